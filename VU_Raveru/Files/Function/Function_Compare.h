@@ -1,0 +1,14 @@
+// Three-way comparison of two script values: the language's rules for
+// equality and order.
+#pragma once
+#include <cstdint>
+
+struct RValue;
+
+constexpr int32_t COMPARE_UNORDERED = -2;
+
+// -1 (a before b), 0 (equal), 1 (a after b, or merely different), or -2
+// when the two cannot be compared. Numbers are equal when they differ by
+// no more than epsilon. ordering is set for <, <=, > and >= and clear for
+// equality tests.
+int32_t RValue_Compare(const RValue* a, const RValue* b, double epsilon, bool ordering);

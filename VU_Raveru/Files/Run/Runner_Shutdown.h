@@ -1,0 +1,4 @@
+// The game's shutdown: frees every subsystem in a fixed order.
+#pragma once
+
+void Runner_Shutdown();

@@ -1,0 +1,9 @@
+// Names of the timeline table, read by error texts.
+#pragma once
+#include <cstdint>
+
+// The loader hands over its name list (kept, not copied; entries may be
+// null for empty slots). Null and 0 forget it.
+void TimeLine_SetNameTable(const char* const* names, int32_t count);
+// The timeline's name, or "<undefined>" when there is no such timeline.
+const char* TimeLine_GetName(int32_t index);

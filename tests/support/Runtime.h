@@ -1,0 +1,63 @@
+// Shared set-up for tests of the value runtime: pools on, a global object
+// and root container, a clean collector.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "VU_Raveru/Files/Code/Code_Error.h"
+#include "VU_Raveru/Files/Code/GC.h"
+#include "VU_Raveru/Files/Code/ObjectModel.h"
+#include "VU_Raveru/Files/Code/RefArray.h"
+#include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Run/Run_State.h"
+#include "VU_Raveru/Platform/MemoryManager.h"
+
+class RuntimeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MemoryManager::Init();
+    if (!g_pGlobalObject) GlobalObject_Create(0);
+    g_pCurrentSelf = nullptr;
+    g_fCopyOnWrite = true;
+    g_GCMultithreaded = false;
+    g_fHeadless = true;
+    Reports().clear();
+    Error_SetReportHook([](const char* m) { Reports().emplace_back(m); });
+  }
+  void TearDown() override { Error_SetReportHook(nullptr); }
+
+  // Every Error_Report message since the test began.
+  static std::vector<std::string>& Reports() {
+    static std::vector<std::string> reports;
+    return reports;
+  }
+
+  // A value that releases itself.
+  struct Value {
+    RValue v;
+    Value() {
+      v.kind = VALUE_UNDEFINED;
+      v.flags = 0;
+      v.v64 = 0;
+    }
+    ~Value() { RValue_Destroy(&v); }
+    RValue* operator&() { return &v; }
+    RValue* operator->() { return &v; }
+  };
+
+  static XevObjectBase* NewStruct() {
+    RValue tmp;
+    tmp.kind = VALUE_UNDEFINED;
+    tmp.flags = 0;
+    tmp.v64 = 0;
+    return RValue_SetNewPlainObject(&tmp, 0);
+  }
+
+  // Runs one complete pass of generation g.
+  static void Collect(int g) {
+    static int frame = 0;
+    GC_CollectPass(g, ++frame, true);
+  }
+};
