@@ -9,6 +9,7 @@
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
 #include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Run/Run_State.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
 namespace {
@@ -18,6 +19,7 @@ void Setup() {
   if (done) return;
   done = true;
   MemoryManager::Init();
+  Run_MarkMainThread();
   GlobalObject_Create(0);
   g_GCMultithreaded = false;
 }
@@ -114,6 +116,8 @@ void BM_CollectOver100kObjects(benchmark::State& state) {
     // 100,000 structs: half reachable from the global object through a
     // chain of arrays, half garbage.
     RValue list = Undefined();
+    RValue_ArrayElementForWrite(&list, 0);
+    list.pArr->m_flags |= ARRAY_GROW_HALF;
     for (int i = 0; i < 100000; ++i) {
       RValue v = Undefined();
       XevObjectBase* obj = RValue_SetNewPlainObject(&v, 0);

@@ -18,6 +18,7 @@ class RuntimeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MemoryManager::Init();
+    Run_MarkMainThread();
     if (!g_pGlobalObject) GlobalObject_Create(0);
     g_pCurrentSelf = nullptr;
     g_fCopyOnWrite = true;

@@ -82,6 +82,13 @@ void GCObjectTable::EnsureInit() {
   m_count = 0;
 }
 
+void GCObjectTable::Release() {
+  MemoryManager::Free(m_pObjects);
+  MemoryManager::Free(m_pRanges);
+  MemoryManager::Free(m_pBitmap);
+  *this = GCObjectTable();
+}
+
 int32_t GCObjectTable::Add(XevObjectBase* obj) {
   CheckMainThread(
       "You are allocating a struct/array on a thread - this can also be caused by putting an object\\array into a "

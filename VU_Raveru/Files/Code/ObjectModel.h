@@ -196,6 +196,8 @@ struct GCObjectTable {
   int32_t Add(XevObjectBase* obj);
   void Remove(int32_t slot);
   void EnsureInit();
+  // Frees the table's own arrays (the objects are not touched).
+  void Release();
   bool IsOccupied(int32_t slot) const { return (m_pBitmap[slot >> 5] >> (slot & 31)) & 1; }
 };
 extern GCObjectTable g_GCObjectTable;

@@ -59,7 +59,7 @@ void RValue_NoteDroppedPayload(uint32_t oldKind, const RValue* old) {
   }
 }
 
-RValue* RValue_Assign(RValue* dest, const RValue* src) {
+RValue* RValue_AssignSlow(RValue* dest, const RValue* src) {
   if (dest == src) return dest;
   RValue copy = *src;
   RefArray* held = nullptr;

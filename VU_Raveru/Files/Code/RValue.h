@@ -172,7 +172,18 @@ inline void RValue_CopyNoRelease(RValue* dest, const RValue* src) {
   dest->v64 = src->v64;
 }
 
-RValue* RValue_Assign(RValue* dest, const RValue* src);
+RValue* RValue_AssignSlow(RValue* dest, const RValue* src);
+// Full assignment; plain numbers over plain numbers take the inline path.
+inline RValue* RValue_Assign(RValue* dest, const RValue* src) {
+  uint32_t sk = src->kind & KIND_MASK;
+  if (!RValue_IsManaged(dest) && !RValue_KindIsManaged(sk) && sk != VALUE_UNDEFINED) {
+    dest->kind = src->kind;
+    dest->flags = src->flags;
+    dest->v64 = src->v64;
+    return dest;
+  }
+  return RValue_AssignSlow(dest, src);
+}
 // Release then copy (no same-value test); handed to extensions.
 void RValue_Set(RValue* dest, const RValue* src);
 

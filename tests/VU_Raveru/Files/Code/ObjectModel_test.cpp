@@ -135,6 +135,7 @@ TEST_F(ObjectModelTest, ObjectTableGrowsByHalfAndReusesFreedSlots) {
   EXPECT_EQ(table.m_count, 129);
   EXPECT_TRUE(table.IsOccupied(128));
   EXPECT_FALSE(table.IsOccupied(129));
+  table.Release();
 }
 
 TEST_F(ObjectModelTest, InstancesStartWithTheirDefaults) {
