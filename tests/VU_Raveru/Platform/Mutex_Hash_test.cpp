@@ -137,3 +137,17 @@ TEST_F(HashTest, WalkVisitsEveryNodeAndMayRemove) {
 }
 
 }  // namespace
+
+#include "VU_Raveru/Platform/ProfilerScope.h"
+
+TEST(ProfilerScopeTest, ClosesItsScopeOnlyWhileProfiling) {
+  Profiler::SetRunning(false);
+  { ProfilerScope off(0, 1); EXPECT_EQ(Profiler::Depth(), 0); }
+  Profiler::SetRunning(true);
+  {
+    ProfilerScope on(1, 7);
+    EXPECT_EQ(Profiler::Depth(), 1);
+  }
+  EXPECT_EQ(Profiler::Depth(), 0);
+  Profiler::SetRunning(false);
+}

@@ -8,29 +8,11 @@
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
 #include "VU_Raveru/Files/Code/Code_Operators.h"
 #include "support/Runtime.h"
+#include "support/Values.h"
 
 namespace {
 
-RValue Make(uint32_t kind, int64_t payload) {
-  RValue v;
-  v.flags = 0;
-  v.kind = kind;
-  v.v64 = payload;
-  return v;
-}
-RValue Real(double d) {
-  RValue v = Make(VALUE_REAL, 0);
-  v.val = d;
-  return v;
-}
-RValue Bool(bool b) {
-  RValue v = Make(VALUE_BOOL, 0);
-  v.val = b ? 1.0 : 0.0;
-  return v;
-}
-RValue Int32(int32_t i) { return Make(VALUE_INT32, static_cast<uint32_t>(i)); }
-RValue Int64(int64_t i) { return Make(VALUE_INT64, i); }
-RValue Undef() { return Make(VALUE_UNDEFINED, 0); }
+using namespace testvalues;
 
 // What a value should be after an operation.
 struct Expect {

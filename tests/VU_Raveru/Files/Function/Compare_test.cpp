@@ -4,31 +4,11 @@
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
 #include "VU_Raveru/Files/Function/Function_Compare.h"
 #include "support/Runtime.h"
+#include "support/Values.h"
 
 namespace {
 
-RValue Make(uint32_t kind, int64_t payload) {
-  RValue v;
-  v.flags = 0;
-  v.kind = kind;
-  v.v64 = payload;
-  return v;
-}
-RValue Real(double d) {
-  RValue v = Make(VALUE_REAL, 0);
-  v.val = d;
-  return v;
-}
-RValue Bool(bool b) {
-  RValue v = Make(VALUE_BOOL, 0);
-  v.val = b ? 1.0 : 0.0;
-  return v;
-}
-RValue Int32(int32_t i) { return Make(VALUE_INT32, static_cast<uint32_t>(i)); }
-RValue Int64(int64_t i) { return Make(VALUE_INT64, i); }
-RValue Ref(uint32_t type, int32_t index) {
-  return Make(VALUE_REF, static_cast<int64_t>((static_cast<uint64_t>(type) << 32) | static_cast<uint32_t>(index)));
-}
+using namespace testvalues;
 
 constexpr double kEps = 1e-05;
 

@@ -1,0 +1,16 @@
+// The profiler's call tree: timed scopes opened around builtin calls and
+// interpreted code while profiling is on.
+#pragma once
+#include <cstdint>
+
+namespace Profiler {
+// Whether profiling is on (the profiler proper comes with the debug tools).
+bool IsRunning();
+void SetRunning(bool running);
+// Opens a scope: kind 0 builtin (id = builtin index), kind 1 code entry.
+void BeginScope(int32_t kind, int32_t id);
+// Ends the innermost scope.
+void EndScope();
+// Depth of open scopes.
+int32_t Depth();
+}  // namespace Profiler
