@@ -8,7 +8,7 @@
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
 #include "VU_Raveru/Files/Code/RefString.h"
-#include "VU_Raveru/Files/Code/Code_Struct.h"
+#include "VU_Raveru/Files/Code/Code_Property.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
 #include "VU_Raveru/Files/Sequence/Sequence_Struct.h"
 #include "VU_Raveru/Files/Variable/Variable_Accessor.h"

@@ -1,4 +1,5 @@
-// The default text of a struct (the shared struct prototype's toString).
+// The object property protocol and the conversions of the script-object
+// model; the default text of a struct.
 #pragma once
 #include "VU_Raveru/Files/Code/RValue.h"
 

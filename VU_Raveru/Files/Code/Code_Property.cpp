@@ -1,4 +1,4 @@
-#include "VU_Raveru/Files/Code/Code_Struct.h"
+#include "VU_Raveru/Files/Code/Code_Property.h"
 
 #include <cstring>
 
