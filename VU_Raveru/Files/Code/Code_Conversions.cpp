@@ -901,13 +901,16 @@ void RValue_AppendText(char*& cursor, char*& buffer, size_t& capacity, const RVa
       }
       InProgressScope member(obj);
       RValue* member_toString = FindToString(obj);
-      if (member_toString == nullptr || !RValue_IsCallable(member_toString)) break;
+      if (member_toString == nullptr || RValue_Kind(member_toString) != VALUE_OBJECT ||
+          !FunctionValue_IsCallable(member_toString))
+        break;
       ScopedValue function;
       RValue_CopyConstruct(&function.v, member_toString);
       ScopedValue result;
       {
         NestingScope nesting(0);
-        FunctionValue_Call(obj, obj, &result.v, 0, nullptr, &function.v);
+        FunctionValue_Call(reinterpret_cast<CInstance*>(obj), reinterpret_cast<CInstance*>(obj), &result.v, 0,
+                           &function.v, nullptr);
       }
       if (RValue_Kind(&result.v) == VALUE_STRING && StringText(&result.v) != nullptr)
         AppendRaw(cursor, buffer, capacity, StringText(&result.v), static_cast<size_t>(result.v.pStr->Length()));

@@ -82,30 +82,17 @@ bool IsExceptionStruct(const RValue* v) {
 
 [[noreturn]] void ThrowReportException(const char* message, const char* longMessage, const char* script,
                                        int32_t line, const std::vector<std::string>& stack) {
+  // The builder takes engine copies of the stack lines and frees them.
+  int32_t count = static_cast<int32_t>(stack.size());
+  std::vector<char*> lines(stack.size());
+  for (size_t i = 0; i < stack.size(); ++i) {
+    lines[i] = static_cast<char*>(MemoryManager::Alloc(stack[i].size() + 1, ERROR_SOURCE, __LINE__, false));
+    memcpy(lines[i], stack[i].c_str(), stack[i].size() + 1);
+  }
   RValue exception;
   RValue_InitUndefined(&exception);
   exception.flags = 0;
-  XevObjectBase* obj = RValue_SetNewPlainObject(&exception, 5);
-  obj->m_pClassName = kExceptionClass;
-  obj->m_flags |= OBJFLAG_CLASSNAME_SET;
-
-  GC_PushRoot(obj);
-  obj->AddMemberString("message", message, 0);
-  obj->AddMemberString("longMessage", longMessage, 0);
-  obj->AddMemberString("script", script, 0);
-  obj->AddMemberReal("line", static_cast<double>(line), 0);
-  RValue entries;
-  RValue_InitUndefined(&entries);
-  entries.flags = 0;
-  RValue_MakeArray(&entries, static_cast<int32_t>(stack.size()));
-  for (size_t i = 0; i < stack.size(); ++i) {
-    RValue* element = RValue_ArrayElementForWrite(&entries, static_cast<int32_t>(i));
-    RValue_SetString(element, stack[i].c_str());
-  }
-  obj->AddMember("stacktrace", &entries, 0);
-  RValue_Destroy(&entries);
-  GC_PopRoots(1);
-
+  VM_MakeErrorException(&exception, message, longMessage, script, line, lines.data(), count);
   XevQTXException thrown(&exception);
   RValue_Destroy(&exception);
   throw thrown;
@@ -326,14 +313,16 @@ bool ErrorDialog_Show(const char* text, bool ignoreAllowed) {
 
 void Error_UnhandledException(const RValue* thrown) {
   int32_t exitCode = 1;
-  if (RValue_IsCallable(&g_UnhandledExceptionHandler)) {
+  if (FunctionValue_IsCallable(&g_UnhandledExceptionHandler)) {
     RValue result;
     RValue_InitUndefined(&result);
     result.flags = 0;
     RValue argument;
     RValue_CopyConstruct(&argument, thrown);
     try {
-      FunctionValue_Call(g_pGlobalObject, g_pGlobalObject, &result, 1, &argument, &g_UnhandledExceptionHandler);
+      CInstance* global = reinterpret_cast<CInstance*>(g_pGlobalObject);
+      RValue* arguments[1] = {&argument};
+      FunctionValue_Call(global, global, &result, 1, &g_UnhandledExceptionHandler, arguments);
       g_fErrorsSuppressed = true;
       exitCode = RValue_ToInt32(&result);
     } catch (...) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "VU_Raveru/Files/Code/Code_Call.h"
+#include "VU_Raveru/Files/Code/Code_Object.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
@@ -23,12 +24,6 @@ int32_t g_GCNewObjectGeneration = 0;
 bool g_GCEnabled = true;
 int32_t g_GCMarkedThisPass = 0;
 
-bool g_GCMultithreaded = true;
-bool g_GCBackgroundUsed = true;
-int64_t g_GCTargetFrameTime = 100;
-bool g_GCPassCompleted = false;
-int32_t g_GCLostReferenceGeneration = -1;
-int64_t g_GCBackgroundCollectionTime = 0;
 int64_t g_GCLastPassDuration = 0;
 
 bool g_GCFramePacingActive = false;
@@ -80,10 +75,6 @@ int64_t g_passStartTime = 0;
 float g_sliceSize = 0.0f;
 int32_t g_recordedObjectCount = -1;
 int32_t g_disposeId = -1;
-
-// Batch handshake (the scheduler runs the batch; see GC_HandOverBatch).
-uint32_t g_batchesRequested = 0;
-uint32_t g_batchesDone = 0;
 
 template <typename T>
 void GrowArray(T*& items, int32_t& capacity, int32_t needed, int line) {
@@ -280,10 +271,6 @@ void GC_ForgetObject(XevObjectBase* obj) {
   for (int32_t k = 0; k <= obj->m_generation && k < GC_NUM_GENERATIONS; ++k) g_GCGenerations[k].Forget(obj);
 }
 
-void GC_NoteLostReference(XevObjectBase* obj) {
-  if (obj && obj->m_generation > g_GCLostReferenceGeneration) g_GCLostReferenceGeneration = obj->m_generation;
-}
-
 // ---------------------------------------------------------------------------
 // Write barrier and marking
 
@@ -397,80 +384,6 @@ void DeferredFreeList::AddSlot(RValue* slot) {
 void DeferredFreeList::AddArray(GCArrayThing* thing) {
   GrowArray(m_pArrays, m_arrayCapacity, m_numArrays + 1, 320);
   m_pArrays[m_numArrays++] = thing;
-}
-
-bool GC_BackgroundBatchPending() {
-  return __atomic_load_n(&g_batchesDone, __ATOMIC_ACQUIRE) < __atomic_load_n(&g_batchesRequested, __ATOMIC_ACQUIRE);
-}
-
-void GC_WaitForBackgroundBatch() {
-  while (GC_BackgroundBatchPending()) {
-  }
-}
-
-// Frees the handed-over batch: arrays of the previous batch first, then
-// each object of this one. Until the collector thread exists this runs on
-// the caller's thread right away.
-static void GC_RunBatch() {
-  DeferredFreeList* list = &g_DeferredFreeList;
-  for (int32_t i = list->m_numArrays - 1; i >= 0; --i) {
-    GCArrayThing* thing = list->m_pArrays[i];
-    if (!thing) {
-      Console_Printf("NULL array found in free list\n");
-      continue;
-    }
-    if (!thing->m_pArray) Console_Printf("Array in free list is malformed\n");
-    delete thing;
-  }
-  list->m_numArrays = 0;
-  for (int32_t i = 0; i < g_GCFreeBatchCount; ++i) g_pGCFreeBatch[i]->DiscardDeferred(false, list);
-  __atomic_store_n(&g_batchesDone, g_batchesDone + 1, __ATOMIC_RELEASE);
-}
-
-void GC_HandOverBatch() {
-  __atomic_store_n(&g_batchesRequested, g_batchesRequested + 1, __ATOMIC_RELEASE);
-  GC_RunBatch();
-}
-
-void GC_FinishBackgroundBatch() {
-  for (int32_t kind = 0; kind < OBJECT_KIND_COUNT; ++kind) {
-    if (!g_DeferredPools[kind]) continue;
-    XevObjectBase* tail = g_DeferredPoolTails[kind];
-    tail->m_pPoolNext = g_ObjectPools[kind];
-    if (g_ObjectPools[kind]) g_ObjectPools[kind]->m_pPoolPrev = tail;
-    g_ObjectPools[kind] = g_DeferredPools[kind];
-    g_DeferredPools[kind] = nullptr;
-    g_DeferredPoolTails[kind] = nullptr;
-  }
-  DeferredFreeList* list = &g_DeferredFreeList;
-  for (int32_t i = list->m_numValues - 1; i >= 0; --i) {
-    RValue* v = list->m_pValues[i];
-    switch (v->kind & KIND_MASK) {
-      case VALUE_ARRAY:
-        if (g_fCopyOnWrite && v->pArr) --v->pArr->m_refCount;
-        break;
-      case VALUE_STRING:
-        RValue_Release(v);
-        break;
-      default:
-        Console_Printf("Invalid rval found in decref list\n");
-        break;
-    }
-    v->kind = VALUE_UNSET;
-    v->v64 = 0;
-    if (list->m_pValueMarks[i] == 1) list->AddSlot(v);
-  }
-  if (list->m_pSlotHead) {
-    *reinterpret_cast<RValue**>(list->m_pSlotTail) = g_pRecycledSlots;
-    g_pRecycledSlots = list->m_pSlotHead;
-    for (RValue* s = list->m_pSlotHead; s; s = *reinterpret_cast<RValue**>(s)) {
-      ++g_numRecycledSlots;
-      if (s == list->m_pSlotTail) break;
-    }
-  }
-  g_GCFreeBatchCount = 0;
-  list->m_pSlotHead = list->m_pSlotTail = nullptr;
-  list->m_numValues = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -611,7 +524,7 @@ void GC_CollectPass(int32_t g, int32_t frame, bool finishNow) {
       RValue result;
       RValue_InitUndefined(&result);
       result.flags = 0;
-      Method_CallIfMethod(obj, method, &result);
+      Method_CallIfMethod(obj, obj, method, 0, nullptr, &result);
       RValue_Destroy(&result);
       obj->m_flags |= OBJFLAG_DISPOSED;
       called = true;
@@ -652,7 +565,7 @@ void GC_CollectPass(int32_t g, int32_t frame, bool finishNow) {
   g_GCBackgroundUsed = handOver;
   if (handOver) {
     if (g_GCFreeBatchCount == 0 && g_DeferredFreeList.m_numArrays == 0)
-      g_GCBackgroundCollectionTime = 0;
+      __atomic_store_n(&g_GCBackgroundCollectionTime, 0, __ATOMIC_RELAXED);
     else
       GC_HandOverBatch();
   }

@@ -114,8 +114,9 @@ extern XevObjectBase** g_pGCFreeBatch;
 extern int32_t g_GCFreeBatchCount;
 extern int32_t g_GCFreeBatchCapacity;
 
-// Hooks of the scheduler: whether a background batch is still running,
-// waiting for it, finishing it on the main thread and handing one over.
+// Background batch hand-over (GC_Schedule.cpp): whether a handed batch is
+// still being freed, waiting for it, finishing it on the main thread and
+// handing the filled batch to the background thread.
 bool GC_BackgroundBatchPending();
 void GC_WaitForBackgroundBatch();
 void GC_FinishBackgroundBatch();

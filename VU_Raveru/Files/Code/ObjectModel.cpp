@@ -5,6 +5,7 @@
 
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
+#include "VU_Raveru/Files/Code/Code_Object.h"
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
 #include "VU_Raveru/Files/Code/RefString.h"
@@ -20,8 +21,6 @@ namespace {
 const char* const kObjectTag = "VU_Raveru\\Files\\Code\\Code_Object";
 
 XevObjectBase* g_pMethodPrototype = nullptr;
-XevObjectBase* g_pStructPrototype = nullptr;
-XevObjectBase* g_pInstancePrototype = nullptr;
 
 int64_t NowMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
@@ -514,8 +513,9 @@ XevObjectBase* MethodPrototype_Get() {
   proto->m_pPrototype = nullptr;
   proto->m_pClassName = "[[Method]]";
   proto->m_kind = OBJECT_KIND_PROTOTYPE;
-  CScriptRef* toString = Method_CreateNative(MethodPrototype_ToString, "toString", nullptr);
+  CScriptRef* toString = Function_CreateNative(MethodPrototype_ToString, 0, false);
   proto->AddMemberObject("toString", toString, 6);
+  proto->m_getOwnProperty = Object_GetOwnProperty;
   GC_AddRoot(proto);
   return proto;
 }
@@ -663,61 +663,9 @@ void GCObjectContainer::FreeDeferred(bool keepMap, DeferredFreeList* list) {
 // ---------------------------------------------------------------------------
 // Plain structs, shared prototypes and the global object
 
-XevObjectBase* RValue_SetNewPlainObject(RValue* v, int32_t sizeHint) {
-  XevObjectBase* obj = XevObjectBase_Alloc(sizeHint, VALUE_UNSET, OBJECT_KIND_STRUCT);
-  RValue_Destroy(v);
-  v->flags = 0;
-  RValue_InitObject(v, obj);
-  return obj;
-}
-
-static void StructPrototype_ToString(RValue* result, CInstance* self, CInstance*, int, RValue*) {
-  Struct_FormatText(result, reinterpret_cast<XevObjectBase*>(self));
-}
-
-XevObjectBase* StructPrototype_Create() {
-  if (g_pStructPrototype) return g_pStructPrototype;
-  RValue holder;
-  RValue_InitUndefined(&holder);
-  holder.flags = 0;
-  XevObjectBase* proto = RValue_SetNewPlainObject(&holder, 0);
-  g_pStructPrototype = proto;
-  proto->m_pClassName = "struct";
-  proto->m_kind = OBJECT_KIND_PROTOTYPE;
-  CScriptRef* toString = Method_CreateNative(StructPrototype_ToString, "toString", nullptr);
-  toString->m_pClassName = "Function";
-  proto->AddMemberObject("toString", toString, 6);
-  GC_AddRoot(proto);
-  return proto;
-}
-
-XevObjectBase* Prototype_Create(const char* className) {
-  RValue holder;
-  RValue_InitUndefined(&holder);
-  holder.flags = 0;
-  XevObjectBase* proto = RValue_SetNewPlainObject(&holder, 0);
-  proto->m_pClassName = className;
-  proto->m_flags |= OBJFLAG_CLASSNAME_SET;
-  proto->m_kind = OBJECT_KIND_PROTOTYPE;
-  XevObjectBase* base = StructPrototype_Create();
-  proto->m_pPrototype = base;
-  GC_WriteBarrier(proto, base);
-  GC_AddRoot(proto);
-  return proto;
-}
-
-XevObjectBase* InstancePrototype_Get() {
-  if (!g_pInstancePrototype) {
-    g_pInstancePrototype = Prototype_Create("[[Instance]]");
-    g_pInstancePrototype->m_pClassName = "[[Instance]]";
-  }
-  return g_pInstancePrototype;
-}
-
 void SharedPrototypes_Forget() {
   g_pMethodPrototype = nullptr;
-  g_pStructPrototype = nullptr;
-  g_pInstancePrototype = nullptr;
+  Object_ForgetSharedObjects();
 }
 
 void GlobalObject_Create(int32_t globalVariableCount) {
@@ -730,6 +678,9 @@ void GlobalObject_Create(int32_t globalVariableCount) {
   global->m_pPrototype = proto;
   GC_WriteBarrier(global, proto);
   g_pGlobalRootContainer = new GCObjectContainer();
+  // Shared prototypes made before the container could not be rooted then.
+  GC_AddRoot(g_pMethodPrototype);
+  Object_RootSharedObjects();
   global->AddMemberObject("@@ObjectContainer@@", g_pGlobalRootContainer);
   global->m_flags |= OBJFLAG_REMEMBERED | OBJFLAG_REMEMBERED_BELOW;
   g_GCGenerations[4].m_remembered.Insert(global, global);

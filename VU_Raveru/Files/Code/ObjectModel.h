@@ -69,6 +69,13 @@ class XevObjectBase : public CInstanceBase {
   RValue* FindMember(const char* name);
   bool HasMember(const char* name);
 
+  // Variable access by id (array index 0x80000000: none). The read serves
+  // builtin instance variables, then the own slot, then the prototypes;
+  // true when found. The write is guarded for managed objects and builtin
+  // variables; true when a value was stored.
+  bool GetVariableValue(int32_t id, int32_t arrayIndex, RValue* out, bool write, bool grow);
+  bool SetVariable(int32_t id, int32_t arrayIndex, const RValue* value);
+
   // Struct builders: nothing (null) unless extensible.
   RValue* AddMember(int32_t id, const RValue* value, uint32_t flags = RVFLAG_MEMBER_DEFAULT);
   RValue* AddMember(const char* name, const RValue* value, uint32_t flags = RVFLAG_MEMBER_DEFAULT);
@@ -223,6 +230,11 @@ XevObjectBase* MethodPrototype_Get();
 // The global object and the global root container.
 extern XevObjectBase* g_pGlobalObject;
 extern GCObjectContainer* g_pGlobalRootContainer;
+// Managed objects: whether writes to them are checked, the write lock
+// counter (locked above 0) and the text given with a refused write.
+extern bool g_fManagedObjectChecks;
+extern int32_t g_ManagedObjectWriteLock;
+extern const char* g_pManagedObjectError;
 // Makes the global object and the root container (data-file link-up).
 void GlobalObject_Create(int32_t globalVariableCount);
 
@@ -234,11 +246,12 @@ extern bool g_fGameRunning;
 // Default size hint of instances, method values and containers.
 extern int32_t g_DefaultInstanceSizeHint;
 
-// A new plain struct as a value (the value's old payload is released).
+// A new plain struct as a value (the value's old payload is released);
+// the call layer makes these.
 XevObjectBase* RValue_SetNewPlainObject(RValue* v, int32_t sizeHint);
-// The shared "___struct___" prototype of plain structs, made on first use.
+// The shared struct prototype (class "struct"), made on first use.
 XevObjectBase* StructPrototype_Create();
-// A shared prototype of a native class ("[[Instance]]" and the like).
-XevObjectBase* Prototype_Create(const char* className);
+// A new prototype struct ("[[Method]]"), kept as a GC root.
+XevObjectBase* Prototype_Create();
 // Forgets the shared prototypes (runner shutdown and tests).
 void SharedPrototypes_Forget();

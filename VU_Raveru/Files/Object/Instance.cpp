@@ -1,12 +1,10 @@
 #include "VU_Raveru/Files/Object/Instance.h"
 
 #include "VU_Raveru/Files/Code/GC.h"
+#include "VU_Raveru/Files/Object/Instance_Lists.h"
+#include "VU_Raveru/Files/Run/Run_State.h"
 
 XevObjectBase* InstancePrototype_Get();
-
-// The object table arrives with the object loader; until then no index
-// names an object.
-CObject* Object_Find(int32_t) { return nullptr; }
 
 // The run loop keeps no per-instance bookkeeping yet.
 void Run_ForgetInstance(CInstance*) {}
@@ -32,6 +30,12 @@ CInstance::CInstance(float px, float py, int32_t id, int32_t objectIndex, bool j
 
 CInstance::~CInstance() {
   Run_ForgetInstance(this);
+  // The background collector deletes only instances that left every list;
+  // the lists belong to the main thread.
+  if (IsMainThread()) {
+    if (m_pObject) m_pObject->RemoveInstance(this);
+    InstanceLists_Forget(this);
+  }
   m_pPhysicsObject = nullptr;
   m_pSkeletons[0] = m_pSkeletons[1] = nullptr;
   m_pPathState = nullptr;
@@ -41,9 +45,11 @@ CInstance::~CInstance() {
   m_slot = -1;
 }
 
-void CInstance::SetObjectIndex(int32_t objectIndex, bool) {
+void CInstance::SetObjectIndex(int32_t objectIndex, bool joinObjectLists) {
+  if (m_pObject) m_pObject->RemoveInstance(this);
   i_objectIndex = objectIndex;
   m_pObject = Object_Find(objectIndex);
+  if (joinObjectLists && m_pObject) m_pObject->AddInstance(this);
 }
 
 bool CInstance::Mark(uint32_t* bitmap, int32_t bitCount) {
@@ -65,6 +71,7 @@ void CInstance::FreeDeferred(bool keepMap, DeferredFreeList* list) {
 void CInstance::Unlink() {
   Run_ForgetInstance(this);
   m_pPhysicsObject = nullptr;
+  if (m_pObject) m_pObject->RemoveInstance(this);
   m_pSkeletons[0] = m_pSkeletons[1] = nullptr;
   XevObjectBase::Unlink();
 }

@@ -5,6 +5,7 @@
 
 #include "VU_Raveru/Files/Buffer/Buffer.h"
 #include "VU_Raveru/Files/Code/Code_Call.h"
+#include "VU_Raveru/Files/Code/Code_Object.h"
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
 #include "VU_Raveru/Files/Debug/Debug_Support.h"
 #include "VU_Raveru/Files/Object/Instance.h"
@@ -138,7 +139,7 @@ TEST_F(ConversionsTest, StructsMethodsAndInstances) {
   EXPECT_EQ(RValue_ToPtr(&s), static_cast<void*>(s->pObj));
 
   Value m;
-  RValue_InitObject(&m, Method_CreateNative([](RValue*, CInstance*, CInstance*, int, RValue*) {}, "f", nullptr));
+  RValue_InitObject(&m, Function_CreateNative([](RValue*, CInstance*, CInstance*, int, RValue*) {}, 0, false));
   EXPECT_STREQ(RValue_KindName(&m), "method");
   EXPECT_EQ(RValue_ToReal(&m), 0.0);
   EXPECT_EQ(TakeReport(), "REAL argument incorrect type method");
@@ -574,7 +575,7 @@ void ToStringNumber(RValue* result, CInstance*, CInstance*, int, RValue*) { RVal
 TEST_F(ConversionsTest, TextOfStructsCallsToString) {
   auto withToString = [](TRoutine routine) {
     XevObjectBase* s = NewStruct();
-    s->AddMemberObject("toString", Method_CreateNative(routine, "toString", nullptr));
+    s->AddMemberObject("toString", Function_CreateNative(routine, 0, false));
     return s;
   };
   Value point, nested, self, number, plain;

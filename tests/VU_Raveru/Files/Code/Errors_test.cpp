@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "VU_Raveru/Files/Code/Code_Call.h"
+#include "VU_Raveru/Files/Code/Code_Object.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Exception.h"
 #include "VU_Raveru/Files/Code/Console.h"
@@ -401,7 +402,7 @@ void RoutineReturnsSeven(RValue* result, CInstance*, CInstance*, int argc, RValu
 void RoutineReturnsNothing(RValue*, CInstance*, CInstance*, int, RValue*) {}
 
 void InstallHandler(TRoutine routine) {
-  CScriptRef* method = Method_CreateNative(routine, "handler", nullptr);
+  CScriptRef* method = Function_CreateNative(routine, 0, false);
   RValue_InitObject(&g_UnhandledExceptionHandler, method);
 }
 

@@ -1,4 +1,5 @@
 #include "VU_Raveru/Files/Code/Code_Call.h"
+#include "VU_Raveru/Files/Code/Code_Object.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
 #include "support/Runtime.h"
 
@@ -133,7 +134,7 @@ void Dispose(RValue* result, CInstance*, CInstance*, int, RValue*) { g_disposeCa
 TEST_F(GCTest, ADeadStructGetsOneDisposeCallBeforeItIsFreed) {
   g_fGameRunning = true;
   XevObjectBase* obj = NewStruct();
-  obj->AddMemberObject("@@Dispose@@", Method_CreateNative(Dispose, "dispose", nullptr));
+  obj->AddMemberObject("@@Dispose@@", Function_CreateNative(Dispose, 0, false));
   CWeakRef* w = Watch(obj);
   Collect(0);
   EXPECT_TRUE(g_disposeCalled);

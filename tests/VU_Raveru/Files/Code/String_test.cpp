@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "VU_Raveru/Files/Code/Code_Call.h"
+#include "VU_Raveru/Files/Code/Code_Object.h"
 #include "support/Runtime.h"
 
 namespace {
@@ -88,9 +89,11 @@ static void Nop(RValue*, CInstance*, CInstance*, int, RValue*) {}
 
 TEST_F(StringTest, FunctionTextNamesTheFunction) {
   Value text;
-  Function_ToString(&text, Method_CreateNative(Nop, "foo", nullptr));
+  CScriptRef* named = Function_CreateNative(Nop, 0, false);
+  named->m_pName = "foo";
+  Function_ToString(&text, named);
   EXPECT_STREQ(RValue_GetString(&text), "function foo");
-  Function_ToString(&text, Method_CreateNative(Nop, nullptr, nullptr));
+  Function_ToString(&text, Function_CreateNative(Nop, 0, false));
   EXPECT_STREQ(RValue_GetString(&text), "function");
 }
 
