@@ -11,8 +11,16 @@
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
 #include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
+
+// Enters objects 0..count-1 with these names in a fresh object table.
+inline void SetObjectNames(const char* const* names, int32_t count) {
+  Object_ResetTable();
+  for (int32_t i = 0; i < count; ++i)
+    if (names[i]) Object_Add(i, names[i], 0, -1);
+}
 
 class RuntimeTest : public ::testing::Test {
  protected:

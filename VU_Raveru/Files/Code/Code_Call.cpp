@@ -404,7 +404,7 @@ int32_t WithIterator_Begin(WithIterator* it, CInstance** self, CInstance** other
   if (id < 0) return 0;
   if (id < 100000) {
     InstanceSet found;
-    InstanceLists_CollectObject(id, INSTLISTS_ALL, &found);
+    InstanceLists_CollectObject(id, INSTLISTS_ALL | INSTLISTS_KEEP_LATER, &found);
     KeepWithTargets(&found);
     return BeginList(it, self, other, found.m_pItems, found.m_count);
   }

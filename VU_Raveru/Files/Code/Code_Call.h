@@ -12,7 +12,6 @@ class CScriptRef;
 constexpr uint32_t REFTYPE_SCRIPT = 0x1000005;
 
 // Compiled game function: (self, other, result, argc, argument pointers).
-typedef RValue& (*PFUNC_QTX)(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args);
 
 // --- calls ---
 
@@ -52,7 +51,6 @@ void Method_FromFunctionIndex(RValue* result, int32_t index);
 CScriptRef* RValue_SetNewMethod(RValue* value);
 // value = a new plain struct (no class name, no prototype).
 XevObjectBase* RValue_SetNewPlainObject(RValue* value);
-XevObjectBase* RValue_SetNewPlainObject(RValue* value, int32_t sizeHint);
 // A plain struct "Locals" for count variables; null for count <= 0.
 XevObjectBase* Locals_Create(int32_t count);
 // A new prototype struct ("[[Method]]", prototype the shared struct

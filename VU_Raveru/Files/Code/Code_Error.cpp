@@ -1,5 +1,7 @@
 #include "VU_Raveru/Files/Code/Code_Error.h"
 
+#include "VU_Raveru/Files/Code/Code_Property.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdarg>
@@ -104,6 +106,16 @@ std::string ElementText(const RValue* v) {
   char* text = RValue_ToText(v);
   std::string result = text ? text : "";
   if (text) MemFree(text);
+  return result;
+}
+// The text of a thrown value in the script-object model.
+std::string JSText(const RValue* v) {
+  RValue text;
+  RValue_InitUnset(&text);
+  text.flags = 0;
+  RValue_ToJSString(&text, v);
+  std::string result = RValue_Kind(&text) == VALUE_STRING ? RValue_GetStringOrEmpty(&text) : "";
+  RValue_Destroy(&text);
   return result;
 }
 }  // namespace
@@ -350,7 +362,7 @@ void Error_UnhandledException(const RValue* thrown) {
           report.Output("%s\n", ElementText(&entries->m_pItems[i]).c_str());
       }
     } else {
-      report.Output("%s\n", ElementText(thrown).c_str());
+      report.Output("%s\n", JSText(thrown).c_str());
     }
     Error_ShowText(report.Text(), true);
   }

@@ -482,10 +482,9 @@ CScriptRef::CScriptRef(int32_t sizeHint, uint32_t defaultSlotKind) : XevObjectBa
   XevObjectBase_JoinCollector(this);
 }
 
-CScriptRef::~CScriptRef() {
-  RValue_Destroy(&m_scope);
-  RValue_Destroy(&m_boundSelf);
-}
+// The scope and the bound self hold objects, which the collector owns; the
+// destructor may run on the collector's thread and touches no counts.
+CScriptRef::~CScriptRef() = default;
 
 void CScriptRef::Free(bool keepMap) {
   Unlink();

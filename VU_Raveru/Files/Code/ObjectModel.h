@@ -132,8 +132,6 @@ XevObjectBase* XevObjectBase_Alloc(int32_t sizeHint, uint32_t defaultSlotKind, i
 // Joins the GC object table and the new-object generation.
 void XevObjectBase_JoinCollector(XevObjectBase* obj);
 
-// Game function: (self, other, result, argc, argument pointers).
-typedef RValue& (*PFUNC_QTX)(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args);
 
 // The method value (and function object).
 class CScriptRef : public XevObjectBase {

@@ -119,6 +119,8 @@ inline RValue* RValue_InitObject(RValue* v, XevObjectBase* obj) {
 RValue* RValue_InitAssetRef(RValue* v, uint32_t assetConstant);
 // A method value over a native routine bound to self (see the call layer).
 typedef void (*TRoutine)(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+// Game function: (self, other, result, argc, argument pointers).
+typedef RValue& (*PFUNC_QTX)(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args);
 RValue* RValue_InitMethod(RValue* v, TRoutine routine, XevObjectBase* self);
 
 // --- lifetime ---

@@ -4,9 +4,12 @@
 #include <unordered_map>
 
 #include "VU_Raveru/Files/Code/Code_Error.h"
+#include "VU_Raveru/Files/Code/Code_Object.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Code/Console.h"
+#include "VU_Raveru/Files/Code/GC_Schedule.h"
 #include "VU_Raveru/Files/Extension/Extension_Functions.h"
+#include "VU_Raveru/Files/Function/Function_Method.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
 BuiltinFunctionEntry* g_pBuiltinFunctions = nullptr;
@@ -31,7 +34,7 @@ struct FunctionFamily {
 };
 
 const FunctionFamily kFamilies[] = {
-    {"Game..", {}},
+    {"Game..", {Object_AddBuiltins}},  // the object runtime's internal builtins and exceptions
     {"Math..", {}},
     {"Graphic..", {}},
     {"File..", {}},
@@ -39,7 +42,7 @@ const FunctionFamily kFamilies[] = {
     {"Interaction..", {}},
     {"3D..", {}},
     {"Particle..", {}},
-    {"Misc..", {}},
+    {"Misc..", {Method_AddBuiltins, GC_RegisterFunctions}},
     {"Time..", {}},
     {"DS..", {}},
     {"Sound..", {}},

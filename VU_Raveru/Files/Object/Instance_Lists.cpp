@@ -46,17 +46,25 @@ bool InRoomList(const CInstance* instance) { return instance == s_pRoomFirst || 
 // none of skipFlags.
 void CollectObject(int32_t objectIndex, uint32_t lists, uint32_t skipFlags, InstanceSet* out) {
   if (objectIndex < 0 || objectIndex >= kObjectLimit) return;
+  auto add = [&](CInstance* instance) {
+    if (lists & INSTLISTS_KEEP_LATER) {
+      out->Remove(instance);
+      out->Add(instance);
+    } else {
+      out->AddUnique(instance);
+    }
+  };
   if (CObject* object = Object_Find(objectIndex)) {
     InstanceSet& own = object->m_instances;
     for (int32_t i = 0; i < own.m_count; ++i)
-      if (!(own.m_pItems[i]->m_instFlags & skipFlags)) out->AddUnique(own.m_pItems[i]);
+      if (!(own.m_pItems[i]->m_instFlags & skipFlags)) add(own.m_pItems[i]);
   }
   auto walk = [&](InstanceSet* list) {
     if (!list) return;
     for (int32_t i = 0; i < list->m_count; ++i) {
       CInstance* instance = list->m_pItems[i];
       if (instance->m_instFlags & skipFlags) continue;
-      if (Instance_IsOfObject(instance, objectIndex)) out->AddUnique(instance);
+      if (Instance_IsOfObject(instance, objectIndex)) add(instance);
     }
   };
   if (lists & INSTLISTS_ARRAY) walk(s_pArray);

@@ -96,6 +96,9 @@ void InstanceCreated_Clear();
 constexpr uint32_t INSTLISTS_ARRAY = 0x1;
 constexpr uint32_t INSTLISTS_CREATED = 0x2;
 constexpr uint32_t INSTLISTS_ALL = INSTLISTS_ARRAY | INSTLISTS_CREATED;
+// An instance found twice keeps the place of its later find (with-lists);
+// without it, the place of its first find.
+constexpr uint32_t INSTLISTS_KEEP_LATER = 0x4;
 
 // The first present instance of the object or of a descendant: its own
 // list, then the secondary array and the created list. Null when none.

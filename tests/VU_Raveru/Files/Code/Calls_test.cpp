@@ -385,6 +385,24 @@ TEST_F(WithTest, AnObjectIndexVisitsItsInstancesAndItsDescendants) {
   }
 }
 
+TEST_F(WithTest, AnInstanceFoundTwiceKeepsThePlaceOfItsLaterFind) {
+  // Object 0's own list holds a then b; the secondary array holds b then a.
+  auto make = [](int32_t id) {
+    CInstance* inst = new CInstance(0, 0, id, 0, true);
+    inst->m_instFlags |= INSTFLAG_ACTIVE;
+    InstanceIdMap_Add(inst);
+    RoomList_Add(inst);
+    return inst;
+  };
+  CInstance* a = make(100001);
+  CInstance* b = make(100002);
+  InstanceArray_Add(b);
+  InstanceArray_Add(a);
+  Visit v = With(Real(0), nullptr, nullptr);
+  // Collected as [b, a] (the array's order), visited from the last.
+  EXPECT_EQ(v.selves, (std::vector<CInstance*>{a, b}));
+}
+
 TEST_F(WithTest, InstanceIdsVisitOneActivePresentInstance) {
   CInstance* a = Make(100001, 0);
   Make(100002, 0, 0);

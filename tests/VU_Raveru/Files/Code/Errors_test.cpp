@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/Runtime.h"
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Object.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
@@ -90,7 +91,7 @@ TEST_F(ThrowingErrorsTest, RuntimeErrorIsThrownWithStackInnermostFirst) {
   g_CurrentEventNumber = 0;
   g_CurrentEventAction = 0;
   static const char* const objects[] = {"obj_player"};
-  Object_SetNameTable(objects, 1);
+  SetObjectNames(objects, 1);
   g_CurrentEventObject = 0;
 
   RValue selfValue;
@@ -126,11 +127,11 @@ TEST_F(ThrowingErrorsTest, RuntimeErrorIsThrownWithStackInnermostFirst) {
 TEST_F(ThrowingErrorsTest, NegativeLineListsNameAloneAndCatchingFrameKeepsItsRecord) {
   ScriptFrame outer("qtx_Script_outer", 5, nullptr);
   try {
-    ScriptFrame inner("gml_Object_thing", -1, nullptr);
+    ScriptFrame inner("qtx_Object_thing", -1, nullptr);
     Error_ReportText("x");
     FAIL() << "not thrown";
   } catch (const XevQTXException& e) {
-    EXPECT_EQ(StackTraceOf(&e.m_value), (std::vector<std::string>{"gml_Object_thing", "qtx_Script_outer (line 5)"}));
+    EXPECT_EQ(StackTraceOf(&e.m_value), (std::vector<std::string>{"qtx_Object_thing", "qtx_Script_outer (line 5)"}));
   }
   EXPECT_EQ(g_pStackTrace, &outer.m_record);
 }
@@ -182,7 +183,7 @@ TEST_F(ErrorsTest, SuppressedErrorsOnlySetTheOccurredSwitch) {
 
   // A fatal error ends the running interpreted code instead.
   g_fErrorOccurred = false;
-  VMExec context = {"gml_Script_x", nullptr, nullptr, 12, 400, 8};
+  VMExec context = {"qtx_Script_x", nullptr, nullptr, 12, 400, 8};
   Error_ReportFatal(&context, "stack underflow");
   EXPECT_TRUE(g_fErrorOccurred);
   EXPECT_EQ(context.m_position, 400);
@@ -214,7 +215,7 @@ TEST_F(ErrorsTest, ReportHeadingFollowsTheErrorContext) {
   static const char* const objects[] = {"obj_a", "obj_player"};
   static const char* const rooms[] = {"rm_start"};
   static const char* const timelines[] = {"tl_intro"};
-  Object_SetNameTable(objects, 2);
+  SetObjectNames(objects, 2);
   Room_SetNameTable(rooms, 1);
   TimeLine_SetNameTable(timelines, 1);
   g_pShaderName = "sh_glow";
@@ -251,12 +252,12 @@ TEST_F(ErrorsTest, ReportHeadingFollowsTheErrorContext) {
   g_CurrentEventType = 0;
   g_CurrentEventObject = 0;
   g_CurrentEventAction = 0;
-  VMExec context = {"gml_Object_obj_a_Create_0", nullptr, nullptr, 0, 100, 0};
+  VMExec context = {"qtx_Object_obj_a_Create_0", nullptr, nullptr, 0, 100, 0};
   g_pVMExec = &context;
   Error_Report("boom");
   g_pVMExec = nullptr;
   EXPECT_STREQ(Error_GetLastText(),
-               "ERROR in action number 1\nof Create Event for object obj_a:\nboom\nat gml_Object_obj_a_Create_0\n");
+               "ERROR in action number 1\nof Create Event for object obj_a:\nboom\nat qtx_Object_obj_a_Create_0\n");
 }
 
 TEST_F(ErrorsTest, HeadlessDeliveryPrintsEndsTheGameAndIgnoresLaterReports) {
@@ -344,7 +345,7 @@ TEST(ErrorDialogText, LineEndsAndTabs) {
 
 TEST(EventNames, NamesByTypeAndNumber) {
   static const char* const objects[] = {"obj_wall"};
-  Object_SetNameTable(objects, 1);
+  SetObjectNames(objects, 1);
   struct Case {
     int32_t type, number;
     const char* name;
@@ -412,7 +413,7 @@ void InstallHandler(TRoutine routine) {
   Variable_SetNamesLoaded(true);
   g_CurrentEventType = 0;
   static const char* const objects[] = {"obj_m"};
-  Object_SetNameTable(objects, 1);
+  SetObjectNames(objects, 1);
   g_CurrentEventObject = 0;
   try {
     ScriptFrame outer("qtx_Script_outer", 0, nullptr);
@@ -436,6 +437,15 @@ void ThrowUncaughtString() {
   RValue_SetString(&thrown, "boom");
   Error_UnhandledException(&thrown);
 }
+
+void ThrowUncaughtReal() {
+  g_fHeadless = true;
+  RouteConsoleToStderr();
+  RValue thrown;
+  RValue_InitReal(&thrown, 1.5);
+  thrown.flags = 0;
+  Error_UnhandledException(&thrown);
+}
 }  // namespace
 
 TEST(UnhandledExceptionDeathTest, ExceptionStructPrintsBetweenRulesAndExitsWithOne) {
@@ -446,6 +456,8 @@ TEST(UnhandledExceptionDeathTest, ExceptionStructPrintsBetweenRulesAndExitsWithO
 
 TEST(UnhandledExceptionDeathTest, OtherValuesPrintTheirText) {
   EXPECT_EXIT(ThrowUncaughtString(), ::testing::ExitedWithCode(1), "ERROR!!! :: boom\n");
+  // Numbers print in the script-object model's shortest form.
+  EXPECT_EXIT(ThrowUncaughtReal(), ::testing::ExitedWithCode(1), "ERROR!!! :: 1.5\n");
 }
 
 void ExitThroughHandler(TRoutine routine) {
@@ -469,7 +481,7 @@ void ExitThroughHandlerReportingSuppression() {
 void FatalErrorOutsideSuppression() {
   g_fHeadless = true;
   RouteConsoleToStderr();
-  VMExec context = {"gml_Script_x", nullptr, nullptr, 0, 16, 0};
+  VMExec context = {"qtx_Script_x", nullptr, nullptr, 0, 16, 0};
   Error_ReportFatal(&context, "bad opcode %d", 7);
 }
 

@@ -15,7 +15,7 @@
 #include "VU_Raveru/Files/Object/Object_Names.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
 #include "VU_Raveru/Platform/VariableMap.h"
-#include "tests/support/Runtime.h"
+#include "support/Runtime.h"
 #include "tests/support/Values.h"
 
 namespace {
@@ -187,7 +187,7 @@ TEST_F(LoadedExceptionsTest, RuntimeErrorIsCaughtAsAnExceptionStruct) {
   g_CurrentEventNumber = 0;
   g_CurrentEventAction = 0;
   static const char* const objects[] = {"obj_player"};
-  Object_SetNameTable(objects, 1);
+  SetObjectNames(objects, 1);
   g_CurrentEventObject = 0;
 
   ScriptFrame outer("qtx_Script_outer", 1, nullptr);
@@ -499,7 +499,7 @@ void SetUpLoadedGame() {
   Variable_SetNamesLoaded(true);
   g_CurrentEventType = 0;
   static const char* const objects[] = {"obj_m"};
-  Object_SetNameTable(objects, 1);
+  SetObjectNames(objects, 1);
   g_CurrentEventObject = 0;
   RouteConsoleToStderr();
 }

@@ -157,6 +157,13 @@ TEST_F(FunctionTableTest, InitAnnouncesEveryFamilyInOrder) {
   EXPECT_EQ(s_console,
             "Game..Math..Graphic..File..Resource..Interaction..3D..Particle..Misc..Time..DS..Sound..Physics.."
             "Gamepad..Buffers..Networking..Shaders..Plimsa..Multiplayer..Fini");
+  // The families built so far register without clashes.
+  EXPECT_TRUE(Reports().empty());
+  for (const char* name : {"method", "gc_collect", "@@NewQTXObject@@", "exception_unhandled_handler"}) {
+    int32_t index = -1;
+    EXPECT_TRUE(Function_Find(name, &index)) << name;
+    EXPECT_GE(index, 0) << name;
+  }
 }
 
 }  // namespace

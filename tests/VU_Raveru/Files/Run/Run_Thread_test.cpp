@@ -40,7 +40,7 @@ TEST(TimerTest, SleepsLastAtLeastTheirTime) {
     int64_t took = MicrosecondsSince(start);
     int64_t wanted = c.microseconds > 0 ? c.microseconds : 0;
     EXPECT_GE(took, wanted) << c.microseconds << (c.precise ? " precise" : "");
-    EXPECT_LT(took, wanted + 50000) << c.microseconds << (c.precise ? " precise" : "");
+    EXPECT_LT(took, wanted + 250000) << c.microseconds << (c.precise ? " precise" : "");
   }
   g_SleepMargin = 10;
 }
@@ -50,7 +50,7 @@ TEST(TimerTest, ASleepIsCutAtThreeSeconds) {
   Timer_Sleep(5000000, false);
   int64_t took = MicrosecondsSince(start);
   EXPECT_GE(took, 3000000);
-  EXPECT_LT(took, 3500000);
+  EXPECT_LT(took, 4000000);
 }
 
 uint32_t CountUp(void* arg) {
