@@ -1,6 +1,9 @@
 #include "VU_Raveru/Files/Run/Run_State.h"
 
 #include "VU_Raveru/Files/Code/Console.h"
+#include "VU_Raveru/Files/Sound/Audio_Null.h"
+#include "VU_Raveru/Win32/Window.h"
+#include "platform/win32/WinMessages.h"
 
 int32_t New_Room = ROOM_CHANGE_NONE;
 bool g_fHeadless = false;
@@ -26,7 +29,7 @@ void CheckMainThread(const char* text) {
 }
 
 void AbortGame() {
-  // No audio engine or window here yet: the request is what the frame
-  // loop looks at.
   g_fQuitRequested = true;
+  Audio_Quit();
+  Window_PostMessage(WM_QUIT, 0, 0);
 }

@@ -1,6 +1,9 @@
 #include "VU_Raveru/Files/Run/Run_Thread.h"
 
+#include "VU_Raveru/Platform/MemoryManager.h"
+
 #include <errno.h>
+#include <stdlib.h>
 #include <sched.h>
 #include <time.h>
 #include <unistd.h>
@@ -64,6 +67,14 @@ void Thread_Sleep(int32_t milliseconds) { SleepFor(static_cast<int64_t>(millisec
 int32_t Thread_HardwareConcurrency() {
   long n = sysconf(_SC_NPROCESSORS_ONLN);
   return n > 0 ? static_cast<int32_t>(n) : 1;
+}
+
+char* Env_Get(const char* name) {
+  if (!name) return nullptr;
+  // Names and values are UTF-8 already on this platform.
+  const char* value = getenv(name);
+  if (!value) return nullptr;
+  return MemStrDup(value);
 }
 
 // ---------------------------------------------------------------------------

@@ -25,6 +25,12 @@ extern int32_t g_SleepMargin;
 void Thread_Sleep(int32_t milliseconds);
 int32_t Thread_HardwareConcurrency();
 
+// Environment -------------------------------------------------------------
+
+// The value of an environment variable as a new string of the engine
+// allocator (MemFree it), or null when the variable is not set.
+char* Env_Get(const char* name);
+
 // Thread object -----------------------------------------------------------
 
 class CThread;

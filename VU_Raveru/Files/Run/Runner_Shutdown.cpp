@@ -1,6 +1,62 @@
 #include "VU_Raveru/Files/Run/Runner_Shutdown.h"
 
+#include "VU_Raveru/Files/Code/Code_Exception.h"
+#include "VU_Raveru/Files/Code/Code_Error.h"
+#include "VU_Raveru/Files/Code/Code_Load.h"
+#include "VU_Raveru/Files/Code/Code_Script.h"
+#include "VU_Raveru/Files/Code/GC_Schedule.h"
+#include "VU_Raveru/Files/Function/Function_Table.h"
+#include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
+#include "VU_Raveru/Files/Object/Instance_Lists.h"
+#include "VU_Raveru/Files/Run/Run_Room.h"
+#include "VU_Raveru/Files/Sound/Audio_Null.h"
+#include "VU_Raveru/Files/Variable/Variable_BuiltIn.h"
+#include "VU_Raveru/Win32/Window.h"
+
+namespace {
+// The unhandled-error path shuts down too; a second entry while the first
+// runs returns at once.
+bool s_fShuttingDown = false;
+
+void ShutdownSequence() {
+  // Gestures, event dispatch, sockets, sequences and the high-score table
+  // join here as they are built.
+  Function_Free();
+  // Motion planning and the room table belong to the instance subsystem;
+  // the runner frees its room copies.
+  Run_FreeRoomCopies();
+  // Instances themselves are deleted by the instance subsystem's
+  // Instances_DeleteAll once it exists.
+  Run_FreePersistentInstances();
+  // Object lists, particles, the sprite frame cache, the file folders and
+  // the debug overlay: nothing held yet.
+  Display_Shutdown();
+  // Backgrounds, tilesets and textures: nothing held by the null device.
+  Script_Free();
+  Variable_BuiltIn_Clear();
+  // Fonts, text drawing, file builtins, timelines and time sources: none
+  // built yet.
+  GameData_Free();
+  // Clipboard and the profiler keep nothing.
+  Audio_Quit();
+  if (Window_Exists()) DestroyMainWindow();
+  // Buffers and data structures: freed with the collector's objects.
+  GC_Shutdown();
+  GC_CollectFull();
+  Object_ResetTable();
+  GC_CollectFull();
+  GC_Reset();
+}
+}  // namespace
+
 void Runner_Shutdown() {
-  // The subsystems that own state to free join this sequence as they are
-  // built; none does yet.
+  if (s_fShuttingDown) return;
+  s_fShuttingDown = true;
+  try {
+    ShutdownSequence();
+  } catch (XevQTXException& e) {
+    // Still marked: the error path's own shutdown call returns at once.
+    Error_UnhandledException(XevQTXException::GetValue(&e));
+  }
+  s_fShuttingDown = false;
 }

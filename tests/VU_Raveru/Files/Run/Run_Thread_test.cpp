@@ -5,7 +5,11 @@
 #include <thread>
 
 #include "VU_Raveru/Files/Run/Run_Thread.h"
+#include "VU_Raveru/Platform/MemoryManager.h"
 #include "VU_Raveru/Platform/Mutex.h"
+
+#include <stdlib.h>
+#include <string.h>
 
 namespace {
 
@@ -159,6 +163,35 @@ TEST(CThreadTest, WakingAThreadThatDoesNotWaitDoesNothing) {
   thread.Wake();
   EXPECT_FALSE(thread.m_waiting.load());
   thread.Close();
+}
+
+TEST(TimerTest, AMarginLargerThanTheWaitSpinsTheWholeWait) {
+  Timer_Init();
+  int32_t saved = g_SleepMargin;
+  g_SleepMargin = 20;
+  Clock::time_point start = Clock::now();
+  Timer_Sleep(16700, true);
+  int64_t took = MicrosecondsSince(start);
+  g_SleepMargin = saved;
+  EXPECT_GE(took, 16700);
+  EXPECT_LT(took, 1000000);
+}
+
+TEST(EnvTest, ReadsSetUnsetAndEmptyVariables) {
+  MemoryManager::Init();
+  setenv("DRU_ENV_TEST_SET", "caf\xc3\xa9", 1);
+  setenv("DRU_ENV_TEST_EMPTY", "", 1);
+  unsetenv("DRU_ENV_TEST_UNSET");
+  char* set = Env_Get("DRU_ENV_TEST_SET");
+  ASSERT_NE(set, nullptr);
+  EXPECT_STREQ(set, "caf\xc3\xa9");
+  char* empty = Env_Get("DRU_ENV_TEST_EMPTY");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_STREQ(empty, "");
+  EXPECT_EQ(Env_Get("DRU_ENV_TEST_UNSET"), nullptr);
+  EXPECT_EQ(Env_Get(nullptr), nullptr);
+  MemFree(set);
+  MemFree(empty);
 }
 
 }  // namespace

@@ -1,0 +1,155 @@
+#include "VU_Raveru/Files/Room/Room_Names.h"
+#include "support/Game.h"
+
+namespace {
+
+class RoomDriverTest : public GameTest {};
+
+TEST_F(RoomDriverTest, StartingTheGameEntersTheFirstRoomAndAnnouncesTheLoop) {
+  AddRoom(3, "rm_late", 1, 100050);
+  AddRoom(1, "rm_first", 2);
+  int32_t order[] = {1, 3};
+  Room_SetOrder(order, 2);
+  testing::internal::CaptureStdout();
+  StartGame();
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("About to startroom\n"), std::string::npos);
+  EXPECT_NE(out.find("**********************************.\nEntering main loop.\n**********************************.\n"),
+            std::string::npos);
+  EXPECT_TRUE(g_fGameRunning);
+  EXPECT_EQ(g_CurrentRoom, 1);
+  EXPECT_TRUE(g_fRoomStarted);
+  // Per instance pre-create then create; then game start, then room start.
+  const std::vector<std::string> expected = {"StartRoom", "PreCreate", "Create",    "PreCreate",
+                                             "Create",    "GameStart", "RoomStart"};
+  EXPECT_EQ(Log(), expected);
+  CInstance* inst = InstanceIdMap_Find(100001);
+  ASSERT_NE(inst, nullptr);
+  EXPECT_TRUE(inst->m_instFlags & INSTFLAG_CREATED);
+  EXPECT_FLOAT_EQ(inst->x, 10.0f);
+}
+
+TEST_F(RoomDriverTest, AQuitBeforeTheFirstRoomStopsTheGame) {
+  AddRoom(0, "rm_first", 1);
+  New_Room = ROOM_CHANGE_QUIT;
+  testing::internal::CaptureStdout();
+  StartGame();
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Game ended before loading first room\n"), std::string::npos);
+  EXPECT_FALSE(g_fGameRunning);
+  EXPECT_EQ(Find("StartRoom"), -1);
+  EXPECT_EQ(RunFrames(5), 0);
+}
+
+TEST_F(RoomDriverTest, ARoomAskedForDuringCreateIsEnteredAtOnce) {
+  AddRoom(0, "rm_first", 1);
+  AddRoom(1, "rm_second", 1, 100010);
+  g_RunHooks.PerformInstanceEvent = [](CInstance*, CInstance*, int32_t type, int32_t) {
+    if (type == EVENT_CREATE && g_CurrentRoom == 0) New_Room = 1;
+  };
+  StartGame();
+  EXPECT_EQ(g_CurrentRoom, 1);
+  // The first room still got its room start before the switch.
+  int firstStart = Find("RoomStart");
+  int switchAt = Find("SwitchRoom");
+  EXPECT_GE(firstStart, 0);
+  EXPECT_GT(switchAt, firstStart);
+  EXPECT_EQ(InstanceIdMap_Find(100000), nullptr);
+}
+
+TEST_F(RoomDriverTest, PersistentInstancesMoveToTheNextRoom) {
+  AddRoom(0, "rm_first", 2);
+  AddRoom(1, "rm_second", 1, 100010);
+  StartGame();
+  CInstance* keeper = InstanceIdMap_Find(100000);
+  CInstance* other = InstanceIdMap_Find(100001);
+  ASSERT_TRUE(keeper && other);
+  keeper->m_instFlags |= INSTFLAG_PERSISTENT;
+  keeper->x = 77.0f;
+  Log().clear();
+  New_Room = 1;
+  RunFrames(1);
+  EXPECT_EQ(g_CurrentRoom, 1);
+  EXPECT_EQ(InstanceIdMap_Find(100000), keeper);
+  EXPECT_EQ(InstanceIdMap_Find(100001), nullptr);
+  EXPECT_TRUE(other->m_instFlags & INSTFLAG_DESTROYED);
+  bool inRoom = false;
+  for (CInstance* i = RoomList_First(); i; i = i->m_pNext) inRoom |= i == keeper;
+  EXPECT_TRUE(inRoom);
+  EXPECT_FLOAT_EQ(keeper->x, 77.0f);
+  // Only the new room's own instance is created.
+  EXPECT_EQ(Count("Create"), 1);
+  EXPECT_EQ(Run_PersistentCount(), 0);
+}
+
+TEST_F(RoomDriverTest, ARoomPlacingTheSameIdTakesOverThePersistentInstance) {
+  AddRoom(0, "rm_first", 1);
+  AddRoom(1, "rm_second", 1);  // places id 100000 too
+  StartGame();
+  CInstance* keeper = InstanceIdMap_Find(100000);
+  keeper->m_instFlags |= INSTFLAG_PERSISTENT;
+  keeper->x = 55.0f;
+  keeper->hspeed = 0.0f;
+  Log().clear();
+  New_Room = 1;
+  RunFrames(1);
+  CInstance* now = InstanceIdMap_Find(100000);
+  ASSERT_NE(now, nullptr);
+  EXPECT_NE(now, keeper);
+  EXPECT_FLOAT_EQ(now->x, 55.0f);
+  int withId = 0;
+  for (CInstance* i = RoomList_First(); i; i = i->m_pNext) withId += i->i_id == 100000;
+  EXPECT_EQ(withId, 1);
+  EXPECT_EQ(Count("Create"), 0);
+  EXPECT_FALSE(now->m_instFlags & INSTFLAG_SKIP_CREATION);
+}
+
+TEST_F(RoomDriverTest, APersistentRoomKeepsItsInstancesAndIsNotCreatedAgain) {
+  AddRoom(0, "rm_home", 2, 100000, true);
+  AddRoom(1, "rm_away", 1, 100010);
+  StartGame();
+  CInstance* a = InstanceIdMap_Find(100000);
+  a->x = 33.0f;
+  New_Room = 1;
+  RunFrames(1);
+  EXPECT_EQ(InstanceIdMap_Find(100000), nullptr);
+  ASSERT_NE(Run_GetRoomCopy(0), nullptr);
+  Log().clear();
+  New_Room = 0;
+  RunFrames(1);
+  EXPECT_EQ(g_CurrentRoom, 0);
+  EXPECT_EQ(InstanceIdMap_Find(100000), a);
+  EXPECT_FLOAT_EQ(a->x, 33.0f);
+  EXPECT_EQ(Count("Create"), 0);
+  EXPECT_EQ(Count("RoomStart"), 1);
+  // The room left behind was not persistent: its copy is gone.
+  EXPECT_EQ(Run_GetRoomCopy(1), nullptr);
+}
+
+TEST_F(RoomDriverTest, SwitchingRoomsMarksTheGameFlow) {
+  AddRoom(0, "rm_a", 0);
+  AddRoom(1, "rm_b", 0);
+  static std::string marker;
+  g_RunHooks.AddEventMarker = [](int32_t category, const char* text) {
+    if (category == 2) marker = text;
+  };
+  StartGame();
+  New_Room = 1;
+  RunFrames(1);
+  EXPECT_EQ(marker, "Room switch from rm_a to rm_b");
+  EXPECT_EQ(std::string(Room_GetName(1)), "rm_b");
+}
+
+TEST_F(RoomDriverTest, EndingTheGameEndsTheRoomWithGameEnd) {
+  AddRoom(0, "rm_a", 1);
+  StartGame();
+  Log().clear();
+  Run_EndGame();
+  const std::vector<std::string> expected = {"Run_EndGame", "EndRoom", "RoomEnd", "GameEnd"};
+  EXPECT_EQ(Log(), expected);
+  EXPECT_EQ(Run_GetRoomCopy(0), nullptr);
+  EXPECT_EQ(g_pCurrentRoom, nullptr);
+  EXPECT_EQ(RoomList_First(), nullptr);
+}
+
+}  // namespace
