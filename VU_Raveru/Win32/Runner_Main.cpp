@@ -9,6 +9,7 @@
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Exception.h"
 #include "VU_Raveru/Files/Code/Code_Load.h"
+#include "VU_Raveru/Files/IO/LoadSave.h"
 #include "VU_Raveru/Files/Code/Code_LinkUp.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
@@ -127,6 +128,7 @@ bool Runner_InitPlatform() {
     // No socket table, common controls, GDI+, shared runner block or
     // primitive drawing layer on this platform.
     Timer_Init();
+    TempDirectory_Create();
     CRC32_CalcString("");
     setlocale(LC_CTYPE, "C.UTF-8");
     setlocale(LC_NUMERIC, "C");
@@ -142,7 +144,14 @@ bool Runner_InitPlatform() {
   return true;
 }
 
-void Runner_StartUp() {
+// A start-up that cannot go on ends the run with exit code 1 (unless an
+// error already set one).
+bool StartUpFailed() {
+  if (g_ExitCode == 0) g_ExitCode = 1;
+  return false;
+}
+
+bool Runner_StartUp() {
   try {
     Run_MarkMainThread();
     g_pSilentConsole->Output("Create Error Form\n");
@@ -150,17 +159,18 @@ void Runner_StartUp() {
     // No texture load manager with the null device.
 
     RunnerLoadGame(g_pGameFileName);
+    if (!g_GameData.m_pData) return StartUpFailed();
     s_startTime = time(nullptr);
 
     g_pSilentConsole->Output("Get Resolution\n");
-    Code_Load(g_GameData.m_pData, g_GameData.m_size);
+    if (!Code_Load(g_GameData.m_pData, g_GameData.m_size)) return StartUpFailed();
 
     g_pSilentConsole->Output("Create Window\n");
     g_WindowFlags = g_GameHeader.m_windowFlags;
     CreateMainWindow(g_GameHeader.m_windowWidth, g_GameHeader.m_windowHeight);
 
     g_pSilentConsole->Output("Init Graphics\n");
-    if (!Graphics_Start()) return;
+    if (!Graphics_Start()) return StartUpFailed();
 
     g_pSilentConsole->Output("IO Init\n");
     IO_ClearKeyboard();
@@ -188,14 +198,15 @@ void Runner_StartUp() {
     srand((unsigned)s_startTime);
     CRC32_CalcString("");
 
+    GameData_RegisterOwners();
     if (!LoadGameData()) {
       g_pDebugConsole->Output("Failed to load the game\n");
-      return;
+      return StartUpFailed();
     }
     g_pOutputConsole->Output("Variable_Global_Init()\n");
     Variable_Global_Init();
     g_pOutputConsole->Output("PrepareGame()\n");
-    if (!PrepareGame()) return;
+    if (!PrepareGame()) return StartUpFailed();
     g_pOutputConsole->Output("Run_Start\n");
     Run_Start();
     // The audio availability event and the skeleton load-error report
@@ -203,6 +214,7 @@ void Runner_StartUp() {
   } catch (XevQTXException& e) {
     Error_UnhandledException(XevQTXException::GetValue(&e));
   }
+  return true;
 }
 
 void Runner_MessageLoop() {
@@ -266,9 +278,10 @@ int Runner_Main(int argc, char** argv) {
     if (!Runner_InitPlatform()) return 0;
     SetSchedulerResolution(1);
 
-    Runner_StartUp();
-    Window_BringToFront();
-    Runner_MessageLoop();
+    if (Runner_StartUp()) {
+      Window_BringToFront();
+      Runner_MessageLoop();
+    }
     if (!g_fRunning) Run_EndGame();
 
     Runner_EndSession();

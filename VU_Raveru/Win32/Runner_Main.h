@@ -18,7 +18,8 @@ int32_t Runner_TidyAtFiles();
 // One-time platform start; false ends the program with exit code 0.
 bool Runner_InitPlatform();
 // The start-up sequence, from the error form to Run_Start.
-void Runner_StartUp();
+// False when the start-up could not go on (the exit code is then set).
+bool Runner_StartUp();
 // The end of a session: input shutdown and the profiler's report.
 void Runner_EndSession();
 // With -exit: the command line becomes -game "file" and the relaunch flag

@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include <cstdio>
+#include <cstdint>
+#include <unistd.h>
+
 #include "VU_Raveru/Files/Code/Code_Load.h"
+#include "VU_Raveru/Files/Code/Code_LinkUp.h"
 #include "VU_Raveru/Files/Object/Instance.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "VU_Raveru/Files/Room/Room_Table.h"
@@ -76,6 +81,29 @@ class GameTest : public RuntimeTest {
     Run_ResetGameState();
     Run_SetTimingMethod(paced ? 1 : TIMING_METHOD_FREE);
     Run_Start();
+  }
+
+  // Starts a game from a data file image the way dru does: read the file,
+  // the first walk, the second walk with the registered chunk owners, the
+  // link-up, preparation and Run_Start (no window, free-running clock).
+  static bool StartFromData(const std::vector<uint8_t>& image) {
+    char path[] = "/tmp/dru_game_XXXXXX";
+    int fd = mkstemp(path);
+    if (fd < 0) return false;
+    bool written = write(fd, image.data(), image.size()) == static_cast<ssize_t>(image.size());
+    close(fd);
+    if (!written) return false;
+    RunnerLoadGame(path);
+    unlink(path);
+    if (!g_GameData.m_pData) return false;
+    if (!Code_Load(g_GameData.m_pData, g_GameData.m_size)) return false;
+    GameData_RegisterOwners();
+    if (!LoadGameData()) return false;
+    Variable_Global_Init();
+    if (!PrepareGame()) return false;
+    Run_SetTimingMethod(TIMING_METHOD_FREE);
+    Run_Start();
+    return true;
   }
 
   // Runs up to n frames while the game runs; returns how many ran.

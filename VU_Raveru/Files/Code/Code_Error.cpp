@@ -217,6 +217,12 @@ void Error_ShowReport(const char* message, bool abort, bool noThrow) {
                Room_GetName(g_CurrentRoomIndex), message);
       break;
     case EVENT_TYPE_NONE: {
+      // Outside any event and any shader compilation the report is the
+      // message alone, not a shader heading.
+      if (!g_pShaderName || !*g_pShaderName) {
+        snprintf(heading.data(), kHeadingSize, "%s\n", message);
+        break;
+      }
       const char* title = g_fShaderFragmentStage ? "FATAL ERROR in Fragment Shader compilation\n\nShaderName: "
                                                  : "FATAL ERROR in Vertex Shader compilation\n\nShaderName: ";
       snprintf(heading.data(), kHeadingSize, "%s%s\n\n\n%s\n", title, g_pShaderName ? g_pShaderName : "",

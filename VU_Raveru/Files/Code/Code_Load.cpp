@@ -1,5 +1,7 @@
 #include "VU_Raveru/Files/Code/Code_Load.h"
 
+#include "VU_Raveru/Files/IO/IniFile.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -454,6 +456,9 @@ void GameData_RegisterChunkLoader(const char* id, TChunkLoader loader, TGameData
 
 void GameData_ClearChunkLoaders() { Owners().clear(); }
 
+// Every subsystem with a chunk loader registers it here as it arrives.
+void GameData_RegisterOwners() { Options_RegisterChunk(); }
+
 void GameData_SetLoadCallback(TGameDataLoadCallback callback) { s_pLoadCallback = callback; }
 
 void ProgramDirectory_Init(const char* gameFilePath) {
@@ -543,8 +548,12 @@ void RunnerLoadGame(const char* gameName) {
   if (separator != std::string::npos) {
     std::string ini = path.substr(0, separator) + "/options.ini";
     g_pDebugConsole->Output("Checking if INIFile exists at %s\n", ini.c_str());
-    if (FileExists(ini.c_str())) g_pDebugConsole->Output("INIFile %s Exists, loading....\n", ini.c_str());
-    // Loading and applying the options file belongs to the options module.
+    if (FileExists(ini.c_str())) {
+      g_pDebugConsole->Output("INIFile %s Exists, loading....\n", ini.c_str());
+      IniFile options(ini.c_str(), true, true);
+      Options_ReadPreGraphics(&options);
+      Options_ReadDefaults(&options);
+    }
   }
 
   DebugSymbols_Load(path.c_str());

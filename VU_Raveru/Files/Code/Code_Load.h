@@ -31,6 +31,8 @@ void GameData_RegisterChunkLoader(const char* id, TChunkLoader loader, TGameData
                                   TGameDataHook afterLoad = nullptr);
 // Forgets every registration.
 void GameData_ClearChunkLoaders();
+// Registers the chunk loaders of the subsystems built so far.
+void GameData_RegisterOwners();
 
 // Called with the global object once the second walk has made it.
 typedef void (*TGameDataLoadCallback)(XevObjectBase* globalObject);

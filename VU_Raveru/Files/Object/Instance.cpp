@@ -6,8 +6,6 @@
 
 XevObjectBase* InstancePrototype_Get();
 
-// The run loop keeps no per-instance bookkeeping yet.
-void Run_ForgetInstance(CInstance*) {}
 
 CInstance::CInstance(float px, float py, int32_t id, int32_t objectIndex, bool joinObjectLists)
     : XevObjectBase(g_DefaultInstanceSizeHint, VALUE_UNSET) {

@@ -152,6 +152,12 @@ void Run_DeferInstance(CInstance* instance) { s_deferred.AddUnique(instance); }
 
 void Run_ForgetDeferred(CInstance* instance) { s_deferred.Remove(instance); }
 
+void Run_ForgetInstance(CInstance* instance) {
+  // Instances deleted by the collector's thread have left the run loop's
+  // bookkeeping already; the set belongs to the main thread.
+  if (IsMainThread()) Run_ForgetDeferred(instance);
+}
+
 void Run_ProcessDeferredInstances() {
   if (s_deferred.m_count == 0) return;
   if (g_RunHooks.RoomDeferredDestroys) g_RunHooks.RoomDeferredDestroys();
@@ -451,7 +457,8 @@ void Run_EndGame() {
 }
 
 void Run_ResetGameState() {
-  g_GameClock.SetFPS(static_cast<double>(g_GameHeader.m_gameSpeed));
+  // Files older than the game-speed field carry 0: the clock keeps its rate.
+  if (g_GameHeader.m_gameSpeed > 0) g_GameClock.SetFPS(static_cast<double>(g_GameHeader.m_gameSpeed));
 }
 
 void Run_SetCurrentRoom(CRoom* room) {

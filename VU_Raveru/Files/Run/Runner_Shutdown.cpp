@@ -7,6 +7,7 @@
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
+#include "VU_Raveru/Files/IO/LoadSave.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "VU_Raveru/Files/Run/Run_Room.h"
 #include "VU_Raveru/Files/Sound/Audio_Null.h"
@@ -28,8 +29,9 @@ void ShutdownSequence() {
   // Instances themselves are deleted by the instance subsystem's
   // Instances_DeleteAll once it exists.
   Run_FreePersistentInstances();
-  // Object lists, particles, the sprite frame cache, the file folders and
-  // the debug overlay: nothing held yet.
+  // Object lists, particles, the sprite frame cache and the debug overlay:
+  // nothing held yet.
+  TempDirectory_Remove();
   Display_Shutdown();
   // Backgrounds, tilesets and textures: nothing held by the null device.
   Script_Free();

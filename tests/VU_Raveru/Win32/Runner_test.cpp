@@ -97,7 +97,7 @@ TEST(RunnerExitCodes, UnreadableGameFileEndsWithOne) {
   EXPECT_EXIT(RunMain({"dru", "-game", dir, "-headless"}), ::testing::ExitedWithCode(1), "");
 }
 
-TEST(RunnerExitCodes, CorruptGameFileIsReportedAndTheRunStillEnds) {
+TEST(RunnerExitCodes, CorruptGameFileIsReportedAndEndsWithOne) {
   std::string dir = MakeTempDir();
   std::string bad = dir + "/bad.win";
   {
@@ -107,7 +107,7 @@ TEST(RunnerExitCodes, CorruptGameFileIsReportedAndTheRunStillEnds) {
   ::testing::internal::CaptureStdout();
   int code = RunMain({"dru", "-game", bad, "-headless"});
   std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(code, 0);
+  EXPECT_EQ(code, 1);  // a failed start-up is no success
   EXPECT_NE(out.find("Error attempting to load wad file with unexpected size 12 szFORM 16"), std::string::npos)
       << out;
 }

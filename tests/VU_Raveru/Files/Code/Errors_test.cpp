@@ -247,6 +247,13 @@ TEST_F(ErrorsTest, ReportHeadingFollowsTheErrorContext) {
     EXPECT_STREQ(Error_GetLastText(), c.report) << "event type " << c.type;
   }
 
+  // No event and no shader being compiled: the message alone.
+  g_fGameEnding = false;
+  g_CurrentEventType = EVENT_TYPE_NONE;
+  g_pShaderName = nullptr;
+  Error_Report("boom");
+  EXPECT_STREQ(Error_GetLastText(), "boom\n\n");
+
   // Interpreted code without debug information adds its name.
   g_fGameEnding = false;
   g_CurrentEventType = 0;
