@@ -447,8 +447,12 @@ int32_t Code_AddEntry(int32_t codeIndex, int32_t secondNumber) {
     for (int32_t i = s_codeCapacity; i < capacity; ++i) s_pCodeEntries[i] = nullptr;
     s_codeCapacity = capacity;
   }
+  // Room and instance creation code is bound whenever the game carries
+  // code: bytecode in the data file or compiled rows.
   CCode* entry = nullptr;
-  if ((!g_fCompiledCode || Debug_IsConnected()) && codeIndex != -1) entry = new CCode(codeIndex, secondNumber);
+  bool carriesCode = g_GameCode.m_fHasCode || CompiledCode_GetCount() > 0;
+  if ((carriesCode || !g_fCompiledCode || Debug_IsConnected()) && codeIndex != -1)
+    entry = new CCode(codeIndex, secondNumber);
   s_pCodeEntries[s_codeCount] = entry;
   return s_codeCount++;
 }

@@ -19,6 +19,7 @@
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/IO/LoadSave.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
+#include "VU_Raveru/Files/Room/Room_Table.h"
 #include "VU_Raveru/Files/Run/Run_Clock.h"
 #include "VU_Raveru/Files/Run/Run_MessageBox.h"
 #include "VU_Raveru/Files/Run/Options.h"
@@ -457,7 +458,11 @@ void GameData_RegisterChunkLoader(const char* id, TChunkLoader loader, TGameData
 void GameData_ClearChunkLoaders() { Owners().clear(); }
 
 // Every subsystem with a chunk loader registers it here as it arrives.
-void GameData_RegisterOwners() { Options_RegisterChunk(); }
+void GameData_RegisterOwners() {
+  Options_RegisterChunk();
+  Room_RegisterChunk();
+  Object_RegisterChunk();
+}
 
 void GameData_SetLoadCallback(TGameDataLoadCallback callback) { s_pLoadCallback = callback; }
 

@@ -49,11 +49,14 @@ void GrowForIndex(RefArray* a, int32_t index, int line) {
 bool IsPropertyObject(const RValue* v) { return RValue_IsPropertyObject(v); }
 
 // Makes v a new array stamped with the current self and tells the barrier.
-RefArray* MakeNewArray(RValue* v, XevObjectBase* container) {
+// Arrays that element writes bring into being grow by half again, so that
+// appending stays amortised.
+RefArray* MakeNewArray(RValue* v, XevObjectBase* container, bool growHalf = true) {
   RValue_Destroy(v);
   v->v64 = 0;
   v->flags = 0;
   RefArray* a = RefArray_Create();
+  if (growHalf) a->m_flags |= ARRAY_GROW_HALF;
   v->kind = VALUE_ARRAY;
   v->pArr = a;
   if (!a->m_pOwner) a->m_pOwner = g_pCurrentSelf;
@@ -244,7 +247,7 @@ void RValue_ArraySet(RValue* variable, const RValue* source, XevObjectBase* self
 }
 
 void RValue_MakeArray(RValue* v, int32_t length) {
-  RefArray* a = MakeNewArray(v, BarrierContainer());
+  RefArray* a = MakeNewArray(v, BarrierContainer(), false);
   if (length > 0) {
     ResizeItems(a, length, 2377);
     a->m_length = length;

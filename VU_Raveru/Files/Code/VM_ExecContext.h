@@ -1,8 +1,12 @@
-// What the error path reads of a running interpreter context. The
-// interpreter owns the full record; these are the fields error reports
-// and fatal errors need.
+// The interpreter context. The error path reads the first fields (name,
+// line table, source text, positions); the rest is the interpreter's.
 #pragma once
 #include <cstdint>
+
+class CCode;
+class VMBuffer;
+class XevObjectBase;
+typedef void (*VMHandler)();
 
 struct VMExec {
   const char* m_pName;        // running code entry's name
@@ -11,6 +15,32 @@ struct VMExec {
   int32_t m_position;         // byte offset of the next instruction
   int32_t m_codeSize;         // byte size of the running code
   int32_t m_instructionPosition;  // offset of the instruction being run
+  int32_t m_lineTableSize = 0;    // bytes of the line table
+};
+
+// One per run of CCode::ExecuteVM.
+struct VMContext : VMExec {
+  VMContext* m_pInner = nullptr;
+  VMContext* m_pOuter = nullptr;
+  uint8_t* m_pStack = nullptr;  // the block; the stack grows down from its top
+  int32_t m_localsBorrowed = 0;
+  XevObjectBase* m_pLocals = nullptr;
+  XevObjectBase* m_pSelf = nullptr;
+  XevObjectBase* m_pOther = nullptr;
+  CCode* m_pCode = nullptr;
+  uint8_t* m_pArgs = nullptr;  // argument 0 of the running call
+  int32_t m_argCount = 0;
+  const uint8_t* m_pBytes = nullptr;
+  uint8_t* m_pFrame = nullptr;
+  VMBuffer* m_pBuffer = nullptr;
+  int32_t m_stackSize = 0;
+  int32_t m_handlerCursor = 0;
+  int32_t m_callDepth = 0;
+  VMHandler* m_pHandlers = nullptr;
+  int32_t* m_pPositions = nullptr;
+  bool m_fStackFromPool = false;
+
+  uint8_t* Top() const { return m_pStack + m_stackSize; }
 };
 
 // The innermost running context, or null when no interpreted code runs.

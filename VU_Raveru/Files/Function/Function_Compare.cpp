@@ -5,6 +5,7 @@
 
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
+#include "VU_Raveru/Files/Code/Code_Operators.h"
 #include "VU_Raveru/Files/Code/RValue.h"
 #include "VU_Raveru/Files/Code/RefString.h"
 
@@ -242,4 +243,12 @@ int32_t RValue_Compare(const RValue* a, const RValue* b, double epsilon, bool or
     return 0;
   }
   return ka == VALUE_REAL ? -1 : 1;
+}
+
+int ArraySort_CompareAscending(const void* a, const void* b) {
+  return RValue_Compare(static_cast<const RValue*>(a), static_cast<const RValue*>(b), g_MathEpsilon, false);
+}
+
+int ArraySort_CompareDescending(const void* a, const void* b) {
+  return -RValue_Compare(static_cast<const RValue*>(a), static_cast<const RValue*>(b), g_MathEpsilon, false);
 }

@@ -9,6 +9,8 @@
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
 #include "VU_Raveru/Files/Extension/Extension_Functions.h"
+#include "VU_Raveru/Files/Function/Function_Math.h"
+#include "VU_Raveru/Files/Function/Function_DS_Builtins.h"
 #include "VU_Raveru/Files/Function/Function_Method.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
@@ -35,7 +37,7 @@ struct FunctionFamily {
 
 const FunctionFamily kFamilies[] = {
     {"Game..", {Object_AddBuiltins}},  // the object runtime's internal builtins and exceptions
-    {"Math..", {}},
+    {"Math..", {Math_AddBuiltins}},
     {"Graphic..", {}},
     {"File..", {}},
     {"Resource..", {}},
@@ -44,7 +46,7 @@ const FunctionFamily kFamilies[] = {
     {"Particle..", {}},
     {"Misc..", {Method_AddBuiltins, GC_RegisterFunctions}},
     {"Time..", {}},
-    {"DS..", {}},
+    {"DS..", {DataStructures_RegisterFunctions}},
     {"Sound..", {}},
     {"Physics..", {}},
     {"Gamepad..", {}},

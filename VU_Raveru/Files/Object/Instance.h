@@ -1,21 +1,65 @@
 // An instance of a game object: a garbage-collected script object with the
-// native fields of the instance runtime.
+// built-in state that builtin variables, events, collisions and instance
+// commands read and write, and the setters that keep it consistent.
 #pragma once
 #include <cstdint>
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 
 class CObject;
+class CCode;
+class CRoom;
 
 // Instance flag bits.
-constexpr uint32_t INSTFLAG_DESTROYED = 0x1;
+constexpr uint32_t INSTFLAG_DESTROYED = 0x1;  // marked destroyed
+constexpr uint32_t INSTFLAG_MARKED_DESTROYED = 0x1;
 constexpr uint32_t INSTFLAG_DEACTIVATED = 0x2;
-constexpr uint32_t INSTFLAG_ACTIVE = 0x4;
+constexpr uint32_t INSTFLAG_ACTIVE = 0x4;  // the Create event was started
+constexpr uint32_t INSTFLAG_CREATE_STARTED = 0x4;
+constexpr uint32_t INSTFLAG_BBOX_DIRTY = 0x8;
 constexpr uint32_t INSTFLAG_VISIBLE = 0x10;
 constexpr uint32_t INSTFLAG_SOLID = 0x20;
 constexpr uint32_t INSTFLAG_PERSISTENT = 0x40;
-constexpr uint32_t INSTFLAG_MARKED = 0x100000;
+constexpr uint32_t INSTFLAG_DESTROY_STARTED = 0x80;
+constexpr uint32_t INSTFLAG_PRECISE_MASK = 0x200;
+constexpr uint32_t INSTFLAG_ON_LAYER = 0x400;
+constexpr uint32_t INSTFLAG_TIMELINE_RUNNING = 0x800;
+constexpr uint32_t INSTFLAG_TIMELINE_LOOP = 0x1000;
+constexpr uint32_t INSTFLAG_OUTSIDE_ROOM = 0x2000;
+constexpr uint32_t INSTFLAG_DEFAULT_TRANSFORM = 0x4000;
+constexpr uint32_t INSTFLAG_IN_COLLISION_TREE = 0x8000;
+constexpr uint32_t INSTFLAG_SEQUENCE_MARK_A = 0x10000;
+constexpr uint32_t INSTFLAG_IN_SEQUENCE = 0x20000;
+constexpr uint32_t INSTFLAG_OBJECT_CHANGED = 0x40000;
+constexpr uint32_t INSTFLAG_IN_DEACTIVATED_LIST = 0x80000;
+constexpr uint32_t INSTFLAG_MARKED = 0x100000;  // rollback destroy deferred
+constexpr uint32_t INSTFLAG_DESTROY_DEFERRED = 0x100000;
 constexpr uint32_t INSTFLAG_MANAGED = 0x200000;
-constexpr uint32_t INSTFLAG_START = 0x1000000;
+constexpr uint32_t INSTFLAG_DEFERRED_DESTROY_EVENT = 0x400000;
+constexpr uint32_t INSTFLAG_SEQUENCE_MARK_B = 0x800000;
+constexpr uint32_t INSTFLAG_START = 0x1000000;  // drawn by its sequence
+constexpr uint32_t INSTFLAG_DRAWN_BY_SEQUENCE = 0x1000000;
+constexpr uint32_t INSTFLAG_COLLISION_SPACE_1 = 0x2000000;
+constexpr uint32_t INSTFLAG_COLLISION_SPACE_2 = 0x4000000;
+constexpr uint32_t INSTFLAG_COLLISION_SPACE = INSTFLAG_COLLISION_SPACE_1 | INSTFLAG_COLLISION_SPACE_2;
+
+// Advanced by every event pass; a new instance keeps its value.
+extern int64_t g_EventPassCounter;
+// Every object's instances go into the collision trees.
+extern bool g_fAllObjectsInCollisionTree;
+
+// A doubly linked list node; unlinked it points at itself.
+struct InstanceListNode {
+  InstanceListNode* m_pNext;
+  InstanceListNode* m_pPrev;
+  void* m_pOwner;
+  InstanceListNode() : m_pNext(this), m_pPrev(this), m_pOwner(nullptr) {}
+  InstanceListNode(const InstanceListNode&) = delete;
+  InstanceListNode& operator=(const InstanceListNode&) = delete;
+};
+
+struct InstanceBBox {
+  float left, top, right, bottom;
+};
 
 class CInstance : public XevObjectBase {
  public:
@@ -26,29 +70,97 @@ class CInstance : public XevObjectBase {
   void FreeDeferred(bool keepMap, DeferredFreeList* list) override;
   void Unlink() override;
 
+  // Object: its mask, depth, sprite and solid/visible/persistent/managed
+  // flags; -1 is stored as 0. joinObjectLists: the instance joins the
+  // object's instance lists.
   void SetObjectIndex(int32_t objectIndex, bool joinObjectLists);
 
+  // Setters that keep dependent state (speeds, box, default transform)
+  // consistent. A value equal to the stored one (as floats; NaN always
+  // differs) changes nothing where the setter compares.
+  void SetPosition(float px, float py);
+  void SetHSpeed(float h);
+  void SetVSpeed(float v);
+  void SetHspeed(float h) { SetHSpeed(h); }
+  void SetVspeed(float v) { SetVSpeed(v); }
+  void SetSpeed(float s);
+  void SetDirection(float d);
+  void SetImageAngle(float a);
+  void SetImageXScale(float s);
+  void SetImageYScale(float s);
+  void SetImageAlpha(float a);
+  void SetImageBlend(uint32_t colour);
+  void SetImageIndex(float index);
+  void SetSpriteIndex(int32_t sprite);
+  void SetMaskIndex(int32_t mask);
+  void SetAlarm(int32_t index, int32_t value);
+  int32_t GetAlarm(int32_t index) const;
+  void UpdateDefaultTransformFlag();
+
+  // Direction and speed from hspeed and vspeed.
+  void UpdateSpeedFromComponents();
+  void UpdateFromSpeeds() { UpdateSpeedFromComponents(); }
+  // hspeed and vspeed from speed and direction.
+  void UpdateComponentsFromSpeed();
+  void UpdateFromDirection() { UpdateComponentsFromSpeed(); }
+  // One motion step of friction and gravity.
+  void ApplyFrictionAndGravity();
+  void UpdateSpeed() { ApplyFrictionAndGravity(); }
+  // Adds a motion along a direction (degrees) to the speeds.
+  void MotionAddStep(float dir, float amount);
+
+  // The skeleton state of a skeletal sprite (none until sprites come).
+  void* GetSkeletonInstance();
+  bool CheckSkeletonInstance();
+  float GetSkeletonPoseFrame(bool consume);
+
+  // Queues the instance for a collision-tree update; leaving the tree.
+  void MarkCollisionDirty();
+  void RemoveFromCollisionTree();
+  // Collision space 0, 1 or 2 from the flag bits.
+  int32_t GetCollisionSpace() const;
+
+  // Built-in state. Floats are 32-bit.
+  int64_t m_eventStamp = 0;
+  CObject* m_pObject = nullptr;
+  void* m_pPhysicsObject = nullptr;
+  void* m_pSkeletons[2] = {nullptr, nullptr};  // sprite's and mask's skeleton state
+  XevObjectBase* m_pSequenceInstance = nullptr;
+  uint32_t m_instFlags = INSTFLAG_DRAWN_BY_SEQUENCE;
   int32_t i_id = 0;
   int32_t i_objectIndex = -1;
-  CObject* m_pObject = nullptr;
-  uint32_t m_instFlags = 0;
-  float x = 0, y = 0, xstart = 0, ystart = 0, xprevious = 0, yprevious = 0;
-  float image_index = 0, image_speed = 1, image_xscale = 1, image_yscale = 1, image_angle = 0, image_alpha = 1;
-  uint32_t image_blend = 0xFFFFFF;
-  float direction = 0, speed = 0, hspeed = 0, vspeed = 0, friction = 0, gravity = 0, gravity_direction = 270;
-  int32_t alarm[12];
   int32_t sprite_index = -1;
+  float m_spritePlayhead = 0;
+  float m_animWords[2] = {0, 1.0f};
+  float image_index = 0;
+  float m_pendingFrameAdvance = 0;
+  float image_speed = 1.0f;
+  float image_xscale = 1.0f, image_yscale = 1.0f;
+  float image_angle = 0;
+  float image_alpha = 1.0f;
+  uint32_t image_blend = 0xFFFFFF;
+  float x = 0, y = 0, xstart = 0, ystart = 0, xprevious = 0, yprevious = 0;
+  float direction = 0, speed = 0, friction = 0, gravity_direction = 270, gravity = 0;
+  float hspeed = 0, vspeed = 0;
+  InstanceBBox m_bbox = {0, 0, 0, 0};
+  int32_t alarm[12];
+  int64_t m_destroyFrame = -1;
+  void* m_pPathState = nullptr;  // path and timeline state
+  void* m_pTimelineState = nullptr;
+  CCode* m_pCreationCode = nullptr;
+  CCode* m_pPreCreationCode = nullptr;
+  CObject* m_pPreviousObject = nullptr;
+  int32_t layer = -1;
   int32_t mask_index = -1;
-  float depth = 0;
+  int32_t m_mouseOverState = 2;
   // Room list links.
   CInstance* m_pNext = nullptr;
   CInstance* m_pPrev = nullptr;
-  // State of other parts of the instance runtime, owned by them.
-  void* m_pPathState = nullptr;
-  void* m_pTimelineState = nullptr;
-  void* m_pPhysicsObject = nullptr;
-  void* m_pSkeletons[2] = {nullptr, nullptr};
-  XevObjectBase* m_pSequenceInstance = nullptr;
+  InstanceListNode m_collisionEventNode;
+  InstanceListNode m_pendingTreeNode;
+  float depth = 0;
+  float m_rememberedFrameCount = -1;
+  int32_t m_collisionPassStamp = -1;
 };
 
 // The object record of an object index, or null.

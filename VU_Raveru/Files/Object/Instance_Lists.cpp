@@ -1,7 +1,6 @@
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
 
 #include <initializer_list>
-#include <new>
 
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Object/Instance.h"
@@ -12,17 +11,18 @@ namespace {
 const char* const kListsTag = "VU_Raveru\\Files\\Object\\Instance_Lists";
 constexpr int32_t kObjectLimit = 100000;
 
-Hash* s_pObjects = nullptr;  // object index -> CObject
-int32_t s_numObjects = 0;
 Hash* s_pIdMap = nullptr;  // instance id -> CInstance
 CInstance* s_pRoomFirst = nullptr;
 CInstance* s_pRoomLast = nullptr;
 InstanceSet* s_pArray = nullptr;
 InstanceSet* s_pCreated = nullptr;
+InstanceSet* s_pDeactivated = nullptr;
+InstanceSet* s_pChanged = nullptr;
+InstanceSet* s_pActivated = nullptr;
 
-Hash* Objects() {
-  if (!s_pObjects) s_pObjects = new Hash(512);
-  return s_pObjects;
+InstanceSet& Lazy(InstanceSet*& set) {
+  if (!set) set = new InstanceSet();
+  return *set;
 }
 
 Hash* IdMap() {
@@ -55,9 +55,8 @@ void CollectObject(int32_t objectIndex, uint32_t lists, uint32_t skipFlags, Inst
     }
   };
   if (CObject* object = Object_Find(objectIndex)) {
-    InstanceSet& own = object->m_instances;
-    for (int32_t i = 0; i < own.m_count; ++i)
-      if (!(own.m_pItems[i]->m_instFlags & skipFlags)) add(own.m_pItems[i]);
+    for (ObjectInstanceNode* n = object->m_familyInstances.m_pHead; n; n = n->m_pNext)
+      if (n->m_pInstance && !(n->m_pInstance->m_instFlags & skipFlags)) add(n->m_pInstance);
   }
   auto walk = [&](InstanceSet* list) {
     if (!list) return;
@@ -114,74 +113,6 @@ void InstanceSet::Clear() {
   m_pItems = nullptr;
   m_count = 0;
   m_capacity = 0;
-}
-
-// ---------------------------------------------------------------------------
-// Objects
-
-void CObject::AddInstance(CInstance* instance) {
-  int32_t guard = s_numObjects + 1;
-  for (CObject* o = this; o && guard-- > 0; o = o->m_pParent) o->m_instances.AddUnique(instance);
-}
-
-void CObject::RemoveInstance(CInstance* instance) {
-  int32_t guard = s_numObjects + 1;
-  for (CObject* o = this; o && guard-- > 0; o = o->m_pParent) o->m_instances.Remove(instance);
-}
-
-bool CObject::IsDescendantOf(int32_t objectIndex) const {
-  int32_t guard = s_numObjects + 1;
-  for (const CObject* o = this; o && guard-- > 0; o = o->m_pParent)
-    if (o->m_index == objectIndex) return true;
-  return false;
-}
-
-void Object_ResetTable() {
-  if (s_pObjects) {
-    s_pObjects->ForEach([](int32_t, void* value) {
-      auto* object = static_cast<CObject*>(value);
-      // Instances must not keep a record that goes away.
-      for (int32_t i = 0; i < object->m_instances.m_count; ++i)
-        if (object->m_instances.m_pItems[i]->m_pObject == object) object->m_instances.m_pItems[i]->m_pObject = nullptr;
-      if (object->m_pName) MemoryManager::Free(object->m_pName);
-      object->~CObject();
-      MemoryManager::Free(object);
-    });
-    delete s_pObjects;
-  }
-  s_pObjects = new Hash(512);
-  s_numObjects = 0;
-}
-
-CObject* Object_Add(int32_t index, const char* name, uint32_t flags, int32_t parentIndex) {
-  CObject* object = Object_Find(index);
-  if (!object) {
-    void* memory = MemoryManager::Alloc(sizeof(CObject), kListsTag, 160, true);
-    object = new (memory) CObject();
-    object->m_index = index;
-    Objects()->Insert(index, object);
-    ++s_numObjects;
-  }
-  if (object->m_pName) MemoryManager::Free(object->m_pName);
-  object->m_pName = name ? String_Duplicate(name) : nullptr;
-  object->m_flags = flags;
-  object->m_parentIndex = parentIndex;
-  object->m_pParent = parentIndex >= 0 && parentIndex != index ? Object_Find(parentIndex) : nullptr;
-  s_pObjects->ForEach([object](int32_t, void* value) {
-    auto* child = static_cast<CObject*>(value);
-    if (child != object && child->m_parentIndex == object->m_index) child->m_pParent = object;
-  });
-  return object;
-}
-
-CObject* Object_Find(int32_t objectIndex) {
-  if (!s_pObjects) return nullptr;
-  return static_cast<CObject*>(s_pObjects->Find(objectIndex));
-}
-
-const char* Object_FindName(int32_t objectIndex) {
-  CObject* object = Object_Find(objectIndex);
-  return object ? object->m_pName : nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -266,9 +197,8 @@ void InstanceCreated_Clear() {
 CInstance* InstanceLists_FirstOfObject(int32_t objectIndex) {
   if (objectIndex < 0 || objectIndex >= kObjectLimit) return nullptr;
   if (CObject* object = Object_Find(objectIndex)) {
-    InstanceSet& own = object->m_instances;
-    for (int32_t i = 0; i < own.m_count; ++i)
-      if (Instance_IsPresent(own.m_pItems[i])) return own.m_pItems[i];
+    for (ObjectInstanceNode* n = object->m_familyInstances.m_pHead; n; n = n->m_pNext)
+      if (Instance_IsPresent(n->m_pInstance)) return n->m_pInstance;
   }
   for (InstanceSet* list : {s_pArray, s_pCreated}) {
     if (!list) continue;
@@ -294,6 +224,9 @@ void InstanceLists_Forget(CInstance* instance) {
   RoomList_Remove(instance);
   InstanceArray_Remove(instance);
   InstanceCreated_Remove(instance);
+  RoomDeactivated_Remove(instance);
+  if (s_pChanged) s_pChanged->Remove(instance);
+  if (s_pActivated) s_pActivated->Remove(instance);
 }
 
 void InstanceLists_Reset() {
@@ -304,61 +237,39 @@ void InstanceLists_Reset() {
   s_pArray = nullptr;
   delete s_pCreated;
   s_pCreated = nullptr;
+  if (s_pDeactivated)
+    for (int32_t i = 0; i < s_pDeactivated->m_count; ++i)
+      s_pDeactivated->m_pItems[i]->m_instFlags &= ~INSTFLAG_IN_DEACTIVATED_LIST;
+  delete s_pDeactivated;
+  s_pDeactivated = nullptr;
+  delete s_pChanged;
+  s_pChanged = nullptr;
+  delete s_pActivated;
+  s_pActivated = nullptr;
 }
 
-// ---------------------------------------------------------------------------
-// InstanceIterator
-
-InstanceIterator::~InstanceIterator() {
-  if (m_pItems) MemoryManager::Free(m_pItems);
+void RoomDeactivated_Add(CInstance* instance) {
+  if (instance->m_instFlags & INSTFLAG_IN_DEACTIVATED_LIST) return;
+  Lazy(s_pDeactivated).Add(instance);
+  instance->m_instFlags |= INSTFLAG_IN_DEACTIVATED_LIST;
 }
 
-void InstanceIterator::Push(XevObjectBase* obj) {
-  if (!obj) return;
-  if (m_count == m_capacity) {
-    int32_t capacity = m_capacity ? m_capacity * 2 : 8;
-    m_pItems = static_cast<XevObjectBase**>(MemoryManager::ReAlloc(
-        m_pItems, static_cast<size_t>(capacity) * sizeof(XevObjectBase*), kListsTag, 330, true));
-    m_capacity = capacity;
-  }
-  m_pItems[m_count++] = obj;
+void RoomDeactivated_Remove(CInstance* instance) {
+  if (s_pDeactivated) s_pDeactivated->Remove(instance);
+  instance->m_instFlags &= ~INSTFLAG_IN_DEACTIVATED_LIST;
 }
 
-void InstanceIterator::Begin(int32_t target, XevObjectBase* self, XevObjectBase* other, bool includeDeactivated) {
-  m_count = 0;
-  m_position = 0;
-  uint32_t skip = includeDeactivated ? 0u : static_cast<uint32_t>(INSTFLAG_DEACTIVATED);
-  auto pushInstance = [&](CInstance* instance) {
-    if (instance && !(instance->m_instFlags & skip)) Push(instance);
-  };
-  switch (target) {
-    case -1:
-      Push(self);
-      return;
-    case -2:
-      Push(other);
-      return;
-    case -3:
-      for (CInstance* i = s_pRoomFirst; i; i = i->m_pNext) pushInstance(i);
-      return;
-    case -5:
-      Push(g_pGlobalObject);
-      return;
-    default:
-      break;
-  }
-  if (target < 0) return;
-  if (target < kObjectLimit) {
-    InstanceSet found;
-    CollectObject(target, INSTLISTS_ALL, skip, &found);
-    for (int32_t i = 0; i < found.m_count; ++i) Push(found.m_pItems[i]);
-    return;
-  }
-  pushInstance(InstanceIdMap_Find(target));
+const InstanceSet& RoomDeactivated_List() { return Lazy(s_pDeactivated); }
+
+void ChangedObject_Add(CInstance* instance) { Lazy(s_pChanged).AddUnique(instance); }
+const InstanceSet& ChangedObject_List() { return Lazy(s_pChanged); }
+void ChangedObject_Clear() {
+  if (s_pChanged) s_pChanged->Clear();
 }
 
-XevObjectBase* InstanceIterator::Current() const { return m_position < m_count ? m_pItems[m_position] : nullptr; }
-
-void InstanceIterator::Next() {
-  if (m_position < m_count) ++m_position;
+void ActivatedInstances_Insert(CInstance* instance) { Lazy(s_pActivated).AddUnique(instance); }
+const InstanceSet& ActivatedInstances_List() { return Lazy(s_pActivated); }
+void ActivatedInstances_Clear() {
+  if (s_pActivated) s_pActivated->Clear();
 }
+

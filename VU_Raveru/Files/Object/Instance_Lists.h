@@ -1,15 +1,16 @@
-// The object table and the instance collections that variable access and
-// with-statements search: the current room's active list, each object's
-// instance list, the secondary instance array, the list of instances made
-// this frame and the instance-id map.
+// The instance collections that variable access, with-statements and the
+// instance iterator search: the current room's active and deactivated
+// lists, each object's family list (Object_Table), the secondary instance
+// array, the list of instances made this frame, the instances whose object
+// or activation changed this frame, and the instance-id map.
 #pragma once
 #include <cstdint>
 
+#include "VU_Raveru/Files/Object/Instance_Iterator.h"
+#include "VU_Raveru/Files/Object/Object_Table.h"
+
 class CInstance;
 class XevObjectBase;
-
-// Object record flags.
-constexpr uint32_t OBJECT_FLAG_MANAGED = 0x80;
 
 // Instance flags that take an instance out of every search, and those that
 // make a lookup by id reject it.
@@ -35,34 +36,6 @@ struct InstanceSet {
   bool Remove(const CInstance* instance);
   void Clear();
 };
-
-class CObject {
- public:
-  int32_t m_index = -1;
-  char* m_pName = nullptr;  // own copy
-  uint32_t m_flags = 0;
-  int32_t m_parentIndex = -1;
-  CObject* m_pParent = nullptr;
-  // Instances of this object and of its descendants.
-  InstanceSet m_instances;
-
-  // Joins the instance to this object's list and its ancestors' lists.
-  void AddInstance(CInstance* instance);
-  // Leaves the lists of this object and its ancestors.
-  void RemoveInstance(CInstance* instance);
-  // Whether this object is the object of that index or descends from it.
-  bool IsDescendantOf(int32_t objectIndex) const;
-};
-
-// Object table: count 0 and a new empty table (records are freed).
-void Object_ResetTable();
-// Enters an object record (replacing one of the same index); parents are
-// linked whichever record is entered first.
-CObject* Object_Add(int32_t index, const char* name, uint32_t flags, int32_t parentIndex);
-// The record of an object index, or null (declared with CInstance too).
-CObject* Object_Find(int32_t objectIndex);
-// The record's name, or null.
-const char* Object_FindName(int32_t objectIndex);
 
 // Instance tests.
 bool Instance_IsPresent(const CInstance* instance);
@@ -92,7 +65,7 @@ void InstanceCreated_Add(CInstance* instance);
 void InstanceCreated_Remove(CInstance* instance);
 void InstanceCreated_Clear();
 
-// Which lists an object search walks besides the object's own list.
+// Which lists an object search walks besides the object's family list.
 constexpr uint32_t INSTLISTS_ARRAY = 0x1;
 constexpr uint32_t INSTLISTS_CREATED = 0x2;
 constexpr uint32_t INSTLISTS_ALL = INSTLISTS_ARRAY | INSTLISTS_CREATED;
@@ -100,11 +73,11 @@ constexpr uint32_t INSTLISTS_ALL = INSTLISTS_ARRAY | INSTLISTS_CREATED;
 // without it, the place of its first find.
 constexpr uint32_t INSTLISTS_KEEP_LATER = 0x4;
 
-// The first present instance of the object or of a descendant: its own
+// The first present instance of the object or of a descendant: its family
 // list, then the secondary array and the created list. Null when none.
 CInstance* InstanceLists_FirstOfObject(int32_t objectIndex);
 // Every present instance of the object or a descendant, each once: the
-// object's own list, then the lists named by lists.
+// object's family list, then the lists named by lists.
 void InstanceLists_CollectObject(int32_t objectIndex, uint32_t lists, InstanceSet* out);
 // Every present instance of the room's active list.
 void InstanceLists_CollectRoom(InstanceSet* out);
@@ -115,27 +88,17 @@ void InstanceLists_Forget(CInstance* instance);
 // Empties every list and the id map (the instances are not touched).
 void InstanceLists_Reset();
 
-// Iterates the instances a target id names: -1 self, -2 other, -3 all
-// instances of the room, -5 the global object, below 100000 an object index
-// (its instances and its descendants'), else an instance id.
-class InstanceIterator {
- public:
-  InstanceIterator() = default;
-  ~InstanceIterator();
-  InstanceIterator(const InstanceIterator&) = delete;
-  InstanceIterator& operator=(const InstanceIterator&) = delete;
-
-  // Deactivated instances are skipped unless includeDeactivated.
-  void Begin(int32_t target, XevObjectBase* self, XevObjectBase* other, bool includeDeactivated);
-  // The current object, or null at the end.
-  XevObjectBase* Current() const;
-  void Next();
-
- private:
-  void Push(XevObjectBase* obj);
-
-  XevObjectBase** m_pItems = nullptr;
-  int32_t m_count = 0;
-  int32_t m_capacity = 0;
-  int32_t m_position = 0;
-};
+// The room's deactivated instances, in the order they were deactivated;
+// members carry the instance flag in_deactivated_list (0x80000).
+void RoomDeactivated_Add(CInstance* instance);
+void RoomDeactivated_Remove(CInstance* instance);
+const InstanceSet& RoomDeactivated_List();
+// Instances whose object changed this frame (they rejoin their object's
+// lists at the end of the frame), in the order of the changes.
+void ChangedObject_Add(CInstance* instance);
+const InstanceSet& ChangedObject_List();
+void ChangedObject_Clear();
+// Instances whose activation changed this step; each once.
+void ActivatedInstances_Insert(CInstance* instance);
+const InstanceSet& ActivatedInstances_List();
+void ActivatedInstances_Clear();

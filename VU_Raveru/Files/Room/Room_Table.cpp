@@ -1,27 +1,97 @@
 #include "VU_Raveru/Files/Room/Room_Table.h"
 
+#include <math.h>
+#include <stdio.h>
 #include <string.h>
 
+#include "VU_Raveru/Files/Code/Code_Call.h"
+#include "VU_Raveru/Files/Code/Code_Error.h"
+#include "VU_Raveru/Files/Code/Code_Link.h"
 #include "VU_Raveru/Files/Code/Code_Load.h"
+#include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Object/Instance.h"
 #include "VU_Raveru/Files/Room/Room_Names.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
+bool g_fFirstRoomAssigned = false;
+
 namespace {
 const char* const kRoomTag = "Files/Room/Room_Table.cpp";
 
-RoomRecord** s_ppRooms = nullptr;
+CRoom** s_ppRooms = nullptr;
 const char** s_ppNames = nullptr;
 int32_t s_roomCount = 0;
 int32_t* s_pOrder = nullptr;
 int32_t s_orderCount = 0;
+int32_t s_lastInstanceId = 0;
+int32_t s_lastTileId = 0;
 
-void FreeRecord(RoomRecord* room) {
+int32_t ReadI32(const uint8_t* p) {
+  int32_t v;
+  memcpy(&v, p, sizeof v);
+  return v;
+}
+
+float ReadF32(const uint8_t* p) {
+  float v;
+  memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// A text of the file image at an offset (null for 0).
+const char* FileText(uint32_t offset) {
+  if (offset == 0 || g_GameCode.m_pFileStart == nullptr || offset >= g_GameCode.m_fileSize) return nullptr;
+  return reinterpret_cast<const char*>(g_GameCode.m_pFileStart + offset);
+}
+
+// A block of n bytes at an offset of the file image, or null when it does
+// not lie inside the file.
+const uint8_t* FileBlock(uint32_t offset, uint64_t n) {
+  if (offset == 0 || g_GameCode.m_pFileStart == nullptr) return nullptr;
+  if (offset > g_GameCode.m_fileSize || g_GameCode.m_fileSize - offset < n) return nullptr;
+  return g_GameCode.m_pFileStart + offset;
+}
+
+// A list of the file: i32 count, then count words. Count 0 when the list is
+// absent or does not fit in the file.
+int32_t FileList(uint32_t offset, const uint8_t** words) {
+  const uint8_t* head = FileBlock(offset, 4);
+  *words = nullptr;
+  if (!head) return 0;
+  int32_t count = ReadI32(head);
+  if (count <= 0 || !FileBlock(offset + 4, static_cast<uint64_t>(count) * 4)) return 0;
+  *words = head + 4;
+  return count;
+}
+
+bool CodeRunsFromFile() { return g_GameCode.m_fHasCode || g_fCompiledCode; }
+
+void SizeTable(int32_t count) {
+  if (count <= s_roomCount) return;
+  s_ppRooms = static_cast<CRoom**>(
+      MemoryManager::ReAlloc(s_ppRooms, static_cast<size_t>(count) * sizeof(CRoom*), kRoomTag, __LINE__, true));
+  s_ppNames = static_cast<const char**>(
+      MemoryManager::ReAlloc(s_ppNames, static_cast<size_t>(count) * sizeof(char*), kRoomTag, __LINE__, true));
+  for (int32_t i = s_roomCount; i < count; ++i) {
+    s_ppRooms[i] = nullptr;
+    s_ppNames[i] = nullptr;
+  }
+  s_roomCount = count;
+}
+
+void PublishNames() { Room_SetNameTable(s_ppNames, s_roomCount); }
+
+void SetName(int32_t index, const char* name) {
+  MemoryManager::Free(const_cast<char*>(s_ppNames[index]));
+  s_ppNames[index] = MemStrDup(name ? name : "");
+  PublishNames();
+}
+
+void DeleteRoom(CRoom* room) {
   if (!room) return;
-  MemoryManager::Free(room->m_pName);
-  MemoryManager::Free(room->m_pInstances);
-  MemoryManager::Free(room);
+  room->Clear();
+  delete room;
 }
 
 // Takes an instance out of the room and every list; the collector frees it.
@@ -32,10 +102,302 @@ void DropInstance(CInstance* instance) {
   InstanceLists_Forget(instance);
   GC_RemoveRoot(instance);
 }
+
+// The effective order: the one set, else the data file's.
+const int32_t* Order(int32_t* count) {
+  if (s_orderCount > 0) {
+    *count = s_orderCount;
+    return s_pOrder;
+  }
+  *count = g_GameHeader.m_pRoomOrder ? g_GameHeader.m_roomOrderCount : 0;
+  return g_GameHeader.m_pRoomOrder;
+}
+
+int32_t NewRoomSlot() {
+  int32_t index = s_roomCount;
+  SizeTable(index + 1);
+  char name[32];
+  snprintf(name, sizeof name, "__newroom%d", index);
+  SetName(index, name);
+  return index;
+}
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// CRoom
+
+CRoom::CRoom() {
+  for (RoomView*& view : m_pViews) view = new RoomView();
+  ResetToDefaults();
+}
+
+CRoom::~CRoom() {
+  ResetToDefaults();
+  for (RoomView*& view : m_pViews) {
+    delete view;
+    view = nullptr;
+  }
+  MemoryManager::Free(m_pName);
+  m_pName = nullptr;
+}
+
+void CRoom::FreePlaced() {
+  if (m_fOwnsPlaced)
+    for (int64_t i = 0; i < m_placedCount; ++i) MemoryManager::Free(m_ppPlaced[i]);
+  MemoryManager::Free(m_ppPlaced);
+  m_ppPlaced = nullptr;
+  m_placedCount = 0;
+  m_fOwnsPlaced = false;
+}
+
+void CRoom::FreeCreationOrder() {
+  MemoryManager::Free(m_pCreationOrder);
+  m_pCreationOrder = nullptr;
+  m_creationCount = 0;
+  m_creationCapacity = 0;
+}
+
+void CRoom::ResetToDefaults() {
+  m_width = 640;
+  m_height = 480;
+  m_speed = 30;
+  m_persistent = false;
+  m_viewsEnabled = false;
+  m_clearViewBackground = false;
+  m_clearDisplayBuffer = false;
+  MemoryManager::Free(m_pCaption);
+  m_pCaption = nullptr;
+  MemoryManager::Free(m_pCreationCodeText);
+  m_pCreationCodeText = nullptr;
+  m_pCode = nullptr;
+  m_physicsWorld = false;
+  m_gravityX = m_gravityY = 0;
+  m_pixelsToMetres = 0;
+  for (RoomView* view : m_pViews) *view = RoomView();
+  FreeCreationOrder();
+  FreePlaced();
+  MemoryManager::Free(m_pOwnedRecord);
+  m_pOwnedRecord = nullptr;
+  m_pRecord = nullptr;
+}
+
+void CRoom::AddToCreationOrder(int32_t id) {
+  if (m_creationCount >= m_creationCapacity) {
+    int32_t capacity = m_creationCapacity ? m_creationCapacity * 2 : 8;
+    m_pCreationOrder = static_cast<int32_t*>(MemoryManager::ReAlloc(
+        m_pCreationOrder, static_cast<size_t>(capacity) * sizeof(int32_t), kRoomTag, __LINE__, false));
+    m_creationCapacity = capacity;
+  }
+  m_pCreationOrder[m_creationCount++] = id;
+}
+
+void CRoom::Load(const uint8_t* record) {
+  ResetToDefaults();
+  m_pRecord = record;
+  MemoryManager::Free(m_pName);
+  const char* name = FileText(ReadI32(record + 0));
+  m_pName = MemStrDup(name ? name : "");
+  const char* caption = FileText(ReadI32(record + 4));
+  m_pCaption = caption ? MemStrDup(caption) : nullptr;
+  m_width = ReadI32(record + 8);
+  m_height = ReadI32(record + 12);
+  m_speed = ReadI32(record + 16);
+  m_persistent = ReadI32(record + 20) != 0;
+
+  if (CodeRunsFromFile()) {
+    m_pCreationCodeText = MemStrDup("");
+    int32_t code = ReadI32(record + 32);
+    m_pCode = code != -1 ? new CCode(code) : nullptr;
+  }
+
+  uint16_t flags;
+  memcpy(&flags, record + 36, sizeof flags);
+  int16_t format;
+  memcpy(&format, record + 38, sizeof format);
+  m_viewsEnabled = (flags & 1) != 0;
+  m_clearViewBackground = (flags & 2) != 0;
+  m_clearDisplayBuffer = (flags & 4) == 0;
+
+  if (g_GameHeader.m_version >= 6) {
+    m_physicsWorld = ReadI32(record + 60) != 0;
+    m_gravityX = static_cast<int32_t>(ReadF32(record + 80));
+    m_gravityY = static_cast<int32_t>(ReadF32(record + 84));
+    m_pixelsToMetres = ReadF32(record + 88);
+  }
+
+  const uint8_t* words;
+  if (FileList(ReadI32(record + 40), &words) > 0) Error_Report("Background found");
+
+  // Views: at most the room's 8 slots are filled; further records are
+  // passed over.
+  int32_t views = FileList(ReadI32(record + 44), &words);
+  for (int32_t i = 0, slot = 0; i < views && slot < ROOM_VIEW_COUNT; ++i) {
+    const uint8_t* v = FileBlock(ReadI32(words + 4 * i), 56);
+    if (!v) continue;
+    RoomView& view = *m_pViews[slot++];
+    view.m_visible = ReadI32(v) != 0;
+    view.m_x = static_cast<float>(ReadI32(v + 4));
+    view.m_y = static_cast<float>(ReadI32(v + 8));
+    view.m_width = static_cast<float>(ReadI32(v + 12));
+    view.m_height = static_cast<float>(ReadI32(v + 16));
+    view.m_portX = ReadI32(v + 20);
+    view.m_portY = ReadI32(v + 24);
+    view.m_portWidth = ReadI32(v + 28);
+    view.m_portHeight = ReadI32(v + 32);
+    view.m_borderX = ReadI32(v + 36);
+    view.m_borderY = ReadI32(v + 40);
+    view.m_speedX = ReadI32(v + 44);
+    view.m_speedY = ReadI32(v + 48);
+    view.m_followObject = ReadI32(v + 52);
+    view.m_angle = 0;
+    view.m_surface = -1;
+  }
+
+  int32_t placed = FileList(ReadI32(record + 48), &words);
+  if (placed > 0) {
+    m_ppPlaced = static_cast<RoomInstanceRecord**>(MemoryManager::Alloc(
+        static_cast<size_t>(placed) * sizeof(RoomInstanceRecord*), kRoomTag, __LINE__, true));
+    for (int32_t i = 0; i < placed; ++i) {
+      // The image stays loaded and is ours to annotate: the code fields
+      // become runtime code table indices.
+      auto* r = reinterpret_cast<RoomInstanceRecord*>(
+          const_cast<uint8_t*>(FileBlock(ReadI32(words + 4 * i), sizeof(RoomInstanceRecord))));
+      if (!r) continue;
+      r->m_creationCode = Code_AddEntry(r->m_creationCode, 0);
+      r->m_preCreateCode = Code_AddEntry(r->m_preCreateCode, 0);
+      m_ppPlaced[m_placedCount++] = r;
+    }
+  }
+
+  if (FileList(ReadI32(record + 52), &words) > 0) Error_Report("Room tiles found\n");
+
+  if (format >= 4) {
+    int32_t count = FileList(ReadI32(record + 56), &words);
+    for (int32_t i = 0; i < count; ++i) AddToCreationOrder(ReadI32(words + 4 * i));
+  }
+  // Layers and sequences (offsets 92 and 96) are read by their own systems.
+}
+
+void CRoom::InitRunTimeRecord() {
+  MemoryManager::Free(m_pOwnedRecord);
+  m_pOwnedRecord = static_cast<uint8_t*>(MemoryManager::Alloc(ROOM_RECORD_SIZE, kRoomTag, __LINE__, true));
+  memset(m_pOwnedRecord, 0, ROOM_RECORD_SIZE);
+  int32_t speed = 30;
+  memcpy(m_pOwnedRecord + 16, &speed, sizeof speed);
+  m_pRecord = m_pOwnedRecord;
+}
+
+void CRoom::Clear() {
+  FreeCreationOrder();
+  if (m_fCurrent)
+    while (CInstance* instance = RoomList_First()) DropInstance(instance);
+  for (int32_t i = 0; i < m_kept.m_count; ++i) DropInstance(m_kept.m_pItems[i]);
+  m_kept.Clear();
+}
+
+void CRoom::Assign(CRoom* target, const CRoom* source, bool reset) {
+  if (reset) target->ResetToDefaults();
+  if (!source || source == target) return;
+  MemoryManager::Free(target->m_pCaption);
+  target->m_pCaption = source->m_pCaption ? MemStrDup(source->m_pCaption) : nullptr;
+  target->m_width = source->m_width;
+  target->m_height = source->m_height;
+  target->m_speed = source->m_speed;
+  target->m_persistent = source->m_persistent;
+  MemoryManager::Free(target->m_pCreationCodeText);
+  target->m_pCreationCodeText = source->m_pCreationCodeText ? MemStrDup(source->m_pCreationCodeText) : nullptr;
+  target->m_pCode = source->m_pCode;
+  target->m_physicsWorld = source->m_physicsWorld;
+  target->m_gravityX = source->m_gravityX;
+  target->m_gravityY = source->m_gravityY;
+  target->m_pixelsToMetres = source->m_pixelsToMetres;
+  target->m_viewsEnabled = source->m_viewsEnabled;
+  target->m_clearViewBackground = source->m_clearViewBackground;
+  target->m_clearDisplayBuffer = source->m_clearDisplayBuffer;
+  for (int32_t i = 0; i < ROOM_VIEW_COUNT; ++i) {
+    *target->m_pViews[i] = *source->m_pViews[i];
+    // Cameras come with the camera manager.
+    target->m_pViews[i]->m_cameraId = -1;
+  }
+
+  target->FreePlaced();
+  if (target->m_fRunTimeCopy) {
+    target->InitRunTimeRecord();
+    if (source->m_placedCount > 0) {
+      target->m_ppPlaced = static_cast<RoomInstanceRecord**>(MemoryManager::Alloc(
+          static_cast<size_t>(source->m_placedCount) * sizeof(RoomInstanceRecord*), kRoomTag, __LINE__, true));
+      for (int64_t i = 0; i < source->m_placedCount; ++i) {
+        auto* copy = static_cast<RoomInstanceRecord*>(
+            MemoryManager::Alloc(sizeof(RoomInstanceRecord), kRoomTag, __LINE__, false));
+        *copy = *source->m_ppPlaced[i];
+        target->m_ppPlaced[i] = copy;
+      }
+      target->m_placedCount = source->m_placedCount;
+    }
+    target->m_fOwnsPlaced = true;
+  } else {
+    // Shared with the source, which keeps them.
+    target->m_pRecord = source->m_pRecord;
+    if (source->m_placedCount > 0) {
+      target->m_ppPlaced = static_cast<RoomInstanceRecord**>(MemoryManager::Alloc(
+          static_cast<size_t>(source->m_placedCount) * sizeof(RoomInstanceRecord*), kRoomTag, __LINE__, true));
+      memcpy(target->m_ppPlaced, source->m_ppPlaced,
+             static_cast<size_t>(source->m_placedCount) * sizeof(RoomInstanceRecord*));
+      target->m_placedCount = source->m_placedCount;
+    }
+  }
+
+  target->FreeCreationOrder();
+  for (int32_t i = 0; i < source->m_creationCount; ++i) target->AddToCreationOrder(source->m_pCreationOrder[i]);
+}
+
+// ---------------------------------------------------------------------------
+// The table
+
+void Room_Init() {
+  Room_ResetTable();
+  g_fFirstRoomAssigned = false;
+}
+
+bool ROOM_Load(const uint8_t* chunk, uint32_t size, const uint8_t* /*fileStart*/) {
+  if (size < 4) return false;
+  int32_t count = ReadI32(chunk);
+  if (count < 0 || static_cast<uint32_t>(count) > (size - 4) / 4) return false;
+  SizeTable(count);
+  for (int32_t i = 0; i < count; ++i) {
+    uint32_t offset = static_cast<uint32_t>(ReadI32(chunk + 4 + 4 * i));
+    if (offset == 0) continue;
+    const uint8_t* record = FileBlock(offset, ROOM_RECORD_SIZE);
+    if (!record) return false;
+    auto* room = new CRoom();
+    room->Load(record);
+    DeleteRoom(s_ppRooms[i]);
+    s_ppRooms[i] = room;
+    SetName(i, room->m_pName);
+  }
+  PublishNames();
+  return true;
+}
+
+namespace {
+// New instance and tile ids continue from the header's counters.
+void Room_AfterLoad() {
+  Room_SetLastInstanceId(g_GameHeader.m_firstInstanceId);
+  Room_SetLastTileId(g_GameHeader.m_firstTileId);
+}
+}  // namespace
+
+void Room_RegisterChunk() { GameData_RegisterChunkLoader("ROOM", ROOM_Load, Room_Init, Room_AfterLoad); }
+
+bool Room_Prepare() { return true; }
+
+void Room_FreeAll() { Room_ResetTable(); }
+
 void Room_ResetTable() {
-  for (int32_t i = 0; i < s_roomCount; ++i) FreeRecord(s_ppRooms[i]);
+  for (int32_t i = 0; i < s_roomCount; ++i) {
+    DeleteRoom(s_ppRooms[i]);
+    MemoryManager::Free(const_cast<char*>(s_ppNames[i]));
+  }
   MemoryManager::Free(s_ppRooms);
   MemoryManager::Free(s_ppNames);
   MemoryManager::Free(s_pOrder);
@@ -47,42 +409,7 @@ void Room_ResetTable() {
   Room_SetNameTable(nullptr, 0);
 }
 
-RoomRecord* Room_Add(int32_t index, const char* name, int32_t creationCode, bool persistent) {
-  if (index < 0) return nullptr;
-  if (index >= s_roomCount) {
-    int32_t count = index + 1;
-    s_ppRooms = static_cast<RoomRecord**>(
-        MemoryManager::ReAlloc(s_ppRooms, static_cast<size_t>(count) * sizeof(RoomRecord*), kRoomTag, 49, true));
-    s_ppNames = static_cast<const char**>(
-        MemoryManager::ReAlloc(s_ppNames, static_cast<size_t>(count) * sizeof(char*), kRoomTag, 51, true));
-    for (int32_t i = s_roomCount; i < count; ++i) {
-      s_ppRooms[i] = nullptr;
-      s_ppNames[i] = nullptr;
-    }
-    s_roomCount = count;
-  }
-  FreeRecord(s_ppRooms[index]);
-  auto* room = static_cast<RoomRecord*>(MemoryManager::Alloc(sizeof(RoomRecord), kRoomTag, 60, true));
-  room->m_index = index;
-  room->m_pName = MemStrDup(name ? name : "");
-  room->m_creationCode = creationCode;
-  room->m_persistent = persistent;
-  s_ppRooms[index] = room;
-  s_ppNames[index] = room->m_pName;
-  Room_SetNameTable(s_ppNames, s_roomCount);
-  return room;
-}
-
-void Room_AddInstance(RoomRecord* room, int32_t id, int32_t objectIndex, float x, float y, int32_t creationCode,
-                      int32_t preCreateCode) {
-  if (!room) return;
-  room->m_pInstances = static_cast<RoomInstanceRecord*>(MemoryManager::ReAlloc(
-      room->m_pInstances, static_cast<size_t>(room->m_instanceCount + 1) * sizeof(RoomInstanceRecord), kRoomTag, 80,
-      false));
-  room->m_pInstances[room->m_instanceCount++] = {id, objectIndex, x, y, creationCode, preCreateCode};
-}
-
-RoomRecord* Room_GetByIndex(int32_t index) {
+CRoom* Room_GetByIndex(int32_t index) {
   if (index < 0 || index >= s_roomCount) return nullptr;
   return s_ppRooms[index];
 }
@@ -91,23 +418,41 @@ bool Room_Exists(int32_t index) { return Room_GetByIndex(index) != nullptr; }
 
 int32_t Room_GetCount() { return s_roomCount; }
 
+int32_t Room_CountExisting() {
+  int32_t n = 0;
+  for (int32_t i = 0; i < s_roomCount; ++i) n += s_ppRooms[i] != nullptr;
+  return n;
+}
+
+int32_t Room_Find(const char* name) {
+  if (!name) return -1;
+  for (int32_t i = 0; i < s_roomCount; ++i)
+    if (s_ppRooms[i] && s_ppNames[i] && strcmp(s_ppNames[i], name) == 0) return i;
+  return -1;
+}
+
+void Room_CollectIndices(std::vector<int32_t>& out) {
+  for (int32_t i = 0; i < s_roomCount; ++i)
+    if (s_ppRooms[i]) out.push_back(i);
+}
+
 void Room_SetOrder(const int32_t* order, int32_t count) {
   MemoryManager::Free(s_pOrder);
   s_pOrder = nullptr;
   s_orderCount = 0;
   if (!order || count <= 0) return;
   s_pOrder = static_cast<int32_t*>(
-      MemoryManager::Alloc(static_cast<size_t>(count) * sizeof(int32_t), kRoomTag, 103, false));
+      MemoryManager::Alloc(static_cast<size_t>(count) * sizeof(int32_t), kRoomTag, __LINE__, false));
   memcpy(s_pOrder, order, static_cast<size_t>(count) * sizeof(int32_t));
   s_orderCount = count;
 }
 
 namespace {
-// The order set here, else the data file's, else the rooms by index.
+// An end of the order, or of the rooms by index when there is no order.
 int32_t OrderEntry(bool last) {
-  if (s_orderCount > 0) return s_pOrder[last ? s_orderCount - 1 : 0];
-  if (g_GameHeader.m_roomOrderCount > 0 && g_GameHeader.m_pRoomOrder)
-    return g_GameHeader.m_pRoomOrder[last ? g_GameHeader.m_roomOrderCount - 1 : 0];
+  int32_t count;
+  const int32_t* order = Order(&count);
+  if (count > 0) return order[last ? count - 1 : 0];
   if (last) {
     for (int32_t i = s_roomCount - 1; i >= 0; --i)
       if (s_ppRooms[i]) return i;
@@ -122,41 +467,145 @@ int32_t OrderEntry(bool last) {
 int32_t Room_GetFirst() { return OrderEntry(false); }
 int32_t Room_GetLast() { return OrderEntry(true); }
 
-// ---------------------------------------------------------------------------
-
-CRoom::~CRoom() { Room_FreeCreationOrder(this); }
-
-void CRoom::Clear() {
-  Room_FreeCreationOrder(this);
-  if (m_fCurrent)
-    while (CInstance* instance = RoomList_First()) DropInstance(instance);
-  for (int32_t i = 0; i < m_kept.m_count; ++i) DropInstance(m_kept.m_pItems[i]);
-  m_kept.Clear();
+int32_t Room_GetNext(int32_t room) {
+  int32_t count;
+  const int32_t* order = Order(&count);
+  for (int32_t i = 0; i < count; ++i)
+    if (order[i] == room) return i + 1 < count ? order[i + 1] : -1;
+  return -1;
 }
 
-void Room_Fill(CRoom* room, const RoomRecord* resource) {
-  room->m_index = resource->m_index;
+int32_t Room_GetPrevious(int32_t room) {
+  int32_t count;
+  const int32_t* order = Order(&count);
+  for (int32_t i = 0; i < count; ++i)
+    if (order[i] == room) return i > 0 ? order[i - 1] : -1;
+  return -1;
+}
+
+bool Room_IsFirst(const CRoom* room) {
+  if (!room) return false;
+  const CRoom* first = Room_GetByIndex(Room_GetFirst());
+  return first != nullptr && first->m_pRecord != nullptr && first->m_pRecord == room->m_pRecord;
+}
+
+int32_t Room_Add() {
+  int32_t index = NewRoomSlot();
+  auto* room = new CRoom();
+  room->m_pName = MemStrDup(s_ppNames[index]);
+  room->InitRunTimeRecord();
+  s_ppRooms[index] = room;
+  return index;
+}
+
+int32_t Room_Duplicate(int32_t index) {
+  CRoom* source = Room_GetByIndex(index);
+  if (!source) return -1;
+  int32_t added = NewRoomSlot();
+  auto* room = new CRoom();
+  room->m_pName = MemStrDup(s_ppNames[added]);
+  room->m_fRunTimeCopy = true;
+  CRoom::Assign(room, source, false);
+  s_ppRooms[added] = room;
+  return added;
+}
+
+bool Room_Assign(int32_t index, int32_t source) {
+  CRoom* from = Room_GetByIndex(source);
+  if (!Room_GetByIndex(index) || !from) return false;
+  // The room that was in the slot stays alive: a run-time copy or the
+  // current room may still point at it.
+  auto* room = new CRoom();
+  room->m_pName = MemStrDup(s_ppNames[index]);
+  CRoom::Assign(room, from, false);
+  s_ppRooms[index] = room;
+  return true;
+}
+
+CRoom* Room_Add(int32_t index, const char* name, int32_t creationCode, bool persistent) {
+  if (index < 0) return nullptr;
+  SizeTable(index + 1);
+  DeleteRoom(s_ppRooms[index]);
+  auto* room = new CRoom();
+  room->m_pName = MemStrDup(name ? name : "");
+  room->m_pCode = creationCode >= 0 ? Code_GetEntry(creationCode) : nullptr;
+  room->m_persistent = persistent;
+  room->InitRunTimeRecord();
+  room->m_fOwnsPlaced = true;
+  s_ppRooms[index] = room;
+  SetName(index, room->m_pName);
+  return room;
+}
+
+void Room_AddInstance(CRoom* room, int32_t id, int32_t objectIndex, float x, float y, int32_t creationCode,
+                      int32_t preCreateCode) {
+  if (!room) return;
+  auto* r = static_cast<RoomInstanceRecord*>(
+      MemoryManager::Alloc(sizeof(RoomInstanceRecord), kRoomTag, __LINE__, false));
+  *r = RoomInstanceRecord{static_cast<int32_t>(x), static_cast<int32_t>(y), objectIndex, id, creationCode, 1.0f,
+                          1.0f, 1.0f, 0, 0xFFFFFFFFu, 0.0f, preCreateCode};
+  room->m_ppPlaced = static_cast<RoomInstanceRecord**>(MemoryManager::ReAlloc(
+      room->m_ppPlaced, static_cast<size_t>(room->m_placedCount + 1) * sizeof(RoomInstanceRecord*), kRoomTag,
+      __LINE__, false));
+  room->m_ppPlaced[room->m_placedCount++] = r;
+}
+
+void Room_SetLastInstanceId(int32_t n) { s_lastInstanceId = n; }
+void Room_SetLastTileId(int32_t n) { s_lastTileId = n; }
+int32_t Room_NewInstanceId() { return ++s_lastInstanceId; }
+int32_t Room_NewTileId() { return ++s_lastTileId; }
+
+// ---------------------------------------------------------------------------
+// Run-time copies
+
+void Room_Fill(CRoom* room, const CRoom* resource) {
   room->m_persistent = resource->m_persistent;
-  room->m_creationCode = resource->m_creationCode;
+  room->m_pCode = resource->m_pCode;
+  room->m_width = resource->m_width;
+  room->m_height = resource->m_height;
+  room->m_speed = resource->m_speed;
+  room->m_viewsEnabled = resource->m_viewsEnabled;
+  room->m_clearViewBackground = resource->m_clearViewBackground;
+  room->m_clearDisplayBuffer = resource->m_clearDisplayBuffer;
+  for (int32_t i = 0; i < ROOM_VIEW_COUNT; ++i) *room->m_pViews[i] = *resource->m_pViews[i];
   Room_FreeCreationOrder(room);
-  if (resource->m_instanceCount > 0)
-    room->m_pCreationOrder = static_cast<int32_t*>(MemoryManager::Alloc(
-        static_cast<size_t>(resource->m_instanceCount) * sizeof(int32_t), kRoomTag, 131, false));
-  for (int32_t i = 0; i < resource->m_instanceCount; ++i) {
-    const RoomInstanceRecord& r = resource->m_pInstances[i];
-    // An id already in use (a persistent instance) is not made twice.
+
+  // The first room's first filling follows the file's creation order;
+  // otherwise the instances are created in placement order.
+  bool first = Room_IsFirst(resource);
+  bool fileOrder = resource->m_creationCount > 0 && !g_fFirstRoomAssigned && first;
+  if (fileOrder)
+    for (int32_t i = 0; i < resource->m_creationCount; ++i) room->AddToCreationOrder(resource->m_pCreationOrder[i]);
+
+  for (int64_t i = 0; i < resource->m_placedCount; ++i) {
+    const RoomInstanceRecord& r = *resource->m_ppPlaced[i];
+    if (r.m_objectIndex < 0) continue;
+    // An id already in use is not made twice.
     if (InstanceIdMap_Find(r.m_id)) continue;
-    auto* instance = new CInstance(r.m_x, r.m_y, r.m_id, r.m_objectIndex, true);
+    auto* instance =
+        new CInstance(static_cast<float>(r.m_x), static_cast<float>(r.m_y), r.m_id, r.m_objectIndex, true);
+    instance->m_pCreationCode = Code_GetEntry(r.m_creationCode);
+    instance->m_pPreCreationCode = Code_GetEntry(r.m_preCreateCode);
+    instance->image_xscale = r.m_xscale;
+    instance->image_yscale = r.m_yscale;
+    instance->image_speed = r.m_imageSpeed;
+    instance->image_index = static_cast<float>(r.m_imageIndex);
+    instance->image_blend = r.m_colour & 0xFFFFFF;
+    instance->image_alpha = static_cast<float>(r.m_colour >> 24) / 255.0f;
+    instance->image_angle = r.m_angle;
+    instance->UpdateDefaultTransformFlag();
     instance->m_instFlags |= INSTFLAG_ACTIVE;
     GC_AddRoot(instance);
     RoomList_Add(instance);
     InstanceIdMap_Add(instance);
-    room->m_pCreationOrder[room->m_creationCount++] = r.m_id;
+    if (!fileOrder) room->AddToCreationOrder(r.m_id);
   }
+  if (first) g_fFirstRoomAssigned = true;
 }
 
 void Room_FreeCreationOrder(CRoom* room) {
   MemoryManager::Free(room->m_pCreationOrder);
   room->m_pCreationOrder = nullptr;
   room->m_creationCount = 0;
+  room->m_creationCapacity = 0;
 }

@@ -15,6 +15,7 @@
 #include "VU_Raveru/Files/Run/Run_Clock.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
+#include "VU_Raveru/Files/Object/Object_Lists.h"
 #include "VU_Raveru/Files/Run/Run_Thread.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
@@ -90,8 +91,7 @@ void DeferredAndRemove() {
   RemoveDestroyed();
 }
 
-void RunCode(int32_t codeIndex, CInstance* self, CInstance* other, const char* name) {
-  CCode* code = codeIndex >= 0 ? Code_GetEntry(codeIndex) : nullptr;
+void RunCode(CCode* code, CInstance* self, CInstance* other, const char* name) {
   if (!code) return;
   Run_Trace(name);
   RValue result;
@@ -110,8 +110,8 @@ bool RunsPlacedCode(const CInstance* instance, const CRoom* room) {
 
 const RoomInstanceRecord* FindPlaced(const RoomRecord* resource, int32_t id) {
   if (!resource) return nullptr;
-  for (int32_t i = 0; i < resource->m_instanceCount; ++i)
-    if (resource->m_pInstances[i].m_id == id) return &resource->m_pInstances[i];
+  for (int64_t i = 0; i < resource->m_placedCount; ++i)
+    if (resource->m_ppPlaced[i]->m_id == id) return resource->m_ppPlaced[i];
   return nullptr;
 }
 
@@ -189,6 +189,7 @@ void Run_Start() {
 bool Run_StartGame(bool restart) {
   g_pOutputConsole->Output("Done g_EffectsManager.Init()\n");
   g_pOutputConsole->Output("Done RenderStateManager\n");
+  ObjectLists_Build();
   g_pOutputConsole->Output("Done ObjectLists\n");
   if (g_RunHooks.ExtensionInitialize && !g_RunHooks.ExtensionInitialize()) return false;
   g_pOutputConsole->Output("Done Extension_Initialize\n");
@@ -276,12 +277,12 @@ void StartRoom(int32_t index, bool gameStarting) {
       const RoomInstanceRecord* placed = FindPlaced(resource, instance->i_id);
       EventOne(instance, EVENT_PRE_CREATE, 0, "PreCreate");
       if (placed && RunsPlacedCode(instance, room)) {
-        RunCode(placed->m_preCreateCode, instance, instance, "PreCreateCode");
+        RunCode(Code_GetEntry(placed->m_preCreateCode), instance, instance, "PreCreateCode");
       }
       instance->m_instFlags |= INSTFLAG_CREATED;
       EventOne(instance, EVENT_CREATE, 0, "Create");
       if (placed && RunsPlacedCode(instance, room)) {
-        RunCode(placed->m_creationCode, instance, instance, "CreationCode");
+        RunCode(Code_GetEntry(placed->m_creationCode), instance, instance, "CreationCode");
       }
     }
     Room_FreeCreationOrder(room);
@@ -295,7 +296,7 @@ void StartRoom(int32_t index, bool gameStarting) {
     DeferredAndRemove();
   }
 
-  if (fresh && room->m_creationCode >= 0) {
+  if (fresh && room->m_pCode) {
     RValue holder;
     RValue_InitUndefined(&holder);
     holder.flags = 0;
@@ -304,7 +305,7 @@ void StartRoom(int32_t index, bool gameStarting) {
     g_CurrentEventType = EVENT_TYPE_ROOM_CREATION;
     g_CurrentEventNumber = -1;
     CInstance* self = reinterpret_cast<CInstance*>(fresh_object);
-    RunCode(room->m_creationCode, self, self, "RoomCreationCode");
+    RunCode(room->m_pCode, self, self, "RoomCreationCode");
     RValue_Destroy(&holder);
   }
 

@@ -10,7 +10,6 @@ class CRoom;
 constexpr uint32_t INSTFLAG_CREATED = 0x4;
 constexpr uint32_t INSTFLAG_PLACED = 0x8;
 constexpr uint32_t INSTFLAG_SKIP_CREATION = 0x100;
-constexpr uint32_t INSTFLAG_ON_LAYER = 0x400;
 constexpr uint32_t INSTFLAG_NOT_IN_ROOM = 0x8000;
 constexpr uint32_t INSTFLAG_CARRIED_OVER = 0x2000000;
 constexpr uint32_t INSTFLAG_UI_SPACE = 0x4000000;

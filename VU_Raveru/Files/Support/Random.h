@@ -24,3 +24,17 @@ constexpr void RandomState_Fill(RandomState* state, uint32_t seed) {
 // The generator's state; at process start the one seed 0 gives, with the
 // kept seed 0.
 extern RandomState g_RandomState;
+
+// Keeps the seed and refills the state from it; returns the seed.
+uint32_t Random_SetSeed(uint32_t seed);
+// The next 32-bit output of the generator (WELL512a).
+uint32_t Random_Next32();
+inline uint32_t Random_Next() { return Random_Next32(); }
+// The next output modulo |n|: an integer in [0, |n|); 0 for n = 0 (nothing
+// is drawn then).
+int32_t Random_Int(int32_t n);
+// The next output times 2^-32, times x: a real in [0, x).
+double Random_Real(double x);
+// A 63-bit draw (low half first, then high half) modulo |n| with the sign
+// of n: 0 <= |r| < |n|. n = 0 draws nothing and gives 0.
+int64_t Random_Int64Below(int64_t n);

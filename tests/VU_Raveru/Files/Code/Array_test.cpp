@@ -53,7 +53,10 @@ TEST_F(ArrayTest, GrowthByHalfOrExactly) {
     Value a;
     SetReal(&a, 9, 1);
     ASSERT_EQ(a->pArr->m_capacity, 10);
-    if (half) a->pArr->m_flags |= ARRAY_GROW_HALF;
+    // Arrays made by element writes grow by half again; clear it for the
+    // exact rule.
+    EXPECT_TRUE(a->pArr->m_flags & ARRAY_GROW_HALF);
+    if (!half) a->pArr->m_flags &= ~ARRAY_GROW_HALF;
     SetReal(&a, 10, 1);
     EXPECT_EQ(a->pArr->m_capacity, half ? 15 : 11);
     EXPECT_EQ(a->pArr->m_length, 11);

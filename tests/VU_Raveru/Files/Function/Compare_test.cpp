@@ -182,4 +182,17 @@ TEST_F(CompareTest, ArraysStructsAndPointers) {
   EXPECT_TRUE(Reports().empty());
 }
 
+TEST_F(CompareTest, SortComparatorsAndTheTwoTolerances) {
+  RValue u = Make(VALUE_UNDEFINED, 0), zero = Real(0), one = Real(1), two = Real(2);
+  EXPECT_EQ(ArraySort_CompareAscending(&u, &zero), -2);
+  EXPECT_EQ(ArraySort_CompareDescending(&u, &zero), 2);
+  EXPECT_EQ(ArraySort_CompareAscending(&one, &two), -1);
+  EXPECT_EQ(ArraySort_CompareDescending(&one, &two), 1);
+  // The math epsilon is what the comparators use; data structures use a
+  // much finer precision.
+  RValue a = Real(1), b = Real(1.000001);
+  EXPECT_EQ(ArraySort_CompareAscending(&a, &b), 0);
+  EXPECT_EQ(RValue_Compare(&a, &b, 1e-08, false), -1);
+}
+
 }  // namespace

@@ -23,14 +23,6 @@ class InstanceListsTest : public RuntimeTest {
     return inst;
   }
 
-  static std::vector<XevObjectBase*> Iterate(int32_t target, XevObjectBase* self, XevObjectBase* other,
-                                             bool includeDeactivated) {
-    std::vector<XevObjectBase*> seen;
-    InstanceIterator it;
-    it.Begin(target, self, other, includeDeactivated);
-    for (XevObjectBase* o = it.Current(); o; it.Next(), o = it.Current()) seen.push_back(o);
-    return seen;
-  }
 };
 
 TEST_F(InstanceListsTest, ParentsLinkWhicheverRecordComesFirst) {
@@ -49,11 +41,20 @@ TEST_F(InstanceListsTest, ParentsLinkWhicheverRecordComesFirst) {
   EXPECT_EQ(Object_FindName(7), nullptr);
 }
 
-TEST_F(InstanceListsTest, AParentCycleEndsTheDescendantWalk) {
+TEST_F(InstanceListsTest, AParentThatLeadsBackToTheObjectIsNotLinked) {
   CObject* a = Object_Add(1, "a", 0, 2);
-  Object_Add(2, "b", 0, 1);
-  EXPECT_FALSE(a->IsDescendantOf(5));
-  EXPECT_TRUE(a->IsDescendantOf(2));
+  CObject* b = Object_Add(2, "b", 0, 1);
+  // b became a's child; a cannot become b's child as well.
+  EXPECT_EQ(b->m_pParent, a);
+  EXPECT_EQ(a->m_pParent, nullptr);
+  EXPECT_FALSE(a->IsDescendantOf(2));
+  EXPECT_TRUE(b->IsDescendantOf(1));
+  // The instance lists end at the root instead of running round.
+  CInstance* inst = new CInstance(0, 0, 100001, 2, true);
+  EXPECT_EQ(a->m_familyInstances.m_count, 1);
+  EXPECT_EQ(b->m_ownInstances.m_count, 1);
+  delete inst;
+  EXPECT_EQ(a->m_familyInstances.m_count, 0);
 }
 
 TEST_F(InstanceListsTest, SetObjectIndexJoinsAndLeavesTheListsOfTheObjectAndItsAncestors) {
@@ -62,16 +63,16 @@ TEST_F(InstanceListsTest, SetObjectIndexJoinsAndLeavesTheListsOfTheObjectAndItsA
   CObject* other = Object_Add(3, "other", 0, -1);
   CInstance* inst = new CInstance(0, 0, 100001, 2, true);
   EXPECT_EQ(inst->m_pObject, child);
-  EXPECT_TRUE(child->m_instances.Contains(inst));
-  EXPECT_TRUE(parent->m_instances.Contains(inst));
+  EXPECT_TRUE(child->m_familyInstances.Contains(inst));
+  EXPECT_TRUE(parent->m_familyInstances.Contains(inst));
   inst->SetObjectIndex(3, true);
-  EXPECT_FALSE(child->m_instances.Contains(inst));
-  EXPECT_FALSE(parent->m_instances.Contains(inst));
-  EXPECT_TRUE(other->m_instances.Contains(inst));
+  EXPECT_FALSE(child->m_familyInstances.Contains(inst));
+  EXPECT_FALSE(parent->m_familyInstances.Contains(inst));
+  EXPECT_TRUE(other->m_familyInstances.Contains(inst));
   // Without the join flag the instance stays out of the lists.
   CInstance* loose = new CInstance(0, 0, 100002, 3, false);
   EXPECT_EQ(loose->m_pObject, other);
-  EXPECT_FALSE(other->m_instances.Contains(loose));
+  EXPECT_FALSE(other->m_familyInstances.Contains(loose));
 }
 
 TEST_F(InstanceListsTest, DeletingAnInstanceTakesItOutOfEveryList) {
@@ -79,7 +80,7 @@ TEST_F(InstanceListsTest, DeletingAnInstanceTakesItOutOfEveryList) {
   CInstance* inst = Make(100005, 1);
   InstanceCreated_Add(inst);
   delete inst;
-  EXPECT_EQ(object->m_instances.m_count, 0);
+  EXPECT_EQ(object->m_familyInstances.m_count, 0);
   EXPECT_EQ(InstanceIdMap_Find(100005), nullptr);
   EXPECT_EQ(RoomList_First(), nullptr);
   EXPECT_EQ(InstanceLists_FirstOfObject(1), nullptr);
@@ -136,38 +137,6 @@ TEST_F(InstanceListsTest, ObjectSearchesFindDescendantsInTheFurtherListsOnce) {
   // The child's own first instance comes from the further lists.
   EXPECT_EQ(InstanceLists_FirstOfObject(2), inArray);
   EXPECT_EQ(InstanceLists_FirstOfObject(99), nullptr);
-}
-
-TEST_F(InstanceListsTest, IteratorTargets) {
-  Object_Add(1, "parent", 0, -1);
-  Object_Add(2, "child", 0, 1);
-  CInstance* a = Make(100001, 1);
-  CInstance* b = Make(100002, 2);
-  CInstance* off = Make(100003, 2);
-  off->m_instFlags |= INSTFLAG_DEACTIVATED;
-  XevObjectBase* str = NewStruct();
-
-  struct Case {
-    int32_t target;
-    bool includeDeactivated;
-    std::vector<XevObjectBase*> expected;
-  };
-  const Case cases[] = {
-      {-1, false, {str}},
-      {-2, false, {a}},
-      {-3, false, {a, b}},
-      {-3, true, {a, b, off}},
-      {-4, false, {}},
-      {-5, false, {g_pGlobalObject}},
-      {1, false, {a, b}},
-      {2, true, {b, off}},
-      {100002, false, {b}},
-      {100003, false, {}},
-      {100003, true, {off}},
-      {100009, false, {}},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(Iterate(c.target, str, a, c.includeDeactivated), c.expected) << "target " << c.target;
 }
 
 }  // namespace

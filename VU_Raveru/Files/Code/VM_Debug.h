@@ -1,0 +1,37 @@
+// Debug line information of interpreted code and the breakpoint table.
+#pragma once
+#include <cstdint>
+
+struct VMLineEntry {
+  int32_t m_codeOffset;
+  int32_t m_sourcePosition;  // code points from the start of the source text
+};
+
+// The last pair whose code offset is not above offset; null when none.
+const VMLineEntry* DebugInfo_FindLineEntry(const void* lineTable, int32_t tableSize, int32_t offset);
+// Line number of the pair's position (-1 when not found); file receives a
+// copy of the "#line" file name when there is one (free with
+// MemoryManager::Free).
+int32_t Debug_GetSourceLine(const VMLineEntry* pair, const char* sourceText, char** file);
+// The source line holding the pair's position (a static buffer).
+const char* Debug_GetSourceLineText(const VMLineEntry* pair, const char* sourceText);
+
+// Breakpoints: planted break words and the words they replaced.
+struct VMBreakpoint {
+  uint32_t m_savedWord;
+  uint32_t* m_pAddress;  // null when the entry is free
+  int32_t m_conditionLength;
+  const uint8_t* m_pCondition;
+};
+constexpr int32_t VM_BREAKPOINT_COUNT = 256;
+constexpr uint32_t VM_BREAK_WORD = 0xFFFF0000u;
+extern VMBreakpoint g_VMBreakpoints[VM_BREAKPOINT_COUNT];
+// Set by the debugger while it has lifted the breakpoints out of the code.
+extern bool g_fVMBreakpointsLifted;
+
+void VM_Init();
+void VM_AddBreakpoint(uint32_t* address, int32_t conditionLength, const uint8_t* condition);
+void VM_ClearBreakpoint(uint32_t* address);
+void VM_ResetBreakpoints();
+void VM_RestoreBreakpoints();
+void VM_ArmBreakpoints();

@@ -1,0 +1,849 @@
+// The interpreter: runs, the value stack, call frames, returns, branches,
+// exception meeting points, calls and with blocks.
+#include <cstdio>
+#include <cstdlib>
+
+#include "VU_Raveru/Files/Code/Code_Args.h"
+#include "VU_Raveru/Files/Code/Code_Call.h"
+#include "VU_Raveru/Files/Code/Code_Error.h"
+#include "VU_Raveru/Files/Code/Code_Exception.h"
+#include "VU_Raveru/Files/Code/Code_Extension.h"
+#include "VU_Raveru/Files/Code/Code_Script.h"
+#include "VU_Raveru/Files/Code/Console.h"
+#include "VU_Raveru/Files/Code/GC.h"
+#include "VU_Raveru/Files/Code/ObjectModel.h"
+#include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Code/VM_Internal.h"
+#include "VU_Raveru/Files/Function/Function_Table.h"
+#include "VU_Raveru/Files/Variable/Variable_Access.h"
+#include "VU_Raveru/Platform/MemoryManager.h"
+#include "VU_Raveru/Platform/ProfilerScope.h"
+#include "VU_Raveru/Win32/Runner_CommandLine.h"
+#include "VU_Raveru/Win32/Window.h"
+
+namespace {
+const char* const kExecTag = "VU_Raveru\\Files\\Code\\VM_Exec";
+constexpr int32_t kStackBlockSize = 32768;
+constexpr int32_t kStackSlack = 1024;
+constexpr int32_t kStackGrowth = 16384;
+const int8_t kOperandSize[16] = {8, 4, 4, 8, 4, 4, 4, 4, 0, 0, 0, 0, 0, 0, 0, 0};
+
+VMContext* s_pCurrent = nullptr;
+uint64_t s_runCount = 0;
+uint64_t s_returnCount = 0;
+uint32_t s_branchCount = 0;
+
+inline void SetCurrent(VMContext* ctx) {
+  s_pCurrent = ctx;
+  g_pVMExec = ctx;
+}
+
+inline int32_t FromTop(const VMContext* ctx, const uint8_t* p) { return static_cast<int32_t>(ctx->Top() - p); }
+inline uint8_t* AtDistance(const VMContext* ctx, int32_t distance) { return ctx->Top() - distance; }
+
+// Switches the context to run buffer's code from position.
+void LoadCode(VMContext* ctx, CCode* code, VMBuffer* buffer) {
+  ctx->m_pCode = code;
+  ctx->m_pBuffer = buffer;
+  buffer->Prepare();
+  ctx->m_pBytes = buffer->m_pCode;
+  ctx->m_codeSize = buffer->m_size;
+  ctx->m_pHandlers = buffer->m_pHandlers;
+  ctx->m_pPositions = buffer->m_pPositions;
+  ctx->m_pName = code->m_pName;
+  ctx->m_pSourceText = code->m_pSourceText;
+  ctx->m_pLineTable = code->m_pVMDebugInfo ? code->m_pVMDebugInfo->m_pCode : nullptr;
+  ctx->m_lineTableSize = code->m_pVMDebugInfo ? code->m_pVMDebugInfo->m_size : 0;
+}
+
+// Handler cursor for a position; an offset where no instruction starts
+// ends the run.
+void SeekTo(VMContext* ctx, int32_t position) {
+  ctx->m_position = position;
+  if (position < 0 || position >= ctx->m_codeSize) {
+    ctx->m_position = ctx->m_codeSize;
+    ctx->m_handlerCursor = 0;
+    return;
+  }
+  int32_t index = (position & 3) == 0 ? ctx->m_pPositions[position >> 2] : -1;
+  if (index < 0) {
+    ctx->m_position = ctx->m_codeSize;
+    index = 0;
+  }
+  ctx->m_handlerCursor = index;
+}
+
+void DiscardLocals(XevObjectBase* locals, bool keepMap) {
+  if (!locals) return;
+  GC_ForgetObject(locals);
+  locals->Discard(keepMap);
+}
+
+inline uint8_t* PushUndefined(uint8_t* sp) {
+  sp -= 16;
+  RValue* v = reinterpret_cast<RValue*>(sp);
+  v->v64 = 0;
+  v->flags = 0;
+  v->kind = VALUE_UNDEFINED;
+  return sp;
+}
+inline uint8_t* PushReal(uint8_t* sp, double d) {
+  sp -= 16;
+  RValue* v = reinterpret_cast<RValue*>(sp);
+  v->flags = 0;
+  RValue_InitReal(v, d);
+  return sp;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Stack and frames
+
+uint8_t* VM_EnsureStack(uint8_t* sp, VMContext* ctx, int32_t growth) {
+  if (sp - ctx->m_pStack >= kStackSlack) return sp;
+  int32_t oldSize = ctx->m_stackSize;
+  int32_t newSize = oldSize + growth;
+  uint8_t* block = static_cast<uint8_t*>(MemoryManager::Alloc(static_cast<size_t>(newSize), kExecTag, 4475, false));
+  memcpy(block + growth, ctx->m_pStack, static_cast<size_t>(oldSize));
+  ptrdiff_t move = (block + newSize) - ctx->Top();
+  auto moved = [move](uint8_t* p) { return p ? p + move : p; };
+  sp = moved(sp);
+  ctx->m_pFrame = moved(ctx->m_pFrame);
+  if (g_pCurrentArgs == reinterpret_cast<RValue*>(ctx->m_pArgs))
+    g_pCurrentArgs = reinterpret_cast<RValue*>(moved(ctx->m_pArgs));
+  ctx->m_pArgs = moved(ctx->m_pArgs);
+  if (ctx->m_fStackFromPool)
+    MemoryManager::FreeValueStack(ctx->m_pStack);
+  else
+    MemoryManager::Free(ctx->m_pStack);
+  ctx->m_pStack = block;
+  ctx->m_stackSize = newSize;
+  ctx->m_fStackFromPool = false;
+  return sp;
+}
+
+uint8_t* VM_PopCallFrame(VMContext* ctx) {
+  ++s_returnCount;
+  VMCallFrame* frame = reinterpret_cast<VMCallFrame*>(ctx->m_pFrame);
+  if (frame->m_marker != VM_FRAME_MARKER) {
+    fputs("VM_PopCallFrame: corrupted call frame\n", stderr);
+    abort();
+  }
+  --ctx->m_callDepth;
+  if (!frame->m_pCallerBuffer) return reinterpret_cast<uint8_t*>(frame + 1);
+
+  uint8_t* calleeArgs = ctx->m_pArgs;
+  int32_t calleeCount = ctx->m_argCount;
+  ctx->m_pSelf = frame->m_pCallerSelf;
+  ctx->m_pOther = frame->m_pCallerOther;
+  if (!ctx->m_localsBorrowed) DiscardLocals(ctx->m_pLocals, false);
+  ctx->m_pLocals = frame->m_pCallerLocals;
+  ctx->m_localsBorrowed = frame->m_callerLocalsBorrowed;
+  LoadCode(ctx, frame->m_pCallerCode, frame->m_pCallerBuffer);
+  ctx->m_pName = frame->m_pCallerName;
+  ctx->m_pSourceText = frame->m_pCallerSourceText;
+  ctx->m_pLineTable = frame->m_pCallerLineTable;
+  SeekTo(ctx, frame->m_returnPosition);
+  ctx->m_pFrame = frame->m_callerFrame < 0 ? nullptr : AtDistance(ctx, frame->m_callerFrame);
+  TryRecord_FreeAll(&frame->m_pTry);
+  RValue* args = reinterpret_cast<RValue*>(calleeArgs);
+  for (int32_t i = 0; i < calleeCount; ++i) RValue_Clear(&args[i]);
+  ctx->m_pArgs = AtDistance(ctx, frame->m_callerArgs);
+  ctx->m_argCount = frame->m_callerArgCount;
+  g_pCurrentArgs = reinterpret_cast<RValue*>(ctx->m_pArgs);
+  g_CurrentArgCount = ctx->m_argCount;
+  g_pCurrentSelf = ctx->m_pSelf;
+  return calleeArgs + 16 * calleeCount;
+}
+
+uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMContext* ctx, XevObjectBase* locals) {
+  if (!script) {
+    Error_ReportFatal(ctx, "call to non-existent script\n");
+    return sp;
+  }
+  CCode* code = script->GetCode();
+  if (!code || !code->m_pVM) return PushUndefined(sp);
+  if (g_fVMTrace) g_pDebugConsole->Output("script call = %s\n", script->m_pName ? script->m_pName : "");
+  if ((code->m_flags & static_cast<int32_t>(0x80000000u)) && g_PendingConstructions == 0)
+    Error_Report("calling a constructor directly - constructors should only be called using new");
+  sp = VM_EnsureStack(sp, ctx, kStackGrowth);
+  int32_t declared = code->m_argumentCount;
+  if (declared > argc) {
+    int32_t extra = declared - argc;
+    memmove(sp - 16 * extra, sp, 16 * static_cast<size_t>(argc));
+    sp -= 16 * extra;
+    for (int32_t i = argc; i < declared; ++i) {
+      RValue* v = reinterpret_cast<RValue*>(sp + 16 * i);
+      v->v64 = 0;
+      v->flags = 0;
+      v->kind = VALUE_UNDEFINED;
+    }
+    argc = declared;
+  }
+  VMCallFrame* frame = reinterpret_cast<VMCallFrame*>(sp - sizeof(VMCallFrame));
+  frame->m_marker = VM_FRAME_MARKER;
+  frame->m_returnPosition = ctx->m_position;
+  frame->m_callerArgCount = ctx->m_argCount;
+  frame->m_callerFrame = ctx->m_pFrame ? FromTop(ctx, ctx->m_pFrame) : -1;
+  frame->m_callerLocalsBorrowed = ctx->m_localsBorrowed;
+  frame->m_callerArgs = FromTop(ctx, ctx->m_pArgs);
+  frame->m_pCallerSelf = ctx->m_pSelf;
+  frame->m_pCallerOther = ctx->m_pOther;
+  frame->m_pCallerCode = ctx->m_pCode;
+  frame->m_pCallerBuffer = ctx->m_pBuffer;
+  frame->m_pCallerLineTable = ctx->m_pLineTable;
+  frame->m_pCallerSourceText = ctx->m_pSourceText;
+  frame->m_pCallerName = ctx->m_pName;
+  frame->m_pTry = nullptr;
+  frame->m_pCallerLocals = ctx->m_pLocals;
+
+  ctx->m_pArgs = sp;
+  ctx->m_argCount = argc;
+  g_pCurrentArgs = reinterpret_cast<RValue*>(sp);
+  g_CurrentArgCount = argc;
+  LoadCode(ctx, code, code->m_pVM);
+  ctx->m_pFrame = reinterpret_cast<uint8_t*>(frame);
+  SeekTo(ctx, code->m_offset);
+
+  if (code->m_flags & 0x4) {
+    ctx->m_pLocals = nullptr;
+    ctx->m_localsBorrowed = 1;
+  } else if (locals) {
+    ctx->m_pLocals = locals;
+    ctx->m_localsBorrowed = 1;
+  } else {
+    ctx->m_pLocals = code->m_localCount > 0 ? Locals_Create(code->m_localCount) : nullptr;
+    ctx->m_localsBorrowed = 0;
+  }
+  ++ctx->m_callDepth;
+  return reinterpret_cast<uint8_t*>(frame);
+}
+
+bool VM_HasActiveTry() {
+  for (VMContext* ctx = s_pCurrent; ctx; ctx = ctx->m_pOuter) {
+    for (uint8_t* f = ctx->m_pFrame; f;) {
+      VMCallFrame* frame = reinterpret_cast<VMCallFrame*>(f);
+      if (frame->m_pTry)
+        return frame->m_pTry->m_catchPosition != -1 || frame->m_pTry->m_finallyPosition != -1;
+      if (!frame->m_pCallerBuffer) break;
+      f = frame->m_callerFrame < 0 ? nullptr : AtDistance(ctx, frame->m_callerFrame);
+    }
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// Exception bridge
+
+namespace {
+TryRecord** RunningFrame(TryRecord* record, RValue* hookArgs) {
+  VMContext* ctx = s_pCurrent;
+  if (!ctx || !ctx->m_pFrame) return nullptr;
+  record->m_pSelf = ctx->m_pSelf;
+  record->m_pOther = ctx->m_pOther;
+  // Offsets count from the top of the block, which stays put when it grows.
+  record->m_stackOffset = static_cast<int32_t>(reinterpret_cast<uint8_t*>(hookArgs + 2) - ctx->Top());
+  record->m_argCount = ctx->m_argCount;
+  record->m_argOffset = static_cast<int32_t>(ctx->m_pArgs - ctx->Top());
+  return &reinterpret_cast<VMCallFrame*>(ctx->m_pFrame)->m_pTry;
+}
+
+TryRecord** RunningTryList(XevObjectBase*** self, XevObjectBase*** other) {
+  VMContext* ctx = s_pCurrent;
+  if (!ctx || !ctx->m_pFrame) return nullptr;
+  *self = &ctx->m_pSelf;
+  *other = &ctx->m_pOther;
+  return &reinterpret_cast<VMCallFrame*>(ctx->m_pFrame)->m_pTry;
+}
+
+// The innermost frame of ctx with a try record, or null.
+VMCallFrame* FrameWithTry(VMContext* ctx) {
+  for (uint8_t* f = ctx->m_pFrame; f;) {
+    VMCallFrame* frame = reinterpret_cast<VMCallFrame*>(f);
+    if (frame->m_pTry) return frame;
+    if (!frame->m_pCallerBuffer) break;
+    f = frame->m_callerFrame < 0 ? nullptr : AtDistance(ctx, frame->m_callerFrame);
+  }
+  return nullptr;
+}
+
+bool FindHandler() {
+  // Nothing is unwound unless some context has a handler to resume at.
+  VMContext* handling = nullptr;
+  for (VMContext* ctx = s_pCurrent; ctx && !handling; ctx = ctx->m_pOuter) {
+    VMCallFrame* frame = FrameWithTry(ctx);
+    if (frame && TryRecord_ResumePosition(frame->m_pTry) != -1) handling = ctx;
+  }
+  if (!handling) return false;
+  for (VMContext* ctx = s_pCurrent; ctx; ctx = ctx->m_pOuter) {
+    while (ctx->m_callDepth > 0 && !reinterpret_cast<VMCallFrame*>(ctx->m_pFrame)->m_pTry) VM_PopCallFrame(ctx);
+    g_Exception.m_fUnwinding = true;
+    if (ctx != handling) continue;
+    TryRecord* record = reinterpret_cast<VMCallFrame*>(ctx->m_pFrame)->m_pTry;
+    int32_t resume = TryRecord_ResumePosition(record);
+    SeekTo(ctx, resume);
+    ctx->m_instructionPosition = resume;
+    Exception_ChooseHandler(record, reinterpret_cast<::VMContext*>(ctx), ctx->Top());
+    return true;
+  }
+  return false;
+}
+
+CCode* RunningCode() { return s_pCurrent ? s_pCurrent->m_pCode : nullptr; }
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The run loop
+
+namespace {
+// Resumes at the chosen handler: the exception value becomes the top.
+uint8_t* Resume(VMContext* ctx, bool restoreRoots) {
+  uint8_t* sp = g_Exception.m_pResumeStack - 16;
+  RValue* v = reinterpret_cast<RValue*>(sp);
+  RValue_CopyConstruct(v, &g_Exception.m_value);
+  g_Exception.m_fUnwinding = false;
+  ctx->m_argCount = g_Exception.m_resumeArgCount;
+  ctx->m_pArgs = g_Exception.m_pResumeArgs;
+  g_CurrentArgCount = ctx->m_argCount;
+  g_pCurrentArgs = reinterpret_cast<RValue*>(ctx->m_pArgs);
+  if (restoreRoots) GC_RestoreRootStackDepth(g_Exception.m_resumeRootDepth + 1);
+  SeekTo(ctx, ctx->m_position);
+  return sp;
+}
+
+// Runs until the code of depth 0 ends; false when the run was left for a
+// handler in an outer context.
+uint8_t* VM_Run(VMContext* ctx, uint8_t* sp) {
+  ++s_runCount;
+  SetCurrent(ctx);
+  for (;;) {
+    while (ctx->m_position < ctx->m_codeSize) {
+      if (sp - ctx->m_pStack < kStackSlack) sp = VM_EnsureStack(sp, ctx, kStackGrowth);
+      int32_t position = ctx->m_position;
+      ctx->m_instructionPosition = position;
+      const uint8_t* at = ctx->m_pBytes + position;
+      uint32_t word = VM_Read<uint32_t>(at);
+      ctx->m_position = position + 4 + ((word & 0x40000000u) ? kOperandSize[(word >> 16) & 15] : 0);
+      VMOp op = reinterpret_cast<VMOp>(ctx->m_pHandlers[ctx->m_handlerCursor++]);
+      try {
+        sp = op(word, sp, at + 4, ctx);
+      } catch (XevQTXException& e) {
+        SetCurrent(ctx);
+        if (!VM_HasActiveTry()) throw;
+        Exception_Throw(XevQTXException::GetValue(&e));
+        if (g_Exception.m_fUnwinding) {
+          if (g_Exception.m_pHandlingContext == reinterpret_cast<::VMContext*>(ctx)) {
+            sp = Resume(ctx, true);
+            continue;
+          }
+          return sp;
+        }
+        continue;
+      }
+      if (g_Exception.m_fUnwinding) {
+        if (g_Exception.m_pHandlingContext == reinterpret_cast<::VMContext*>(ctx)) {
+          sp = Resume(ctx, false);
+          continue;
+        }
+        return sp;
+      }
+    }
+    if (ctx->m_callDepth <= 0) return sp;
+    // Running off the end of a called function returns real 0.
+    sp = PushReal(VM_PopCallFrame(ctx), 0.0);
+  }
+}
+
+// Pops every call frame left (an exception passing out of the run).
+void UnwindAll(VMContext* ctx) {
+  while (ctx->m_callDepth > 0) VM_PopCallFrame(ctx);
+}
+}  // namespace
+
+void VM_ExecuteCode(CCode* code, XevObjectBase* self, XevObjectBase* other, RValue* result, XevObjectBase* locals,
+                    int argc, RValue* args, XevObjectBase* arguments) {
+  if (!code || !code->m_pVM) return;
+  if (g_fVMTrace) g_pDebugConsole->Output("script = %s\n", code->m_pName ? code->m_pName : "");
+  VMContext ctx{};
+  ctx.m_pStack = static_cast<uint8_t*>(MemoryManager::AllocValueStack());
+  ctx.m_stackSize = kStackBlockSize;
+  ctx.m_fStackFromPool = true;
+  int32_t count = code->m_argumentCount > argc ? code->m_argumentCount : argc;
+  uint8_t* argsAt = ctx.Top() - 16 * (count + 1);
+  if (argsAt - ctx.m_pStack < kStackSlack + static_cast<int32_t>(sizeof(VMCallFrame))) {
+    uint8_t* dummy = ctx.m_pStack;
+    VM_EnsureStack(dummy, &ctx, count * 16 - kStackBlockSize + kStackSlack + 2 * static_cast<int32_t>(sizeof(VMCallFrame)));
+    argsAt = ctx.Top() - 16 * (count + 1);
+  }
+  if (argc > 0 && args) memcpy(argsAt, args, 16 * static_cast<size_t>(argc));
+  for (int32_t i = argc > 0 && args ? argc : 0; i < count; ++i) {
+    RValue* v = reinterpret_cast<RValue*>(argsAt + 16 * i);
+    v->v64 = 0;
+    v->flags = 0;
+    v->kind = VALUE_UNDEFINED;
+  }
+  int32_t savedCount = g_CurrentArgCount;
+  RValue* savedArgs = g_pCurrentArgs;
+  g_pCurrentArgs = reinterpret_cast<RValue*>(argsAt);
+  g_CurrentArgCount = count;
+  g_pCurrentSelf = self;
+
+  VMCallFrame* base = reinterpret_cast<VMCallFrame*>(argsAt - sizeof(VMCallFrame));
+  memset(base, 0, sizeof *base);
+  base->m_marker = VM_FRAME_MARKER;
+  base->m_callerFrame = -1;
+  base->m_callerArgCount = count;
+  ctx.m_pFrame = reinterpret_cast<uint8_t*>(base);
+  ctx.m_pArgs = argsAt;
+  ctx.m_argCount = count;
+  ctx.m_pSelf = self;
+  ctx.m_pOther = other;
+
+  ctx.m_pOuter = s_pCurrent;
+  if (s_pCurrent) s_pCurrent->m_pInner = &ctx;
+  LoadCode(&ctx, code, code->m_pVM);
+  SeekTo(&ctx, code->m_offset);
+  if (locals) {
+    ctx.m_pLocals = locals;
+    ctx.m_localsBorrowed = 1;
+  } else {
+    ctx.m_pLocals = code->m_localCount > 0 ? Locals_Create(code->m_localCount) : nullptr;
+    ctx.m_localsBorrowed = 0;
+  }
+  if (arguments && ctx.m_pLocals) {
+    RValue* slot = ctx.m_pLocals->GetVariableForWrite(0);
+    if (slot) {
+      RValue_Destroy(slot);
+      slot->flags = 0;
+      RValue_InitObject(slot, arguments);
+      GC_WriteBarrier(ctx.m_pLocals, arguments);
+    }
+  }
+
+  auto finish = [&]() {
+    SetCurrent(ctx.m_pOuter);
+    if (ctx.m_pOuter) ctx.m_pOuter->m_pInner = nullptr;
+    g_CurrentArgCount = savedCount;
+    g_pCurrentArgs = savedArgs;
+    if (ctx.m_fStackFromPool)
+      MemoryManager::FreeValueStack(ctx.m_pStack);
+    else
+      MemoryManager::Free(ctx.m_pStack);
+    if (!ctx.m_localsBorrowed) DiscardLocals(ctx.m_pLocals, true);
+    ctx.m_pLocals = nullptr;
+  };
+  uint8_t* sp = ctx.m_pFrame;
+  try {
+    sp = VM_Run(&ctx, sp);
+  } catch (...) {
+    UnwindAll(&ctx);
+    finish();
+    throw;
+  }
+  UnwindAll(&ctx);
+  if (result && sp + 16 <= ctx.m_pFrame && !g_Exception.m_fUnwinding) {
+    RValue_Destroy(result);
+    memcpy(result, sp, 16);
+  }
+  finish();
+}
+
+// ---------------------------------------------------------------------------
+// Returns and branches
+
+namespace {
+uint8_t* DoRet(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
+  if (ctx->m_callDepth <= 0) {
+    ctx->m_position = ctx->m_codeSize;
+    return sp;
+  }
+  int32_t size;
+  switch ((word >> 16) & 0xff) {
+    case 0: case 3: case 6: size = 8; break;
+    case 1: case 2: case 4: size = 4; break;
+    case 5: size = 16; break;
+    case 15: sp = PushUndefined(sp); size = 16; break;
+    default: size = 0; break;
+  }
+  uint8_t saved[16] = {};
+  memcpy(saved, sp, static_cast<size_t>(size));
+  uint8_t* above = VM_PopCallFrame(ctx);
+  memcpy(above - 16, saved, 16);
+  return above - 16;
+}
+
+uint8_t* DoExit(uint32_t, uint8_t* sp, const uint8_t*, VMContext* ctx) {
+  if (ctx->m_callDepth <= 0) {
+    ctx->m_position = ctx->m_codeSize;
+    return sp;
+  }
+  return PushUndefined(VM_PopCallFrame(ctx));
+}
+
+// Every 4096th branch pumps the window messages.
+inline void CountBranch() {
+  if (((++s_branchCount) & 0xfff) == 0) ProcessMessages();
+}
+inline void Branch(uint32_t word, VMContext* ctx) {
+  int32_t offset = static_cast<int32_t>(word << 9) >> 9;
+  SeekTo(ctx, ctx->m_instructionPosition + 4 * offset);
+}
+
+uint8_t* DoBranch(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
+  CountBranch();
+  Branch(word, ctx);
+  return sp;
+}
+uint8_t* DoBranchTrue(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
+  CountBranch();
+  if (VM_Read<int32_t>(sp) != 0) Branch(word, ctx);
+  return sp + 4;
+}
+uint8_t* DoBranchFalse(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
+  CountBranch();
+  if (VM_Read<int32_t>(sp) == 0) Branch(word, ctx);
+  return sp + 4;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Calls
+
+namespace {
+// Puts result in place of the count items of 16 bytes at sp.
+inline uint8_t* ReplaceWithResult(uint8_t* sp, int32_t count, const RValue* result) {
+  uint8_t* top = sp + 16 * count - 16;
+  memcpy(top, result, 16);
+  return top;
+}
+
+uint8_t* CallBuiltin(int32_t index, int32_t n, uint8_t* sp, VMContext* ctx) {
+  if (index < 0 || index >= g_BuiltinFunctionCount) {
+    Error_Report("attempting to call invalid function with script index %d", index);
+    return sp;
+  }
+  const BuiltinFunctionEntry* row = &g_pBuiltinFunctions[index];
+  RValue result;
+  result.v64 = 0;
+  result.flags = 0;
+  result.kind = VALUE_UNDEFINED;
+  RValue* args = reinterpret_cast<RValue*>(sp);
+  StackTraceRecord record;
+  StackTrace_Push(&record, row->m_pName, -1);
+  {
+    ProfilerScope profile(0, index);
+    CurrentBuiltinScope current(row);
+    try {
+      row->m_pFunction(&result, VM_Instance(ctx->m_pSelf), VM_Instance(ctx->m_pOther), n, args);
+    } catch (...) {
+      StackTrace_Pop(&record);
+      RValue_Destroy(&result);
+      throw;
+    }
+  }
+  SetCurrent(ctx);
+  StackTrace_Pop(&record);
+  if (g_Exception.m_fUnwinding) {
+    RValue_Destroy(&result);
+    return sp;
+  }
+  for (int32_t i = 0; i < n; ++i) RValue_Clear(&args[i]);
+  if (n == 0) sp -= 16;
+  return ReplaceWithResult(sp, n > 0 ? n : 1, &result);
+}
+
+uint8_t* CallExtension(int32_t index, int32_t n, uint8_t* sp, VMContext* ctx) {
+  RValue result;
+  result.v64 = 0;
+  result.flags = 0;
+  result.kind = VALUE_UNDEFINED;
+  RValue* args = reinterpret_cast<RValue*>(sp);
+  Extension_CallFunction(VM_Instance(ctx->m_pSelf), VM_Instance(ctx->m_pOther), index - FUNCTION_INDEX_EXTENSION, n,
+                         args, &result);
+  SetCurrent(ctx);
+  for (int32_t i = 0; i < n; ++i) RValue_Clear(&args[i]);
+  if (n == 0) sp -= 16;
+  return ReplaceWithResult(sp, n > 0 ? n : 1, &result);
+}
+
+uint8_t* CallScriptIndex(int32_t f, int32_t n, uint8_t* sp, VMContext* ctx) {
+  if (f == 499999) {
+    RValue* top = reinterpret_cast<RValue*>(sp);
+    f = BuiltinArg_GetInt32(top, 0);
+    RValue_Clear(top);
+    sp += 16;
+    --n;
+  }
+  return VM_CallScript(Script_Get(f - FUNCTION_INDEX_SCRIPT), n, sp, ctx, nullptr);
+}
+
+// The instance a ref value names, or null.
+XevObjectBase* RefInstance(const RValue* v) { return RValue_GetInstance(v); }
+
+uint8_t* CallValue(int32_t n, uint8_t* sp, VMContext* ctx) {
+  RValue* function = reinterpret_cast<RValue*>(sp);
+  RValue* below = function + 1;
+  RValue made;
+  made.v64 = 0;
+  made.flags = 0;
+  made.kind = VALUE_UNDEFINED;
+  CScriptRef* callee = nullptr;
+  bool fromNumber = false;
+  uint32_t kind = function->kind & KIND_MASK;
+  bool numberLike = kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64 || kind == VALUE_BOOL ||
+                    (kind == VALUE_REF && static_cast<uint32_t>(static_cast<uint64_t>(function->v64) >> 32) ==
+                                              REFTYPE_SCRIPT);
+  if (numberLike) {
+    int32_t index = RValue_ToInt32(function);
+    if (Function_IndexIsValid(index)) {
+      Method_FromFunctionIndex(&made, index);
+      if ((made.kind & KIND_MASK) == VALUE_OBJECT && made.pObj && made.pObj->m_kind == OBJECT_KIND_METHOD)
+        callee = static_cast<CScriptRef*>(made.pObj);
+      fromNumber = true;
+    } else {
+      Error_Report("attempting to call invalid function with script index %d", index);
+    }
+  } else if (kind == VALUE_OBJECT && function->pObj && function->pObj->m_kind == OBJECT_KIND_METHOD) {
+    callee = static_cast<CScriptRef*>(function->pObj);
+  }
+  if (!callee) {
+    if (kind == VALUE_UNSET) {
+      RValue_Destroy(&made);
+      sp += 16;
+      Error_ThrowReferenceError("Invalid callv target");
+      return sp;
+    }
+    Error_Report("Invalid callv target #2");
+    RValue_Clear(function);
+    RValue_Destroy(&made);
+    return sp + 16;
+  }
+  bool boundSelf = (callee->m_boundSelf.kind & KIND_MASK) == VALUE_OBJECT && callee->m_boundSelf.pObj;
+  bool methodOther = !fromNumber && g_fMethodCallOtherIsSelf;
+  uint32_t belowKind = below->kind & KIND_MASK;
+  XevObjectBase* self;
+  XevObjectBase* other;
+  CCode* code = callee->m_pScript ? callee->m_pScript->GetCode() : nullptr;
+  if (code && code->m_pVM) {
+    if (boundSelf) {
+      self = callee->m_boundSelf.pObj;
+      other = ctx->m_pOther;
+      if (methodOther) {
+        switch (belowKind) {
+          case VALUE_REAL: case VALUE_INT32: case VALUE_INT64: other = ctx->m_pSelf; break;
+          case VALUE_PTR: case VALUE_OBJECT: other = below->pObj; break;
+          case VALUE_REF: other = RefInstance(below); if (!other) other = ctx->m_pSelf; break;
+          default: break;
+        }
+      }
+    } else {
+      switch (belowKind) {
+        case VALUE_PTR: case VALUE_OBJECT: self = below->pObj; break;
+        case VALUE_REF: self = RefInstance(below); if (!self) self = ctx->m_pSelf; break;
+        case VALUE_REAL: case VALUE_INT32: case VALUE_INT64: self = ctx->m_pSelf; break;
+        default: self = nullptr; break;
+      }
+      other = methodOther ? ctx->m_pSelf : ctx->m_pOther;
+    }
+    XevObjectBase* locals = nullptr;
+    if (!(code->m_flags & 0x4)) {
+      locals = Locals_Create(code->m_localCount);
+      if (locals && (callee->m_scope.kind & KIND_MASK) == VALUE_OBJECT && callee->m_scope.pObj)
+        locals->m_pPoolPrev = callee->m_scope.pObj;
+    }
+    // The function value and the value below give way to the frame.
+    RValue_Clear(function);
+    RValue_Clear(below);
+    RValue_Destroy(&made);
+    sp += 32;
+    sp = VM_CallScript(callee->m_pScript, n, sp, ctx, locals);
+    ctx->m_pSelf = self;
+    ctx->m_pOther = other;
+    g_pCurrentSelf = self;
+    if (locals && !(code->m_flags & 0x2)) ctx->m_localsBorrowed = 0;
+    return sp;
+  }
+  if (!callee->m_pNative && callee->m_extensionFunction < 0 && !callee->m_pCompiled) {
+    Error_Report("Invalid callv target #1");
+    RValue_Clear(function);
+    RValue_Destroy(&made);
+    return sp + 16;
+  }
+  if (boundSelf) {
+    self = callee->m_boundSelf.pObj;
+    other = ctx->m_pSelf;
+  } else {
+    switch (belowKind) {
+      case VALUE_REAL: case VALUE_INT32: case VALUE_INT64: self = other = ctx->m_pSelf; break;
+      case VALUE_PTR: case VALUE_OBJECT: self = below->pObj; other = ctx->m_pSelf; break;
+      case VALUE_REF:
+        self = RefInstance(below);
+        if (!self) Error_Report("Unable to get object for index %d\n", static_cast<int32_t>(below->v64));
+        other = ctx->m_pSelf;
+        break;
+      default: self = ctx->m_pSelf; other = ctx->m_pOther; break;
+    }
+  }
+  RValue result;
+  result.v64 = 0;
+  result.flags = 0;
+  result.kind = VALUE_UNDEFINED;
+  RValue* args = below + 1;
+  GC_PushRoot(nullptr);
+  if (callee->m_pNative) {
+    callee->m_pNative(&result, VM_Instance(self), VM_Instance(other), n, args);
+  } else if (callee->m_pCompiled) {
+    RValue* pointers[16];
+    RValue** p = n <= 16 ? pointers : new RValue*[n];
+    for (int32_t i = 0; i < n; ++i) p[i] = &args[i];
+    callee->m_pCompiled(VM_Instance(self), VM_Instance(other), result, n, p);
+    if (p != pointers) delete[] p;
+  } else {
+    Extension_CallFunction(VM_Instance(self), VM_Instance(other), callee->m_extensionFunction, n, args, &result);
+  }
+  GC_PopRoots(1);
+  SetCurrent(ctx);
+  RValue_Destroy(&made);
+  if (g_Exception.m_fUnwinding) {
+    RValue_Destroy(&result);
+    return sp;
+  }
+  for (int32_t i = 0; i < n; ++i) RValue_Clear(&args[i]);
+  RValue_Clear(function);
+  RValue_Clear(below);
+  return ReplaceWithResult(sp, n + 2, &result);
+}
+
+uint8_t* DoCall(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx) {
+  int32_t n = static_cast<int16_t>(word & 0xffff);
+  switch ((word >> 16) & 15) {
+    case 2: {
+      int32_t f = VM_Read<int32_t>(operand);
+      if (f < FUNCTION_INDEX_SCRIPT) return CallBuiltin(f, n, sp, ctx);
+      if (f <= FUNCTION_INDEX_EXTENSION) return CallScriptIndex(f, n, sp, ctx);
+      return CallExtension(f, n, sp, ctx);
+    }
+    case 5:
+      return CallValue(n, sp, ctx);
+    default:
+      Error_ReportFatal(ctx, "DoCall :: Execution Engine type error");
+      return sp;
+  }
+}
+
+uint8_t* DoCallBuiltinFast(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx) {
+  return CallBuiltin(VM_Read<int32_t>(operand), static_cast<int16_t>(word & 0xffff), sp, ctx);
+}
+uint8_t* DoCallScriptFast(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx) {
+  return VM_CallScript(Script_Get(VM_Read<int32_t>(operand) - FUNCTION_INDEX_SCRIPT),
+                       static_cast<int16_t>(word & 0xffff), sp, ctx, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// With blocks. The state on the stack: a WithIterator below a marker word.
+
+struct WithState {
+  int64_t m_marker;
+  WithIterator m_iterator;
+};
+static_assert(sizeof(WithState) == 40, "with state is five words");
+
+uint8_t* DoPushEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
+  RValue target;
+  target.flags = 0;
+  RValue_InitUndefined(&target);
+  bool skip = false;
+  if (word & 0x800000u) {
+    RValue* v = reinterpret_cast<RValue*>(sp);
+    if ((v->kind & KIND_MASK) != VALUE_OBJECT) {
+      Error_ReportFatal(ctx, "FOo");
+      return sp;
+    }
+    target = *v;
+    sp += 16;
+  } else {
+    int32_t id = VM_Read<int32_t>(sp);
+    sp += 4;
+    if (id == -9) {
+      RValue* v = reinterpret_cast<RValue*>(sp);
+      target = *v;
+      sp += 16;
+      switch (target.kind & KIND_MASK) {
+        case VALUE_REAL: case VALUE_STRING: case VALUE_INT32: case VALUE_INT64: case VALUE_BOOL: case VALUE_REF: {
+          int32_t converted = RValue_ToInt32(&target);
+          RValue_Destroy(&target);
+          RValue_InitReal(&target, converted);
+          break;
+        }
+        case VALUE_UNDEFINED: case VALUE_OBJECT: break;
+        default:
+          Error_Report("invalid with reference");
+          RValue_Destroy(&target);
+          RValue_InitUndefined(&target);
+          skip = true;  // never run the body with an invalid self
+          break;
+      }
+    } else {
+      if (id == -5) { Error_ReportFatal(ctx, "Cannot use global in with statement"); skip = true; }
+      if (id == -7) { Error_ReportFatal(ctx, "Cannot use local in with statement"); skip = true; }
+      RValue_InitReal(&target, id);
+    }
+  }
+  sp -= sizeof(WithState);
+  WithState* state = reinterpret_cast<WithState*>(sp);
+  state->m_marker = -1;
+  CInstance* self = VM_Instance(ctx->m_pSelf);
+  CInstance* other = VM_Instance(ctx->m_pOther);
+  int32_t count = 0;
+  if (!skip) {
+    count = WithIterator_Begin(&state->m_iterator, &self, &other, &target);
+  } else {
+    state->m_iterator = {self, other, nullptr, nullptr};
+  }
+  RValue_Destroy(&target);
+  ctx->m_pSelf = VM_Object(self);
+  ctx->m_pOther = VM_Object(other);
+  if (count <= 0) {
+    int32_t offset = static_cast<int32_t>(word << 9) >> 9;
+    SeekTo(ctx, ctx->m_instructionPosition + 4 * offset);
+  }
+  return sp;
+}
+
+uint8_t* DoPopEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
+  WithState* state = reinterpret_cast<WithState*>(sp);
+  CInstance* self = VM_Instance(ctx->m_pSelf);
+  CInstance* other = VM_Instance(ctx->m_pOther);
+  if (((word >> 16) & 0xff) != 0xF0 && WithIterator_Next(&state->m_iterator, &self)) {
+    ctx->m_pSelf = VM_Object(self);
+    int32_t offset = static_cast<int32_t>(word << 9) >> 9;
+    SeekTo(ctx, ctx->m_instructionPosition + 4 * offset);
+    return sp;
+  }
+  WithIterator_End(&state->m_iterator, &self, &other);
+  ctx->m_pSelf = VM_Object(self);
+  ctx->m_pOther = VM_Object(other);
+  return sp + sizeof(WithState);
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Handler table and bridges
+
+void VM_InstallHandlers() {
+  static const VMOp kOps[32] = {DoPush, DoPushLocal, DoPushGlobal, DoPushBuiltin, DoPushImmediate, DoPop,
+                                DoDup, DoConv, DoMul, DoDiv, DoRem, DoMod, DoAdd, DoSub, DoAnd, DoOr,
+                                DoXor, DoNeg, DoNot, DoShl, DoShr, DoSet, DoBranch, DoBranchTrue,
+                                DoBranchFalse, DoCall, DoPushEnv, DoPopEnv, DoRet, DoExit, DoPopNull, DoPopNull};
+  for (int i = 0; i < 32; ++i) g_VMHandlers.m_opcode[i] = reinterpret_cast<VMHandler>(kOps[i]);
+  g_VMHandlers.m_localStore = reinterpret_cast<VMHandler>(&DoPopLocalFast);
+  g_VMHandlers.m_intToVariable = reinterpret_cast<VMHandler>(&DoConvIntToVarFast);
+  g_VMHandlers.m_builtinCall = reinterpret_cast<VMHandler>(&DoCallBuiltinFast);
+  g_VMHandlers.m_scriptCall = reinterpret_cast<VMHandler>(&DoCallScriptFast);
+  g_VMCallBridge.m_pExecute = VM_ExecuteCode;
+  g_VMCallBridge.m_pRunningCode = RunningCode;
+  g_VMExceptionBridge.m_pRunningFrame = RunningFrame;
+  g_VMExceptionBridge.m_pRunningTryList = RunningTryList;
+  g_VMExceptionBridge.m_pFindHandler = FindHandler;
+}

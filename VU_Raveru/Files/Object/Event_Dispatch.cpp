@@ -1,0 +1,121 @@
+#include "VU_Raveru/Files/Object/Event_Dispatch.h"
+
+#include "VU_Raveru/Files/Code/Code_Error.h"
+#include "VU_Raveru/Files/Code/Code_Exception.h"
+#include "VU_Raveru/Files/Object/Event_Context.h"
+#include "VU_Raveru/Files/Object/Instance.h"
+#include "VU_Raveru/Files/Object/Instance_Lists.h"
+#include "VU_Raveru/Files/Object/Object_Table.h"
+#include "VU_Raveru/Files/Room/Room_Table.h"
+#include "VU_Raveru/Files/Run/Run_Frame.h"
+#include "VU_Raveru/Files/Run/Run_Room.h"
+#include "VU_Raveru/Files/Run/Run_State.h"
+
+int32_t g_EventDispatchDepth = 0;
+
+namespace {
+constexpr uint32_t kFlagDestroyed = 0x01;
+constexpr uint32_t kFlagDeactivated = 0x02;
+constexpr uint32_t kFlagCreateStarted = 0x04;
+constexpr uint32_t kFlagPersistent = 0x40;
+constexpr uint32_t kFlagDestroyDeferred = 0x100000;
+constexpr uint32_t kFlagUiLayer = 0x2000000;
+// Types that pass while a room change is pending: Create, Destroy, Alarm,
+// Other and PreCreate.
+constexpr uint32_t kPendingTypes = 0x4087;
+
+bool IsInstance(const CInstance* self) { return self && self->m_kind == OBJECT_KIND_INSTANCE; }
+
+// The current event values and the depth, given back on every exit (an
+// exception that a script catches further out must not leave them behind).
+class DispatchScope {
+ public:
+  DispatchScope(int32_t type, int32_t number, int32_t object)
+      : m_type(g_CurrentEventType), m_number(g_CurrentEventNumber), m_object(g_CurrentEventObject) {
+    g_CurrentEventType = type;
+    g_CurrentEventNumber = number;
+    g_CurrentEventObject = object;
+  }
+  ~DispatchScope() {
+    g_CurrentEventType = m_type;
+    g_CurrentEventNumber = m_number;
+    g_CurrentEventObject = m_object;
+    --g_EventDispatchDepth;
+  }
+  DispatchScope(const DispatchScope&) = delete;
+  DispatchScope& operator=(const DispatchScope&) = delete;
+
+ private:
+  int32_t m_type, m_number, m_object;
+};
+
+// Steps shared by both dispatch forms: handler lookup, depth guard, run.
+void RunHandler(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t number) {
+  CObject* object = Object_Find(objectIndex);
+  if (!object) return;
+  CEvent* handler = object->FindEvent(type, number);
+  if (!handler) return;
+  if (++g_EventDispatchDepth > EVENT_DISPATCH_DEPTH_LIMIT) {
+    Error_Report("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
+    --g_EventDispatchDepth;
+    return;
+  }
+  DispatchScope scope(type, number, handler->m_ownerObjectIndex);
+  if (handler->m_pCode) handler->Execute(self, other);
+}
+}  // namespace
+
+bool PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t number, bool force) {
+  const bool instance = IsInstance(self);
+  if (!instance) {
+    Error_Report("Attempt to dispatch event on non-instance object");
+    // Nothing to dispatch on.
+    if (!self) return false;
+  }
+  if (!g_pCurrentRoom) return false;
+  const uint32_t flags = instance ? self->m_instFlags : 0;
+  if (type != EVENT_TYPE_CLEAN_UP) {
+    const bool forced = force || (flags & kFlagUiLayer) != 0;
+    if (!forced && New_Room != ROOM_CHANGE_NONE) {
+      const bool outlives = (flags & kFlagPersistent) != 0 || g_pCurrentRoom->m_persistent;
+      const bool passes = type >= 0 && type <= 14 && ((kPendingTypes >> type) & 1) != 0;
+      if (!outlives || !passes) return false;
+    }
+  } else if (g_fErrorOccurred || !(flags & kFlagCreateStarted)) {
+    return false;
+  }
+  RunHandler(self, other, objectIndex, type, number);
+  return true;
+}
+
+void PerformEventDirect(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type, int32_t number) {
+  RunHandler(self, other, objectIndex, type, number);
+}
+
+bool PerformInstanceEvent(CInstance* self, CInstance* other, int32_t type, int32_t number) {
+  if (!self) return false;
+  try {
+    return PerformEvent(self, other, self->i_objectIndex, type, number, false);
+  } catch (XevQTXException& e) {
+    Error_UnhandledException(XevQTXException::GetValue(&e));
+  }
+}
+
+void PerformEventAll(int32_t type, int32_t number) {
+  if (New_Room != ROOM_CHANGE_NONE || !g_pCurrentRoom) return;
+  CInstance* instance = RoomList_First();
+  while (instance) {
+    if (!(instance->m_instFlags & (kFlagDestroyed | kFlagDeactivated | kFlagDestroyDeferred)))
+      PerformEvent(instance, instance, instance->i_objectIndex, type, number, false);
+    instance = instance->m_pNext;
+  }
+}
+
+void Event_Quit() {}
+
+void EventDispatch_InstallHooks() {
+  g_RunHooks.PerformEventAll = PerformEventAll;
+  g_RunHooks.PerformInstanceEvent = [](CInstance* self, CInstance* other, int32_t type, int32_t number) {
+    PerformInstanceEvent(self, other, type, number);
+  };
+}

@@ -1,0 +1,225 @@
+#include "VU_Raveru/Files/Object/Instance.h"
+
+#include <math.h>
+
+#include "support/Runtime.h"
+
+namespace {
+
+class InstanceTest : public RuntimeTest {
+ protected:
+  CInstance* Make(int32_t object = -7) {
+    auto* instance = new CInstance(10.0f, 20.0f, 100001, object, false);
+    GC_AddRoot(instance);
+    return instance;
+  }
+};
+
+TEST_F(InstanceTest, NewInstanceHasTheDocumentedDefaults) {
+  g_EventPassCounter = 41;
+  CInstance* inst = Make();
+  EXPECT_EQ(inst->m_eventStamp, 41);
+  EXPECT_EQ(inst->m_instFlags & INSTFLAG_DRAWN_BY_SEQUENCE, INSTFLAG_DRAWN_BY_SEQUENCE);
+  EXPECT_EQ(inst->xstart, 10.0f);
+  EXPECT_EQ(inst->yprevious, 20.0f);
+  EXPECT_EQ(inst->gravity_direction, 270.0f);
+  EXPECT_EQ(inst->image_blend, 0xFFFFFFu);
+  EXPECT_EQ(inst->layer, -1);
+  EXPECT_EQ(inst->m_mouseOverState, 2);
+  EXPECT_EQ(inst->m_rememberedFrameCount, -1.0f);
+  EXPECT_EQ(inst->m_destroyFrame, -1);
+  for (int32_t a : inst->alarm) EXPECT_EQ(a, -1);
+  EXPECT_EQ(inst->m_collisionEventNode.m_pNext, &inst->m_collisionEventNode);
+  EXPECT_EQ(inst->m_pendingTreeNode.m_pOwner, nullptr);
+}
+
+// Components set one after the other, then what speed and direction read.
+struct ComponentCase {
+  float h, v;
+  float speed, direction;
+};
+
+TEST_F(InstanceTest, ComponentsGiveSpeedAndDirection) {
+  const ComponentCase cases[] = {
+      {3.0f, -4.0f, 5.0f, 53.130104f},  // up and right
+      {3.0f, 4.0f, 5.0f, 306.8699f},    // down and right
+      {-2.0f, 0.0f, 2.0f, 180.0f},      // straight left
+      {0.0f, 6.0f, 6.0f, 270.0f},       // straight down
+      {0.0f, -6.0f, 6.0f, 90.0f},       // straight up
+      {1.0f, -1.0f, 1.4142135f, 45.0f},  // snapped to a whole degree
+  };
+  for (const ComponentCase& c : cases) {
+    CInstance* inst = Make();
+    inst->SetHSpeed(c.h);
+    inst->SetVSpeed(c.v);
+    EXPECT_FLOAT_EQ(inst->speed, c.speed) << c.h << "," << c.v;
+    EXPECT_FLOAT_EQ(inst->direction, c.direction) << c.h << "," << c.v;
+    EXPECT_TRUE(inst->m_instFlags & INSTFLAG_BBOX_DIRTY);
+  }
+}
+
+TEST_F(InstanceTest, BothComponentsZeroKeepTheDirection) {
+  CInstance* inst = Make();
+  inst->SetDirection(135.0f);
+  inst->SetHSpeed(0.0f);
+  inst->SetVSpeed(0.0f);
+  EXPECT_EQ(inst->direction, 135.0f);
+  EXPECT_EQ(inst->speed, 0.0f);
+}
+
+// Speed and direction set, then the components: exact thanks to snapping.
+struct SpeedCase {
+  float direction, speed;
+  float h, v, storedDirection;
+};
+
+TEST_F(InstanceTest, SpeedAndDirectionGiveSnappedComponents) {
+  const SpeedCase cases[] = {
+      {90.0f, 5.0f, 0.0f, -5.0f, 90.0f},     // cos 90 is not quite 0 in floats
+      {180.0f, 2.0f, -2.0f, 0.0f, 180.0f},
+      {-90.0f, 3.0f, 0.0f, 3.0f, 270.0f},    // negative directions wrap
+      {720.0f, 4.0f, 4.0f, 0.0f, 0.0f},
+      {450.0f, 1.0f, 0.0f, -1.0f, 90.0f},
+  };
+  for (const SpeedCase& c : cases) {
+    CInstance* inst = Make();
+    inst->SetSpeed(c.speed);
+    inst->SetDirection(c.direction);
+    EXPECT_EQ(inst->direction, c.storedDirection) << c.direction;
+    EXPECT_EQ(inst->hspeed, c.h) << c.direction;
+    EXPECT_EQ(inst->vspeed, c.v) << c.direction;
+  }
+  // 30 degrees: the components keep their fractions.
+  CInstance* inst = Make();
+  inst->SetSpeed(2.0f);
+  inst->SetDirection(30.0f);
+  EXPECT_FLOAT_EQ(inst->hspeed, 1.7320508f);
+  EXPECT_FLOAT_EQ(inst->vspeed, -1.0f);
+}
+
+TEST_F(InstanceTest, SpeedZeroKeepsDirectionAndZeroesComponents) {
+  CInstance* inst = Make();
+  inst->SetHSpeed(3.0f);
+  inst->SetVSpeed(-4.0f);
+  inst->SetSpeed(0.0f);
+  EXPECT_FLOAT_EQ(inst->direction, 53.130104f);
+  EXPECT_EQ(inst->hspeed, 0.0f);
+  EXPECT_EQ(inst->vspeed, 0.0f);
+}
+
+TEST_F(InstanceTest, FrictionStopsRatherThanReverses) {
+  CInstance* inst = Make();
+  inst->SetDirection(0.0f);
+  inst->SetSpeed(1.5f);
+  inst->friction = 1.0f;
+  inst->ApplyFrictionAndGravity();
+  EXPECT_EQ(inst->speed, 0.5f);
+  EXPECT_EQ(inst->hspeed, 0.5f);
+  inst->ApplyFrictionAndGravity();
+  EXPECT_EQ(inst->speed, 0.0f);
+  EXPECT_EQ(inst->hspeed, 0.0f);
+  inst->ApplyFrictionAndGravity();  // at rest friction does nothing
+  EXPECT_EQ(inst->speed, 0.0f);
+}
+
+TEST_F(InstanceTest, GravityPullsAlongItsDirection) {
+  CInstance* inst = Make();
+  inst->gravity = 0.5f;  // direction 270: down
+  inst->ApplyFrictionAndGravity();
+  inst->ApplyFrictionAndGravity();
+  // The components are not snapped: cos 270 leaves a trace in hspeed,
+  // while speed and direction are snapped.
+  EXPECT_NE(inst->hspeed, 0.0f);
+  EXPECT_NEAR(inst->hspeed, 0.0f, 1e-7f);
+  EXPECT_EQ(inst->vspeed, 1.0f);
+  EXPECT_EQ(inst->speed, 1.0f);
+  EXPECT_EQ(inst->direction, 270.0f);
+}
+
+TEST_F(InstanceTest, EqualValuesChangeNothingButNaNAlwaysDoes) {
+  CInstance* inst = Make();
+  inst->m_instFlags &= ~INSTFLAG_BBOX_DIRTY;
+  inst->SetPosition(10.0f, 20.0f);
+  EXPECT_FALSE(inst->m_instFlags & INSTFLAG_BBOX_DIRTY);
+  inst->SetImageXScale(1.0f);
+  EXPECT_FALSE(inst->m_instFlags & INSTFLAG_BBOX_DIRTY);
+  inst->SetPosition(NAN, 20.0f);
+  EXPECT_TRUE(inst->m_instFlags & INSTFLAG_BBOX_DIRTY);
+  EXPECT_TRUE(isnan(inst->x));
+}
+
+TEST_F(InstanceTest, ImageAngleNaNIsReportedAndStored) {
+  CInstance* inst = Make();
+  inst->SetImageAngle(NAN);
+  ASSERT_EQ(Reports().size(), 1u);
+  EXPECT_NE(Reports()[0].find("Attempting to set image angle to NaN"), std::string::npos);
+  EXPECT_TRUE(isnan(inst->image_angle));
+}
+
+TEST_F(InstanceTest, DefaultTransformFollowsScaleAngleBlendAndAlpha) {
+  CInstance* inst = Make();
+  inst->UpdateDefaultTransformFlag();
+  EXPECT_TRUE(inst->m_instFlags & INSTFLAG_DEFAULT_TRANSFORM);
+  inst->SetImageYScale(2.0f);
+  EXPECT_FALSE(inst->m_instFlags & INSTFLAG_DEFAULT_TRANSFORM);
+  inst->SetImageYScale(1.0f);
+  EXPECT_TRUE(inst->m_instFlags & INSTFLAG_DEFAULT_TRANSFORM);
+  inst->SetImageBlend(0xFF0000);
+  EXPECT_FALSE(inst->m_instFlags & INSTFLAG_DEFAULT_TRANSFORM);
+  inst->SetImageBlend(0xFFFFFF);
+  inst->SetImageAlpha(0.5f);
+  EXPECT_FALSE(inst->m_instFlags & INSTFLAG_DEFAULT_TRANSFORM);
+}
+
+TEST_F(InstanceTest, AlarmsOutsideTheTwelveAreIgnored) {
+  CInstance* inst = Make();
+  inst->SetAlarm(11, 30);
+  inst->SetAlarm(12, 5);
+  inst->SetAlarm(-1, 5);
+  EXPECT_EQ(inst->alarm[11], 30);
+  EXPECT_EQ(inst->GetAlarm(12), -1);
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(inst->alarm[i], -1);
+}
+
+TEST_F(InstanceTest, ImageIndexWritesDropThePendingAdvance) {
+  CInstance* inst = Make();
+  inst->m_pendingFrameAdvance = 2.0f;
+  EXPECT_EQ(inst->GetSkeletonPoseFrame(false), 0.0f);
+  EXPECT_EQ(inst->GetSkeletonPoseFrame(true), 2.0f);
+  EXPECT_EQ(inst->m_pendingFrameAdvance, 0.0f);
+  inst->m_pendingFrameAdvance = 1.0f;
+  inst->SetImageIndex(3.0f);
+  EXPECT_EQ(inst->m_pendingFrameAdvance, 0.0f);
+  EXPECT_EQ(inst->image_index, 3.0f);
+}
+
+TEST_F(InstanceTest, ObjectIndexTakesTheObjectsSettings) {
+  Object_ResetTable();
+  CObject* obj = Object_Add(3, "obj_wall", OBJECT_FLAG_SOLID | OBJECT_FLAG_PERSISTENT | OBJECT_FLAG_MANAGED, -1);
+  ASSERT_NE(obj, nullptr);
+  obj->m_maskIndex = 4;
+  obj->m_depth = -10;
+  CInstance* inst = Make(3);
+  EXPECT_EQ(inst->m_pObject, obj);
+  EXPECT_EQ(inst->mask_index, 4);
+  EXPECT_EQ(inst->depth, -10.0f);
+  EXPECT_TRUE(inst->m_instFlags & INSTFLAG_SOLID);
+  EXPECT_TRUE(inst->m_instFlags & INSTFLAG_PERSISTENT);
+  EXPECT_TRUE(inst->m_instFlags & INSTFLAG_MANAGED);
+  EXPECT_FALSE(inst->m_instFlags & INSTFLAG_VISIBLE);
+  // -1 names no object and is kept as 0.
+  inst->SetObjectIndex(-1, false);
+  EXPECT_EQ(inst->i_objectIndex, 0);
+  EXPECT_EQ(inst->m_pObject, nullptr);
+}
+
+TEST_F(InstanceTest, CollisionSpaceComesFromTwoBits) {
+  CInstance* inst = Make();
+  EXPECT_EQ(inst->GetCollisionSpace(), 0);
+  inst->m_instFlags |= INSTFLAG_COLLISION_SPACE_1;
+  EXPECT_EQ(inst->GetCollisionSpace(), 1);
+  inst->m_instFlags |= INSTFLAG_COLLISION_SPACE_2;
+  EXPECT_EQ(inst->GetCollisionSpace(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+#include "VU_Raveru/Files/Room/Room_Table.h"
+
+#include <string>
+#include <vector>
+
+#include "VU_Raveru/Files/Code/Code_Link.h"
+#include "VU_Raveru/Files/Object/Event_Dispatch.h"
+#include "VU_Raveru/Files/Room/Room_Names.h"
+#include "support/Game.h"
+#include "tools/datafile/DataFileWriter.h"
+#include "tools/datafile/ObjectRoomChunks.h"
+
+namespace {
+
+std::vector<std::string>& Calls() {
+  static std::vector<std::string> calls;
+  return calls;
+}
+
+RValue& LogCreate(CInstance* self, CInstance*, RValue& result, int, RValue**) {
+  Calls().push_back("create " + std::to_string(self->i_id) + " " + std::to_string(self->i_objectIndex));
+  return result;
+}
+
+RValue& LogInstanceCode(CInstance* self, CInstance*, RValue& result, int, RValue**) {
+  Calls().push_back("instance code " + std::to_string(self->i_id));
+  return result;
+}
+
+RValue& LogRoomCode(CInstance*, CInstance*, RValue& result, int, RValue**) {
+  Calls().push_back("room code");
+  return result;
+}
+
+class RoomTableTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    Calls().clear();
+    CompiledCode_Free();
+    g_fCompiledCode = true;
+  }
+
+  // Code entries and compiled rows share their indices.
+  static int32_t AddFunction(datafile::DataFileWriter& w, const char* name, PFUNC_QTX function) {
+    datafile::Bytecode body;
+    body.Exit();
+    int32_t index = static_cast<int32_t>(w.AddCode(name, body));
+    EXPECT_EQ(CompiledCode_Add(name, function), index);
+    return index;
+  }
+
+  // obj_parent (Create), obj_child (inherits it); rm_first places three
+  // instances and lists them in another creation order; rm_second has
+  // views, gravity and (legacy) background and tile lists; slot 1 is empty.
+  static std::vector<uint8_t> Game(bool legacy) {
+    datafile::DataFileWriter w;
+    int32_t create = AddFunction(w, "qtx_Object_obj_parent_Create_0", LogCreate);
+    int32_t roomCode = AddFunction(w, "qtx_RoomCC_rm_first_Create", LogRoomCode);
+    int32_t instanceCode = AddFunction(w, "qtx_RoomCC_rm_first_0_Create", LogInstanceCode);
+
+    datafile::ObjectDesc parent{"obj_parent"};
+    parent.events.push_back({0, 0, create});
+    datafile::ObjectDesc child{"obj_child"};
+    child.parent = 0;
+    datafile::AddObjects(w, {parent, child});
+
+    datafile::RoomDesc first{"rm_first"};
+    first.caption = "First";
+    first.creationCode = roomCode;
+    datafile::PlacedInstanceDesc withCode{10, 20, 0, 100001};
+    withCode.creationCode = instanceCode;
+    first.instances.push_back(withCode);
+    first.instances.push_back({30, 40, 1, 100002});
+    datafile::PlacedInstanceDesc third{50, 60, 0, 100003};
+    third.xscale = 2.0f;
+    third.colour = 0x80123456u;
+    first.instances.push_back(third);
+    first.creationOrder = {100003, 100001, 100002};
+
+    datafile::RoomDesc second{"rm_second"};
+    second.width = 1024;
+    second.speed = 60;
+    second.persistent = true;
+    second.viewsEnabled = true;
+    second.clearDisplayBuffer = false;
+    datafile::RoomViewDesc view;
+    view.visible = true;
+    view.x = 5;
+    view.width = 320;
+    view.followObject = 1;
+    second.views.push_back(view);
+    second.physicsWorld = true;
+    second.gravityY = 9.8f;
+    second.backgroundCount = legacy ? 1 : 0;
+    second.tileCount = legacy ? 1 : 0;
+    datafile::AddRooms(w, {first, std::nullopt, second});
+    w.General().roomOrder = {0, 2};
+    return w.Build();
+  }
+
+  // With legacy content the load reports errors, which end the game
+  // before its first room.
+  static bool Start(bool legacy = false) {
+    EventDispatch_InstallHooks();
+    return StartFromData(Game(legacy));
+  }
+};
+
+TEST_F(RoomTableTest, FirstRoomCreatesItsInstancesInCreationOrderThenRunsItsCode) {
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(g_CurrentRoom, 0);
+  // The child inherits the parent's Create; the file's creation order wins
+  // over placement order; an instance's creation code runs right after its
+  // Create event (bound although the game runs compiled code); the room's
+  // creation code runs after them all.
+  const std::vector<std::string> expected = {"create 100003 0", "create 100001 0", "instance code 100001",
+                                             "create 100002 1", "room code"};
+  EXPECT_EQ(Calls(), expected);
+
+  CInstance* third = InstanceIdMap_Find(100003);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->x, 50.0f);
+  EXPECT_EQ(third->image_xscale, 2.0f);
+  EXPECT_EQ(third->image_blend, 0x123456u);
+  EXPECT_FLOAT_EQ(third->image_alpha, 128.0f / 255.0f);
+  EXPECT_TRUE(third->m_instFlags & INSTFLAG_CREATE_STARTED);
+}
+
+TEST_F(RoomTableTest, TheRoomChunkFillsTheTable) {
+  ASSERT_TRUE(Start(true));
+  EXPECT_EQ(Room_GetCount(), 3);
+  EXPECT_EQ(Room_CountExisting(), 2);
+  EXPECT_FALSE(Room_Exists(1));
+  EXPECT_STREQ(Room_GetName(1), "<undefined>");
+  EXPECT_STREQ(Room_GetName(2), "rm_second");
+  EXPECT_EQ(Room_Find("rm_second"), 2);
+  EXPECT_EQ(Room_Find("RM_SECOND"), -1);
+
+  CRoom* first = Room_GetByIndex(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_STREQ(first->m_pCaption, "First");
+  EXPECT_NE(first->m_pCode, nullptr);
+  EXPECT_EQ(first->m_placedCount, 3);
+  EXPECT_TRUE(Room_IsFirst(first));
+
+  CRoom* second = Room_GetByIndex(2);
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(Room_IsFirst(second));
+  EXPECT_EQ(second->m_width, 1024);
+  EXPECT_EQ(second->m_height, 480);
+  EXPECT_EQ(second->m_speed, 60);
+  EXPECT_TRUE(second->m_persistent);
+  EXPECT_TRUE(second->m_viewsEnabled);
+  EXPECT_FALSE(second->m_clearDisplayBuffer);
+  EXPECT_EQ(second->m_pCode, nullptr);
+  // Gravity is truncated to whole numbers.
+  EXPECT_TRUE(second->m_physicsWorld);
+  EXPECT_EQ(second->m_gravityX, 0);
+  EXPECT_EQ(second->m_gravityY, 9);
+  const RoomView& view = *second->m_pViews[0];
+  EXPECT_TRUE(view.m_visible);
+  EXPECT_EQ(view.m_x, 5.0f);
+  EXPECT_EQ(view.m_width, 320.0f);
+  EXPECT_EQ(view.m_followObject, 1);
+  EXPECT_EQ(view.m_surface, -1);
+  // Slots without a record keep the defaults.
+  EXPECT_EQ(second->m_pViews[1]->m_borderX, 32);
+  EXPECT_EQ(second->m_pViews[1]->m_speedX, -1);
+  EXPECT_EQ(second->m_pViews[1]->m_portWidth, 640);
+
+  // Legacy content is reported, loading goes on.
+  int backgrounds = 0, tiles = 0;
+  for (const std::string& r : Reports()) {
+    backgrounds += r.find("Background found") != std::string::npos;
+    tiles += r.find("Room tiles found") != std::string::npos;
+  }
+  EXPECT_EQ(backgrounds, 1);
+  EXPECT_EQ(tiles, 1);
+  EXPECT_EQ(Room_GetFirst(), 0);
+  EXPECT_EQ(Room_GetLast(), 2);
+}
+
+TEST_F(RoomTableTest, NeighboursFollowTheRoomOrder) {
+  for (int32_t i : {1, 3, 4}) AddRoom(i, "rm");
+  int32_t order[] = {3, 1, 4};
+  Room_SetOrder(order, 3);
+  EXPECT_EQ(Room_GetFirst(), 3);
+  EXPECT_EQ(Room_GetLast(), 4);
+  EXPECT_EQ(Room_GetNext(1), 4);
+  EXPECT_EQ(Room_GetNext(4), -1);
+  EXPECT_EQ(Room_GetPrevious(1), 3);
+  EXPECT_EQ(Room_GetPrevious(3), -1);
+  EXPECT_EQ(Room_GetNext(7), -1);
+  std::vector<int32_t> ids;
+  Room_CollectIndices(ids);
+  EXPECT_EQ(ids, (std::vector<int32_t>{1, 3, 4}));
+}
+
+TEST_F(RoomTableTest, RoomsMadeAtRunTime) {
+  for (int32_t i = 0; i < 12; ++i) AddRoom(i, ("rm_" + std::to_string(i)).c_str(), i == 2 ? 2 : 0);
+  EXPECT_EQ(Room_Add(), 12);
+  EXPECT_STREQ(Room_GetName(12), "__newroom12");
+  EXPECT_EQ(Room_Find("__newroom12"), 12);
+  EXPECT_EQ(Room_GetByIndex(12)->m_speed, 30);
+
+  EXPECT_EQ(Room_Duplicate(40), -1);
+  int32_t copy = Room_Duplicate(2);
+  EXPECT_EQ(copy, 13);
+  EXPECT_STREQ(Room_GetName(13), "__newroom13");
+  CRoom* dup = Room_GetByIndex(13);
+  ASSERT_EQ(dup->m_placedCount, 2);
+  EXPECT_TRUE(dup->m_fRunTimeCopy);
+  // Its own records: the source's are not shared.
+  EXPECT_NE(dup->m_ppPlaced[0], Room_GetByIndex(2)->m_ppPlaced[0]);
+  EXPECT_EQ(dup->m_ppPlaced[1]->m_id, 100001);
+
+  EXPECT_FALSE(Room_Assign(40, 2));
+  EXPECT_FALSE(Room_Assign(3, 40));
+  Room_GetByIndex(2)->m_width = 900;
+  EXPECT_TRUE(Room_Assign(3, 2));
+  EXPECT_EQ(Room_GetByIndex(3)->m_width, 900);
+  EXPECT_EQ(Room_GetByIndex(3)->m_placedCount, 2);
+  EXPECT_STREQ(Room_GetName(3), "rm_3");
+}
+
+}  // namespace

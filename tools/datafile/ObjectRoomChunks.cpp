@@ -1,0 +1,260 @@
+#include "tools/datafile/ObjectRoomChunks.h"
+
+#include <cstring>
+#include <memory>
+
+#include "tools/datafile/DataFileWriter.h"
+
+namespace datafile {
+
+namespace {
+
+// A chunk body laid out relative to its first byte: offsets inside it and
+// names are patched when the chunk's place is known.
+class Body {
+ public:
+  size_t Position() const { return m_bytes.size(); }
+  void U32(uint32_t v) {
+    uint8_t b[4];
+    StoreU32(b, v);
+    m_bytes.insert(m_bytes.end(), b, b + 4);
+  }
+  void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
+  void U16(uint16_t v) {
+    m_bytes.push_back(static_cast<uint8_t>(v));
+    m_bytes.push_back(static_cast<uint8_t>(v >> 8));
+  }
+  void F32(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    U32(bits);
+  }
+  void Zeros(size_t n) { m_bytes.insert(m_bytes.end(), n, 0); }
+  // A word to be filled with the absolute offset of a later position.
+  size_t Slot() {
+    size_t at = Position();
+    U32(0);
+    return at;
+  }
+  void Point(size_t slot, size_t target) { m_offsets.emplace_back(slot, target); }
+  void PointHere(size_t slot) { Point(slot, Position()); }
+  void Name(const std::optional<std::string>& text) {
+    if (text) m_texts.emplace_back(Position(), *text);
+    U32(0);
+  }
+  void SetI32(size_t at, int32_t v) { StoreU32(&m_bytes[at], static_cast<uint32_t>(v)); }
+
+  uint32_t Size() const { return static_cast<uint32_t>(m_bytes.size()); }
+  void Write(const FileLayout& layout, ByteOut& out) const {
+    std::vector<uint8_t> bytes = m_bytes;
+    uint32_t base = out.Absolute();
+    for (const auto& [slot, target] : m_offsets) StoreU32(&bytes[slot], base + static_cast<uint32_t>(target));
+    for (const auto& [slot, text] : m_texts) StoreU32(&bytes[slot], layout.Text(text));
+    out.Bytes(bytes.data(), bytes.size());
+  }
+
+ private:
+  std::vector<uint8_t> m_bytes;
+  std::vector<std::pair<size_t, size_t>> m_offsets;
+  std::vector<std::pair<size_t, std::string>> m_texts;
+};
+
+constexpr int32_t kEventTypes = 15;
+constexpr size_t kActionSize = 36;  // the code index sits at 32
+
+Body ObjectBody(const std::vector<std::optional<ObjectDesc>>& objects, uint8_t version) {
+  Body b;
+  b.U32(static_cast<uint32_t>(objects.size()));
+  std::vector<size_t> slots;
+  for (size_t i = 0; i < objects.size(); ++i) slots.push_back(b.Slot());
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (!objects[i]) continue;
+    const ObjectDesc& o = *objects[i];
+    b.PointHere(slots[i]);
+    b.Name(o.name);
+    b.I32(o.sprite);
+    b.I32(o.visible);
+    b.I32(o.managed);
+    b.I32(o.solid);
+    b.I32(o.depth);
+    b.I32(o.persistent);
+    b.I32(o.parent);
+    b.I32(o.mask);
+    if (version >= 6) {
+      b.I32(o.usesPhysics);
+      b.I32(o.sensor);
+      b.I32(o.shape);
+      b.F32(o.density);
+      b.F32(o.restitution);
+      b.I32(o.collisionGroup);
+      b.F32(o.linearDamping);
+      b.F32(o.angularDamping);
+      b.I32(static_cast<int32_t>(o.points.size()));
+      if (version >= 9) {
+        b.F32(o.friction);
+        b.I32(o.awake);
+        b.I32(o.kinematic);
+      }
+      for (const auto& [px, py] : o.points) {
+        b.F32(px);
+        b.F32(py);
+      }
+    }
+    // Event list: one list per type, each an offset table of records.
+    b.I32(kEventTypes);
+    std::vector<size_t> typeSlots;
+    for (int32_t t = 0; t < kEventTypes; ++t) typeSlots.push_back(b.Slot());
+    for (int32_t t = 0; t < kEventTypes; ++t) {
+      b.PointHere(typeSlots[t]);
+      std::vector<const ObjectEvent*> events;
+      for (const ObjectEvent& e : o.events)
+        if (e.type == t) events.push_back(&e);
+      b.I32(static_cast<int32_t>(events.size()));
+      std::vector<size_t> eventSlots;
+      for (size_t k = 0; k < events.size(); ++k) eventSlots.push_back(b.Slot());
+      for (size_t k = 0; k < events.size(); ++k) {
+        b.PointHere(eventSlots[k]);
+        b.I32(events[k]->number);
+        b.I32(events[k]->withAction ? 1 : 0);
+        if (!events[k]->withAction) continue;
+        size_t action = b.Slot();
+        b.PointHere(action);
+        b.Zeros(32);
+        b.I32(events[k]->codeIndex);
+      }
+    }
+  }
+  return b;
+}
+
+void CountedList(Body& b, size_t slot, uint32_t count) {
+  b.PointHere(slot);
+  b.U32(count);
+  // Legacy entries are never meant to be read; they point nowhere.
+  for (uint32_t i = 0; i < count; ++i) b.U32(0);
+}
+
+Body RoomBody(const std::vector<std::optional<RoomDesc>>& rooms, uint8_t version) {
+  Body b;
+  b.U32(static_cast<uint32_t>(rooms.size()));
+  std::vector<size_t> slots;
+  for (size_t i = 0; i < rooms.size(); ++i) slots.push_back(b.Slot());
+  for (size_t i = 0; i < rooms.size(); ++i) {
+    if (!rooms[i]) continue;
+    const RoomDesc& r = *rooms[i];
+    b.PointHere(slots[i]);
+    b.Name(r.name);
+    b.Name(r.caption);
+    b.I32(r.width);
+    b.I32(r.height);
+    b.I32(r.speed);
+    b.I32(r.persistent);
+    b.Zeros(8);
+    b.I32(r.creationCode);
+    uint16_t flags = (r.viewsEnabled ? 1 : 0) | (r.clearViewBackground ? 2 : 0) | (r.clearDisplayBuffer ? 0 : 4);
+    b.U16(flags);
+    b.U16(static_cast<uint16_t>(r.format));
+    size_t backgrounds = b.Slot();
+    size_t views = b.Slot();
+    size_t instances = b.Slot();
+    size_t tiles = b.Slot();
+    size_t order = b.Slot();
+    b.I32(version >= 6 && r.physicsWorld);
+    b.Zeros(16);
+    b.F32(r.gravityX);
+    b.F32(r.gravityY);
+    b.F32(r.pixelsToMetres);
+    b.U32(0);  // layers
+    b.U32(0);  // sequences
+
+    CountedList(b, backgrounds, r.backgroundCount);
+    CountedList(b, tiles, r.tileCount);
+
+    b.PointHere(views);
+    b.U32(static_cast<uint32_t>(r.views.size()));
+    std::vector<size_t> viewSlots;
+    for (size_t k = 0; k < r.views.size(); ++k) viewSlots.push_back(b.Slot());
+    for (size_t k = 0; k < r.views.size(); ++k) {
+      const RoomViewDesc& v = r.views[k];
+      b.PointHere(viewSlots[k]);
+      for (int32_t word : {static_cast<int32_t>(v.visible), v.x, v.y, v.width, v.height, v.portX, v.portY,
+                           v.portWidth, v.portHeight, v.borderX, v.borderY, v.speedX, v.speedY, v.followObject})
+        b.I32(word);
+    }
+
+    b.PointHere(instances);
+    b.U32(static_cast<uint32_t>(r.instances.size()));
+    std::vector<size_t> instanceSlots;
+    for (size_t k = 0; k < r.instances.size(); ++k) instanceSlots.push_back(b.Slot());
+    for (size_t k = 0; k < r.instances.size(); ++k) {
+      const PlacedInstanceDesc& p = r.instances[k];
+      b.PointHere(instanceSlots[k]);
+      b.I32(p.x);
+      b.I32(p.y);
+      b.I32(p.object);
+      b.I32(p.id);
+      b.I32(p.creationCode);
+      b.F32(p.xscale);
+      b.F32(p.yscale);
+      b.F32(p.imageSpeed);
+      b.I32(p.imageIndex);
+      b.U32(p.colour);
+      b.F32(p.angle);
+      b.I32(p.preCreateCode);
+    }
+
+    if (r.format >= 4) {
+      b.PointHere(order);
+      b.U32(static_cast<uint32_t>(r.creationOrder.size()));
+      for (int32_t id : r.creationOrder) b.I32(id);
+    }
+  }
+  return b;
+}
+
+class ObjectChunk : public ChunkWriter {
+ public:
+  explicit ObjectChunk(std::vector<std::optional<ObjectDesc>> objects) : m_objects(std::move(objects)) {}
+  uint32_t Id() const override { return ChunkId("OBJT"); }
+  uint32_t Size(const DataFileWriter& game) const override {
+    return ObjectBody(m_objects, game.General().version).Size();
+  }
+  void Write(const DataFileWriter& game, const FileLayout& layout, ByteOut& out) const override {
+    ObjectBody(m_objects, game.General().version).Write(layout, out);
+  }
+
+ private:
+  std::vector<std::optional<ObjectDesc>> m_objects;
+};
+
+class RoomChunk : public ChunkWriter {
+ public:
+  explicit RoomChunk(std::vector<std::optional<RoomDesc>> rooms) : m_rooms(std::move(rooms)) {}
+  uint32_t Id() const override { return ChunkId("ROOM"); }
+  uint32_t Size(const DataFileWriter& game) const override { return RoomBody(m_rooms, game.General().version).Size(); }
+  void Write(const DataFileWriter& game, const FileLayout& layout, ByteOut& out) const override {
+    RoomBody(m_rooms, game.General().version).Write(layout, out);
+  }
+
+ private:
+  std::vector<std::optional<RoomDesc>> m_rooms;
+};
+
+}  // namespace
+
+void AddObjects(DataFileWriter& game, std::vector<std::optional<ObjectDesc>> objects) {
+  for (const auto& o : objects)
+    if (o) game.AddString(o->name);
+  game.AddChunk(std::make_unique<ObjectChunk>(std::move(objects)));
+}
+
+void AddRooms(DataFileWriter& game, std::vector<std::optional<RoomDesc>> rooms) {
+  for (const auto& r : rooms) {
+    if (!r) continue;
+    game.AddString(r->name);
+    if (r->caption) game.AddString(*r->caption);
+  }
+  game.AddChunk(std::make_unique<RoomChunk>(std::move(rooms)));
+}
+
+}  // namespace datafile
