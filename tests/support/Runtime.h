@@ -56,6 +56,16 @@ class RuntimeTest : public ::testing::Test {
     RValue* operator->() { return &v; }
   };
 
+  // A weak reference held by the global object, to watch a target die.
+  static CWeakRef* Watch(XevObjectBase* target) {
+    CWeakRef* ref = new CWeakRef();
+    ref->m_pTarget = target;
+    target->AddWeakRef(ref);
+    static int n = 0;
+    g_pGlobalObject->AddMemberObject(("watch" + std::to_string(n++)).c_str(), ref);
+    return ref;
+  }
+
   static XevObjectBase* NewStruct() {
     RValue tmp;
     tmp.kind = VALUE_UNDEFINED;

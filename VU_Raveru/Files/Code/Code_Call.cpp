@@ -41,13 +41,7 @@ inline uint32_t Kind(const RValue* v) { return v->kind & KIND_MASK; }
 inline XevObjectBase* AsObject(CInstance* inst) { return reinterpret_cast<XevObjectBase*>(inst); }
 inline CInstance* AsInstance(XevObjectBase* obj) { return reinterpret_cast<CInstance*>(obj); }
 
-RValue Undefined() {
-  RValue v;
-  v.v64 = 0;
-  v.flags = 0;
-  v.kind = VALUE_UNDEFINED;
-  return v;
-}
+inline RValue Undefined() { return RValue_Undefined(); }
 
 bool IsNumberKind(uint32_t kind) {
   return kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64 || kind == VALUE_BOOL;

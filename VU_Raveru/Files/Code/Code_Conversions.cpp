@@ -247,18 +247,6 @@ struct NestingScope {
   NestingScope& operator=(const NestingScope&) = delete;
 };
 
-// A temporary value destroyed on every exit.
-struct ScopedValue {
-  RValue v;
-  ScopedValue() {
-    v.v64 = 0;
-    v.flags = 0;
-    v.kind = VALUE_UNDEFINED;
-  }
-  ~ScopedValue() { RValue_Destroy(&v); }
-  ScopedValue(const ScopedValue&) = delete;
-  ScopedValue& operator=(const ScopedValue&) = delete;
-};
 
 void AppendRaw(char*& cursor, char*& buffer, size_t& capacity, const char* text, size_t n) {
   size_t used = buffer != nullptr ? static_cast<size_t>(cursor - buffer) : 0;

@@ -1,5 +1,7 @@
 #include "VU_Raveru/Files/Code/Code_Load.h"
 
+#include "VU_Raveru/Platform/ByteRead.h"
+
 #include "VU_Raveru/Files/IO/IniFile.h"
 
 #include <cstdio>
@@ -36,16 +38,6 @@ namespace {
 
 constexpr const char* kTag = "VU_Raveru\\Files\\Code\\Code_Load";
 
-uint32_t ReadU32(const uint8_t* p) {
-  uint32_t v;
-  memcpy(&v, p, sizeof v);
-  return v;
-}
-uint16_t ReadU16(const uint8_t* p) {
-  uint16_t v;
-  memcpy(&v, p, sizeof v);
-  return v;
-}
 void WriteU32(uint8_t* p, uint32_t v) { memcpy(p, &v, sizeof v); }
 
 // The four letters of a chunk id as a text.

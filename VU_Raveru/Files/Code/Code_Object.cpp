@@ -40,19 +40,8 @@ inline uint32_t Kind(const RValue* v) { return v->kind & KIND_MASK; }
 inline CInstance* AsInstance(XevObjectBase* obj) { return reinterpret_cast<CInstance*>(obj); }
 inline XevObjectBase* AsObject(CInstance* inst) { return reinterpret_cast<XevObjectBase*>(inst); }
 
-RValue Undefined() {
-  RValue v;
-  v.v64 = 0;
-  v.flags = 0;
-  v.kind = VALUE_UNDEFINED;
-  return v;
-}
+inline RValue Undefined() { return RValue_Undefined(); }
 
-// A value released on every exit.
-struct ScopedValue {
-  RValue v = Undefined();
-  ~ScopedValue() { RValue_Destroy(&v); }
-};
 
 // Restores the GC root-stack depth on every exit (also when a script
 // exception unwinds through the call).

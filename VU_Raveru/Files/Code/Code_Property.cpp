@@ -35,10 +35,10 @@ RValue Unset() {
   return v;
 }
 
-// A temporary value released on every exit.
-struct ScopedValue {
+// A temporary value, unset at first, released on every exit.
+struct ScopedUnset {
   RValue v = Unset();
-  ~ScopedValue() { RValue_Destroy(&v); }
+  ~ScopedUnset() { RValue_Destroy(&v); }
 };
 
 bool IsAccessorValue(const RValue* v) {
@@ -127,7 +127,7 @@ int TryConversionMethod(XevObjectBase* obj, const char* name, RValue* out) {
   int32_t id = Variable_FindOrAdd(name);
   RValue found = Unset();
   ChainLookup(obj, &found, id);
-  ScopedValue method;
+  ScopedUnset method;
   if (IsAccessorValue(&found))
     Accessor_CallGetter(obj, &method.v, &found);
   else
@@ -137,7 +137,7 @@ int TryConversionMethod(XevObjectBase* obj, const char* name, RValue* out) {
   XevObjectBase* self = obj;
   if (Kind(&function->m_boundSelf) == VALUE_OBJECT && function->m_boundSelf.pObj)
     self = function->m_boundSelf.pObj;
-  ScopedValue result;
+  ScopedUnset result;
   result.v.kind = VALUE_UNDEFINED;
   int code = FunctionObject_Call(self, self, &result.v, function, 0, nullptr);
   if (code == 2) return 2;
@@ -359,7 +359,7 @@ void Object_Get(XevObjectBase* self, RValue* out, int32_t id) {
 
 bool Object_ReadMember(const RValue* structValue, const RValue* name, RValue* out) {
   if (Kind(structValue) != VALUE_OBJECT || !structValue->pObj) return false;
-  ScopedValue text;
+  ScopedUnset text;
   if (Kind(name) == VALUE_STRING)
     RValue_CopyConstruct(&text.v, name);
   else if (RValue_ToJSString(&text.v, name) != CONVERT_DONE || Kind(&text.v) != VALUE_STRING)
@@ -624,7 +624,7 @@ int RValue_ToNumber(RValue* out, const RValue* value, bool wantInt64) {
         RValue_InitReal(out, static_cast<double>(static_cast<CInstance*>(obj)->i_id));
         break;
       }
-      ScopedValue primitive;
+      ScopedUnset primitive;
       int code = F_JS_ToPrimitive(&primitive.v, value, HINT_NUMBER);
       if (code != CONVERT_DONE) return code;
       return RValue_ToNumber(out, &primitive.v, wantInt64);
@@ -663,7 +663,7 @@ int RValue_ToJSString(RValue* out, const RValue* value) {
       RValue_SetStringConstant(out, value->val != 0.0 ? "true" : "false");
       return CONVERT_DONE;
     case VALUE_OBJECT: {
-      ScopedValue primitive;
+      ScopedUnset primitive;
       int code = F_JS_ToPrimitive(&primitive.v, value, HINT_STRING);
       if (code != CONVERT_DONE) return code;
       return RValue_ToJSString(out, &primitive.v);

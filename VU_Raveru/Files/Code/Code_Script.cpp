@@ -1,5 +1,7 @@
 #include "VU_Raveru/Files/Code/Code_Script.h"
 
+#include "VU_Raveru/Platform/ByteRead.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -46,16 +48,6 @@ constexpr const char* kVMBufferTag = "VU_Raveru\\Files\\Code\\VMBuffer";
 constexpr const char* kScriptPrefix = "qtx_Script_";
 constexpr size_t kScriptPrefixLength = 11;
 
-uint32_t ReadU32(const uint8_t* p) {
-  uint32_t v;
-  memcpy(&v, p, sizeof v);
-  return v;
-}
-uint16_t ReadU16(const uint8_t* p) {
-  uint16_t v;
-  memcpy(&v, p, sizeof v);
-  return v;
-}
 
 // Whether [p, p + length) lies inside the game data file. With no file
 // extent known, offsets cannot be checked and are trusted.

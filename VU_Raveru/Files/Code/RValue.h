@@ -214,6 +214,24 @@ inline void RValue_Clear(RValue* v) {
   v->v64 = 0;
 }
 
+// A plain undefined value (payload 0, flags 0).
+inline RValue RValue_Undefined() {
+  RValue v;
+  v.v64 = 0;
+  v.flags = 0;
+  v.kind = VALUE_UNDEFINED;
+  return v;
+}
+
+// A temporary value destroyed on every exit, exception unwinding included.
+struct ScopedValue {
+  RValue v = RValue_Undefined();
+  ScopedValue() = default;
+  ~ScopedValue() { RValue_Destroy(&v); }
+  ScopedValue(const ScopedValue&) = delete;
+  ScopedValue& operator=(const ScopedValue&) = delete;
+};
+
 // --- typed readers (conversions are in Code_Conversions) ---
 double RValue_ToReal(const RValue* v);
 int32_t RValue_ToInt32(const RValue* v);

@@ -1,5 +1,7 @@
 #include "VU_Raveru/Files/Room/Room_Table.h"
 
+#include "VU_Raveru/Platform/ByteRead.h"
+
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
@@ -27,11 +29,6 @@ int32_t s_orderCount = 0;
 int32_t s_lastInstanceId = 0;
 int32_t s_lastTileId = 0;
 
-int32_t ReadI32(const uint8_t* p) {
-  int32_t v;
-  memcpy(&v, p, sizeof v);
-  return v;
-}
 
 float ReadF32(const uint8_t* p) {
   float v;

@@ -1,5 +1,7 @@
 #include "VU_Raveru/Files/Run/Options.h"
 
+#include "VU_Raveru/Platform/ByteRead.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -69,11 +71,6 @@ void FreeConstants() {
   g_OptionConstantCount = 0;
 }
 
-uint32_t ReadU32(const uint8_t* p) {
-  uint32_t v;
-  memcpy(&v, p, 4);
-  return v;
-}
 
 // The zero-terminated text at offset, or null when it does not end inside
 // the file.

@@ -35,14 +35,6 @@ class ExceptionsTest : public RuntimeTest {
     g_Exception.m_pHandlingContext = nullptr;
     RuntimeTest::TearDown();
   }
-  static CWeakRef* Watch(XevObjectBase* target) {
-    CWeakRef* ref = new CWeakRef();
-    ref->m_pTarget = target;
-    target->AddWeakRef(ref);
-    static int n = 0;
-    g_pGlobalObject->AddMemberObject(("watch" + std::to_string(n++)).c_str(), ref);
-    return ref;
-  }
   static std::string Str(const RValue* v) {
     return RValue_Kind(v) == VALUE_STRING ? RValue_GetStringOrEmpty(v) : "<not a string>";
   }

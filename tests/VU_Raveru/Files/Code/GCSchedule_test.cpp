@@ -25,15 +25,6 @@ class GCScheduleTest : public RuntimeTest {
     RuntimeTest::TearDown();
   }
 
-  // A weak reference held by the global object, to watch a target die.
-  static CWeakRef* Watch(XevObjectBase* target) {
-    CWeakRef* ref = new CWeakRef();
-    ref->m_pTarget = target;
-    target->AddWeakRef(ref);
-    static int n = 0;
-    g_pGlobalObject->AddMemberObject(("watch" + std::to_string(n++)).c_str(), ref);
-    return ref;
-  }
   // Keeps count structs alive through members of the global object.
   static void KeepStructs(int count) {
     static int n = 0;

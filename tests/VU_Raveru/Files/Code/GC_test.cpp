@@ -7,15 +7,6 @@ namespace {
 
 class GCTest : public RuntimeTest {
  protected:
-  // A weak reference held by the global object, to watch a target die.
-  static CWeakRef* Watch(XevObjectBase* target) {
-    CWeakRef* ref = new CWeakRef();
-    ref->m_pTarget = target;
-    target->AddWeakRef(ref);
-    static int n = 0;
-    g_pGlobalObject->AddMemberObject(("watch" + std::to_string(n++)).c_str(), ref);
-    return ref;
-  }
   static bool InSet(int generation, XevObjectBase* obj) {
     return g_GCGenerations[generation].m_remembered.Contains(obj);
   }

@@ -23,14 +23,6 @@ class DsTablesTest : public DsTest {
       if (g_GCObjectTable.IsOccupied(i) && g_GCObjectTable.m_pObjects[i] == obj) return true;
     return false;
   }
-  static CWeakRef* Watch(XevObjectBase* target) {
-    CWeakRef* ref = new CWeakRef();
-    ref->m_pTarget = target;
-    target->AddWeakRef(ref);
-    static int n = 0;
-    g_pGlobalObject->AddMemberObject(("watch" + std::to_string(n++)).c_str(), ref);
-    return ref;
-  }
 };
 
 TEST_F(DsTablesTest, ClearingAListDestroysMarkedStructuresButDeleteDoesNot) {
