@@ -1,4 +1,9 @@
 #include "VU_Raveru/Win32/Runner_Main.h"
+#include "VU_Raveru/Files/IO/IO_Input.h"
+
+#include "VU_Raveru/Files/Http/Http_Request.h"
+#include "VU_Raveru/Files/IO/File_SaveGame.h"
+#include "VU_Raveru/Files/Support/HighScore.h"
 
 #include <clocale>
 #include <cstdio>
@@ -25,6 +30,7 @@
 #include "VU_Raveru/Files/Run/Run_Thread.h"
 #include "VU_Raveru/Files/Run/Runner_Shutdown.h"
 #include "VU_Raveru/Files/Sound/Audio_Null.h"
+#include "VU_Raveru/Files/Variable/Variable_BuiltIn_Table.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "VU_Raveru/Win32/Runner_CommandLine.h"
 #include "VU_Raveru/Win32/Window.h"
@@ -91,6 +97,9 @@ void InstallDeviceHooks() {
   g_RunHooks.Present = Graphics_Present;
   g_RunHooks.pDisplayResetCount = &g_DisplayResetCountdown;
   g_RunHooks.WindowIsActive = [] { return g_WindowRecord.m_fHasFocus; };
+  // The asynchronous request pass and the queued game load.
+  Async_InstallHooks();
+  SaveGame_InstallHooks();
 }
 
 // The game file beside the program ("data.win"), when it opens.
@@ -129,12 +138,14 @@ bool Runner_InitPlatform() {
     // primitive drawing layer on this platform.
     Timer_Init();
     TempDirectory_Create();
+    HighScore_Reset();
     CRC32_CalcString("");
     setlocale(LC_CTYPE, "C.UTF-8");
     setlocale(LC_NUMERIC, "C");
     setlocale(LC_TIME, "");
     InstallDeviceHooks();
     Run_InitGlobals();
+    Variable_BuiltIn_Init();
     ProcessMessages();
   } catch (XevQTXException& e) {
     Error_UnhandledException(XevQTXException::GetValue(&e));
@@ -173,8 +184,7 @@ bool Runner_StartUp() {
     if (!Graphics_Start()) return StartUpFailed();
 
     g_pSilentConsole->Output("IO Init\n");
-    IO_ClearKeyboard();
-    IO_ClearMouseDevice(0);
+    IO_Init();
 
     g_pSilentConsole->Output("Process Messages\n");
     ProcessMessages();

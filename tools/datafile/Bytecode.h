@@ -85,6 +85,9 @@ class Bytecode {
   // of -1 is patched later with Patch.
   uint32_t Branch(uint8_t opcode, int32_t target = -1);
   void Patch(uint32_t at, int32_t target);
+  // A break sub-operation (chkindex -1, pushaf -2, popaf -3, pushac -4,
+  // setowner -5, isstaticok -6, setstatic -7, ...) without an operand.
+  uint32_t Break(int16_t sub) { return Emit(Word(kOpBreak, kImmediate, 0, sub)); }
   uint32_t Ret(uint8_t type = kVar);
   uint32_t Exit();
 

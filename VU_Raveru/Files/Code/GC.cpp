@@ -34,6 +34,7 @@ bool g_GCRoomActive = false;
 XevObjectBase* g_pLayerScriptInstance = nullptr;
 XevObjectBase* g_pCameraManagerObject = nullptr;
 XevObjectBase* g_pDebuggerInstance = nullptr;
+void (*g_pGCStackRootsHook)(GCGeneration* generation) = nullptr;
 
 DeferredFreeList g_DeferredFreeList;
 XevObjectBase** g_pGCFreeBatch = nullptr;
@@ -448,6 +449,7 @@ void GC_CollectPass(int32_t g, int32_t frame, bool finishNow) {
     if (g_pCameraManagerObject) gen.PushRoot(g_pCameraManagerObject, true);
     if (g_pDebuggerInstance) gen.PushRoot(g_pDebuggerInstance, true);
   }
+  if (g_pGCStackRootsHook) g_pGCStackRootsHook(&gen);
   for (int32_t i = 0; i < gen.m_numRoots; ++i) AppendRoot(gen.m_pRoots[i]);
 
   int32_t objectsNow = g_GCObjectTable.m_count;

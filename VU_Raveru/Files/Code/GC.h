@@ -73,6 +73,10 @@ extern bool g_GCRoomActive;
 extern XevObjectBase* g_pLayerScriptInstance;
 extern XevObjectBase* g_pCameraManagerObject;
 extern XevObjectBase* g_pDebuggerInstance;
+// Called by every slice of a pass after the engine-held roots: pushes the
+// objects that running interpreted code holds (its value stacks, locals and
+// call frames) onto the generation's root list. Null when nothing runs.
+extern void (*g_pGCStackRootsHook)(GCGeneration* generation);
 
 void GC_WriteBarrier(XevObjectBase* container, XevObjectBase* value);
 void GC_PushRoot(XevObjectBase* obj);

@@ -1,15 +1,23 @@
 #include "VU_Raveru/Files/Code/VM_Debug.h"
+#include "VU_Raveru/Files/Function/Function_Table.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <unordered_map>
 
+#include <string>
+
+#include "VU_Raveru/Files/Code/Code_Args.h"
+#include "VU_Raveru/Files/Code/Code_Error.h"
+#include "VU_Raveru/Files/Code/RefArray.h"
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Code/VM_Internal.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
+#include "VU_Raveru/Platform/VariableMap.h"
 
 VMBreakpoint g_VMBreakpoints[VM_BREAKPOINT_COUNT];
 bool g_fVMBreakpointsLifted = false;
+bool (*g_pVMBreakpointCondition)(const VMBreakpoint* entry) = nullptr;
+void (*g_pVMPauseLoop)() = nullptr;
 
 namespace {
 // The interpreter links with the runtime whenever error reports do.
@@ -81,11 +89,11 @@ SourceLineIndex* BuildIndex(const char* text) {
 }
 
 SourceLineIndex* IndexOf(const char* text) {
-  static auto* cache = new std::unordered_map<const char*, SourceLineIndex*>();
-  auto found = cache->find(text);
-  if (found != cache->end()) return found->second;
+  // Keyed by the source text's address; a text lives as long as its code.
+  static auto* cache = new CHashMap<const char*, SourceLineIndex*, CHashMapPointerHash>(16);
+  if (SourceLineIndex** found = cache->Find(text)) return *found;
   SourceLineIndex* index = BuildIndex(text);
-  (*cache)[text] = index;
+  cache->Insert(text, index);
   return index;
 }
 }  // namespace
@@ -208,3 +216,27 @@ void VM_ArmBreakpoints() {
   for (VMBreakpoint& b : g_VMBreakpoints)
     if (b.m_pAddress) *b.m_pAddress = VM_BREAK_WORD;
 }
+
+VMBreakpoint* VM_FindBreakpoint(const uint32_t* address) {
+  for (int32_t i = 0; i < VM_BREAKPOINT_COUNT - 1; ++i)
+    if (g_VMBreakpoints[i].m_pAddress == address) return &g_VMBreakpoints[i];
+  return nullptr;
+}
+
+void F_DebugGetCallstack(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+  int32_t max = argc > 0 ? BuiltinArg_GetInt32(args, 0) : 100;
+  int32_t count = 0;
+  for (const StackTraceRecord* r = g_pStackTrace; r; r = r->m_pPrev) ++count;
+  int32_t shown = count < max ? count : max;
+  if (shown < 0) shown = 0;
+  RValue_MakeArray(result, shown + 1);
+  const StackTraceRecord* r = g_pStackTrace;
+  for (int32_t i = 0; i < shown; ++i, r = r->m_pPrev) {
+    std::string text = r->m_pName ? r->m_pName : "";
+    if (r->m_line >= 0) text += ":" + std::to_string(r->m_line + 1);
+    RValue* element = RValue_ArrayElementForWrite(result, i);
+    RValue_SetString(element, text.c_str());
+  }
+}
+
+void VM_AddDebugBuiltins() { Function_Add("debug_get_callstack", F_DebugGetCallstack, -1); }

@@ -2,6 +2,9 @@
 #pragma once
 #include <cstdint>
 
+struct RValue;
+class CInstance;
+
 struct VMLineEntry {
   int32_t m_codeOffset;
   int32_t m_sourcePosition;  // code points from the start of the source text
@@ -25,6 +28,7 @@ struct VMBreakpoint {
 };
 constexpr int32_t VM_BREAKPOINT_COUNT = 256;
 constexpr uint32_t VM_BREAK_WORD = 0xFFFF0000u;
+constexpr uint32_t VM_STEP_STOP_WORD = 0xFF0F0000u;  // a stop without table entry
 extern VMBreakpoint g_VMBreakpoints[VM_BREAKPOINT_COUNT];
 // Set by the debugger while it has lifted the breakpoints out of the code.
 extern bool g_fVMBreakpointsLifted;
@@ -35,3 +39,15 @@ void VM_ClearBreakpoint(uint32_t* address);
 void VM_ResetBreakpoints();
 void VM_RestoreBreakpoints();
 void VM_ArmBreakpoints();
+// A break word met at address: the entry planted there (null when none).
+VMBreakpoint* VM_FindBreakpoint(const uint32_t* address);
+// Hooks of a debugger (none is built in): asked whether a conditional
+// breakpoint stops, and run while stopped.
+extern bool (*g_pVMBreakpointCondition)(const VMBreakpoint* entry);
+extern void (*g_pVMPauseLoop)();
+
+// Builtin debug_get_callstack ([max]): the stack-trace records, innermost
+// first, as "name" or "name:line", in an array that ends with a 0.
+void F_DebugGetCallstack(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+// Registers the interpreter's debug builtins (debug_get_callstack).
+void VM_AddDebugBuiltins();

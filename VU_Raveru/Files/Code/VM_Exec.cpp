@@ -1,7 +1,9 @@
 // The interpreter: runs, the value stack, call frames, returns, branches,
 // exception meeting points, calls and with blocks.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "VU_Raveru/Files/Code/Code_Args.h"
 #include "VU_Raveru/Files/Code/Code_Call.h"
@@ -13,6 +15,7 @@
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Code/VM_Debug.h"
 #include "VU_Raveru/Files/Code/VM_Internal.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Variable/Variable_Access.h"
@@ -132,6 +135,7 @@ uint8_t* VM_PopCallFrame(VMContext* ctx) {
   }
   --ctx->m_callDepth;
   if (!frame->m_pCallerBuffer) return reinterpret_cast<uint8_t*>(frame + 1);
+  if (frame->m_profiled && Profiler::IsRunning()) Profiler::EndScope();
 
   uint8_t* calleeArgs = ctx->m_pArgs;
   int32_t calleeCount = ctx->m_argCount;
@@ -197,6 +201,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMContext* ct
   frame->m_pCallerName = ctx->m_pName;
   frame->m_pTry = nullptr;
   frame->m_pCallerLocals = ctx->m_pLocals;
+  frame->m_profiled = 0;
 
   ctx->m_pArgs = sp;
   ctx->m_argCount = argc;
@@ -217,6 +222,10 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMContext* ct
     ctx->m_localsBorrowed = 0;
   }
   ++ctx->m_callDepth;
+  if (Profiler::IsRunning()) {
+    frame->m_profiled = 1;
+    Profiler::BeginScope(1, code->m_CodeIndex);
+  }
   return reinterpret_cast<uint8_t*>(frame);
 }
 
@@ -312,6 +321,18 @@ uint8_t* Resume(VMContext* ctx, bool restoreRoots) {
   return sp;
 }
 
+// A break word at the position: decides whether to stop, lifts every
+// breakpoint and returns the word now there (the replaced instruction).
+uint32_t BreakpointHit(VMContext* ctx, uint32_t* address) {
+  VMBreakpoint* entry = VM_FindBreakpoint(address);
+  bool stop = true;
+  if (entry && entry->m_pCondition && g_pVMBreakpointCondition) stop = g_pVMBreakpointCondition(entry);
+  VM_RestoreBreakpoints();
+  if (stop && g_pVMPauseLoop) g_pVMPauseLoop();
+  SetCurrent(ctx);
+  return *address;
+}
+
 // Runs until the code of depth 0 ends; false when the run was left for a
 // handler in an outer context.
 uint8_t* VM_Run(VMContext* ctx, uint8_t* sp) {
@@ -324,11 +345,27 @@ uint8_t* VM_Run(VMContext* ctx, uint8_t* sp) {
       ctx->m_instructionPosition = position;
       const uint8_t* at = ctx->m_pBytes + position;
       uint32_t word = VM_Read<uint32_t>(at);
-      ctx->m_position = position + 4 + ((word & 0x40000000u) ? kOperandSize[(word >> 16) & 15] : 0);
       VMOp op = reinterpret_cast<VMOp>(ctx->m_pHandlers[ctx->m_handlerCursor++]);
+      bool rearm = false;
+      // Break sub-operation 0 (the planted word or a step stop).
+      if ((word & 0xFF0FFFFFu) == VM_STEP_STOP_WORD) [[unlikely]] {
+        // The replaced instruction runs once with breakpoints lifted, by
+        // its opcode's handler (the prepared one may be the break's).
+        word = BreakpointHit(ctx, reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(at)));
+        rearm = true;
+        if ((word & 0xFF0FFFFFu) == VM_STEP_STOP_WORD) {
+          SeekTo(ctx, position + 4);  // no instruction to run here
+          if (!g_fVMBreakpointsLifted) VM_ArmBreakpoints();
+          continue;
+        }
+        op = reinterpret_cast<VMOp>(g_VMHandlers.m_opcode[(word >> 24) & 31]);
+      }
+      ctx->m_position = position + 4 + ((word & 0x40000000u) ? kOperandSize[(word >> 16) & 15] : 0);
+      ctx->m_pLiveTop = sp;
       try {
         sp = op(word, sp, at + 4, ctx);
       } catch (XevQTXException& e) {
+        if (rearm && !g_fVMBreakpointsLifted) VM_ArmBreakpoints();
         SetCurrent(ctx);
         if (!VM_HasActiveTry()) throw;
         Exception_Throw(XevQTXException::GetValue(&e));
@@ -341,6 +378,7 @@ uint8_t* VM_Run(VMContext* ctx, uint8_t* sp) {
         }
         continue;
       }
+      if (rearm && !g_fVMBreakpointsLifted) VM_ArmBreakpoints();
       if (g_Exception.m_fUnwinding) {
         if (g_Exception.m_pHandlingContext == reinterpret_cast<::VMContext*>(ctx)) {
           sp = Resume(ctx, false);
@@ -434,6 +472,7 @@ void VM_ExecuteCode(CCode* code, XevObjectBase* self, XevObjectBase* other, RVal
     ctx.m_pLocals = nullptr;
   };
   uint8_t* sp = ctx.m_pFrame;
+  ctx.m_pLiveTop = sp;
   try {
     sp = VM_Run(&ctx, sp);
   } catch (...) {
@@ -614,7 +653,7 @@ uint8_t* CallValue(int32_t n, uint8_t* sp, VMContext* ctx) {
       Error_ThrowReferenceError("Invalid callv target");
       return sp;
     }
-    Error_Report("Invalid callv target #2");
+    if (!g_fVMTolerateBadReferences) Error_Report("Invalid callv target #2");
     RValue_Clear(function);
     RValue_Destroy(&made);
     return sp + 16;
@@ -829,6 +868,55 @@ uint8_t* DoPopEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
+// Collector roots. The stack holds items of mixed sizes, so every 4-byte
+// position of the live range that reads as an object or array value names a
+// candidate; only candidates found in the GC object table become roots, and
+// nothing is read through a candidate pointer before that.
+
+namespace {
+void PushStackRoots(GCGeneration* gen) {
+  if (!s_pCurrent) return;
+  std::vector<uintptr_t> candidates;
+  auto add = [&candidates](const void* p) {
+    if (p) candidates.push_back(reinterpret_cast<uintptr_t>(p));
+  };
+  for (VMContext* ctx = s_pCurrent; ctx; ctx = ctx->m_pOuter) {
+    add(ctx->m_pLocals);
+    add(ctx->m_pSelf);
+    add(ctx->m_pOther);
+    for (uint8_t* f = ctx->m_pFrame; f;) {
+      VMCallFrame* frame = reinterpret_cast<VMCallFrame*>(f);
+      if (frame->m_marker != VM_FRAME_MARKER || !frame->m_pCallerBuffer) break;
+      add(frame->m_pCallerLocals);
+      add(frame->m_pCallerSelf);
+      add(frame->m_pCallerOther);
+      f = frame->m_callerFrame < 0 ? nullptr : AtDistance(ctx, frame->m_callerFrame);
+    }
+    uint8_t* low = ctx->m_pLiveTop;
+    if (!low || low < ctx->m_pStack || low > ctx->Top()) low = ctx->m_pStack;
+    for (uint8_t* p = low; p + 16 <= ctx->Top(); p += 4) {
+      uint32_t kind = VM_Read<uint32_t>(p + 12) & KIND_MASK;
+      if (kind == VALUE_OBJECT || kind == VALUE_ACCESSOR || kind == VALUE_ARRAY) add(VM_Read<void*>(p));
+    }
+  }
+  if (candidates.empty()) return;
+  std::sort(candidates.begin(), candidates.end());
+  auto named = [&candidates](const void* p) {
+    return std::binary_search(candidates.begin(), candidates.end(), reinterpret_cast<uintptr_t>(p));
+  };
+  const GCObjectTable& table = g_GCObjectTable;
+  for (int32_t slot = 0; slot < table.m_capacity; ++slot) {
+    if (!table.m_pBitmap || !table.IsOccupied(slot)) continue;
+    XevObjectBase* obj = table.m_pObjects[slot];
+    if (!obj) continue;
+    if (named(obj) ||
+        (obj->m_kind == OBJECT_KIND_ARRAY && named(static_cast<GCArrayThing*>(obj)->m_pArray)))
+      gen->PushRoot(obj, true);
+  }
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
 // Handler table and bridges
 
 void VM_InstallHandlers() {
@@ -846,4 +934,5 @@ void VM_InstallHandlers() {
   g_VMExceptionBridge.m_pRunningFrame = RunningFrame;
   g_VMExceptionBridge.m_pRunningTryList = RunningTryList;
   g_VMExceptionBridge.m_pFindHandler = FindHandler;
+  g_pGCStackRootsHook = PushStackRoots;
 }

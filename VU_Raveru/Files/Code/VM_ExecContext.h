@@ -39,9 +39,14 @@ struct VMContext : VMExec {
   VMHandler* m_pHandlers = nullptr;
   int32_t* m_pPositions = nullptr;
   bool m_fStackFromPool = false;
+  uint8_t* m_pLiveTop = nullptr;  // stack pointer when the running instruction began
 
   uint8_t* Top() const { return m_pStack + m_stackSize; }
 };
+
+// Bad variable references (an unresolvable target, an invalid call target)
+// pass without an error while set; the options loader sets it.
+extern bool g_fVMTolerateBadReferences;
 
 // The innermost running context, or null when no interpreted code runs.
 extern VMExec* g_pVMExec;

@@ -27,6 +27,8 @@ struct VMCallFrame {
   const char* m_pCallerName;
   struct TryRecord* m_pTry;
   XevObjectBase* m_pCallerLocals;
+  int32_t m_profiled;  // a profiler scope was opened for the call
+  int32_t m_pad[3];
 };
 static_assert(sizeof(VMCallFrame) % 16 == 0, "frames keep values aligned");
 constexpr uint32_t VM_FRAME_MARKER = 0xAABBCCDDu;

@@ -6,6 +6,8 @@
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Exception.h"
 #include "VU_Raveru/Files/Code/Code_Load.h"
+#include "VU_Raveru/Files/Code/Code_Object.h"
+#include "VU_Raveru/Files/Code/Code_Property.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Code/ObjectModel.h"
@@ -17,6 +19,8 @@
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
+
+bool g_fVMTolerateBadReferences = false;
 
 namespace {
 constexpr int32_t kNoIndex = INT32_MIN;
@@ -80,6 +84,72 @@ int32_t Argument0Id() {
 const char* NameOf(int32_t id) {
   const char* name = id >= 100000 ? Variable_GetName(id) : Variable_BuiltIn_GetName(id);
   return name ? name : "";
+}
+
+// Id of the variable whose presence in a static struct marks its statics
+// initialised; no script can name it.
+int32_t StaticMarkerId() {
+  static int32_t id = -1;
+  if (id < 0) id = Variable_FindOrAdd("@@StaticsInitialised@@");
+  return id;
+}
+
+// The running code's static struct, made on first use: named after the
+// code and kept by the code's script record too.
+XevObjectBase* CodeStatic(VMContext* ctx) {
+  CCode* code = ctx->m_pCode;
+  if (!code) return nullptr;
+  if (!code->m_pStatic) {
+    XevObjectBase* s = Prototype_Create();
+    s->m_pClassName = code->m_pName;
+    code->m_pStatic = s;
+    for (int32_t i = 0; i < g_ScriptCount; ++i) {
+      CScript* script = g_ppScripts[i];
+      if (script && script->m_pCode == code && !script->m_pStatic) script->m_pStatic = s;
+    }
+  }
+  return code->m_pStatic;
+}
+
+// The member id a key names by its text; -1 when it does not convert.
+int32_t KeyMemberId(const RValue* key) {
+  RValue text;
+  text.flags = 0;
+  RValue_InitUndefined(&text);
+  int32_t id = -1;
+  if ((key->kind & KIND_MASK) == VALUE_STRING)
+    id = Variable_FindOrAdd(RValue_GetStringOrEmpty(key));
+  else if (RValue_ToJSString(&text, key) == CONVERT_DONE && (text.kind & KIND_MASK) == VALUE_STRING)
+    id = Variable_FindOrAdd(RValue_GetStringOrEmpty(&text));
+  RValue_Destroy(&text);
+  return id;
+}
+
+// Text of a key for messages (a static buffer).
+const char* KeyText(const RValue* key) {
+  static char buffer[128];
+  if ((key->kind & KIND_MASK) == VALUE_STRING) return RValue_GetStringOrEmpty(key);
+  snprintf(buffer, sizeof buffer, "%g", RValue_ToReal(key));
+  return buffer;
+}
+
+// The object a target value names: pointer or object as it is, numbers
+// and refs by instance id or object index; null (reported) otherwise.
+XevObjectBase* TargetObject(const RValue* target) {
+  switch (target->kind & KIND_MASK) {
+    case VALUE_PTR: case VALUE_OBJECT:
+      return target->pObj;
+    case VALUE_REAL: case VALUE_INT32: case VALUE_INT64: case VALUE_BOOL: case VALUE_REF: {
+      XevObjectBase* obj = RValue_GetInstance(target);
+      if (!obj) Error_Report("Unable to find instance for object index %d", RValue_ToInt32(target));
+      return obj;
+    }
+    default: {
+      XevObjectBase* obj = RValue_GetInstance(target);
+      if (!obj) Error_Report("Unable to get object for index %d\n", RValue_ToInt32(target));
+      return obj;
+    }
+  }
 }
 
 RValue* LocalSlot(VMContext* ctx, int32_t id) {
@@ -149,19 +219,74 @@ bool ReadVariable(VMContext* ctx, const VarRef& r, RValue* target, RValue* out) 
           Error_Report("Unable to use string \"%s\" as struct", RValue_GetStringOrEmpty(target));
           break;
         case VALUE_UNDEFINED:
-          Error_Report("Variable %s.%s(%d, %d) cannot be resolved.", "<undefined>", NameOf(r.id), r.id, r.index);
-          break;
         case VALUE_UNSET:
-          ok = true;  // nothing read: reported below as an unset read
+          if (g_fVMTolerateBadReferences) {
+            RValue_InitUndefined(out);
+            ok = true;
+            break;
+          }
+          char text[512];
+          snprintf(text, sizeof text, "Variable %s.%s(%d, %d) cannot be resolved.",
+                   Variable_GetOwnerName(ctx->m_pSelf, ctx->m_pOther, r.scope, r.id), NameOf(r.id), r.id, r.index);
+          if ((target->kind & KIND_MASK) == VALUE_UNSET) {
+            RValue_InitUndefined(out);
+            Error_ThrowReferenceError(text);
+            return true;
+          }
+          Error_Report("%s", text);
+          RValue_InitUndefined(out);
+          ok = true;
           break;
         default: {
-          XevObjectBase* obj = RValue_GetInstance(target);
+          XevObjectBase* obj = TargetObject(target);
           if (obj) ok = obj->GetVariableValue(r.id, r.index, out, r.write, r.grow);
           break;
         }
       }
       RValue_Clear(target);
       return ok;
+    }
+    case -10: {
+      RValue* key = target;
+      RValue* container = target + 1;
+      bool ok = true;
+      uint32_t kind = container->kind & KIND_MASK;
+      if (kind == VALUE_ARRAY) {
+        ok = RValue_ArrayGet(out, container, self, RValue_ToInt32(key), r.write, r.grow);
+      } else if (kind == VALUE_UNDEFINED || kind == VALUE_UNSET) {
+        RValue_InitUndefined(out);
+        if (!g_fVMTolerateBadReferences) {
+          char text[512];
+          snprintf(text, sizeof text, "Variable %s.%s(%d, %d) cannot be resolved.",
+                   Variable_GetOwnerName(ctx->m_pSelf, ctx->m_pOther, r.scope, r.id), KeyText(key), r.id, r.index);
+          if (kind == VALUE_UNSET) {
+            RValue_Clear(key);
+            RValue_Clear(container);
+            Error_ThrowReferenceError(text);
+            return true;
+          }
+          Error_Report("%s", text);
+        }
+      } else {
+        XevObjectBase* obj = TargetObject(container);
+        if (obj && obj->m_pClassName && strcmp(obj->m_pClassName, "Array") == 0) {
+          RValue holder;
+          holder.flags = 0;
+          RValue_InitObject(&holder, obj);
+          if (!Object_ReadMember(&holder, key, out)) RValue_InitUndefined(out);
+        } else if (obj) {
+          int32_t id = KeyMemberId(key);
+          if (id >= 0) Object_Get(obj, out, id);
+        }
+        if ((out->kind & KIND_MASK) == VALUE_UNSET) RValue_InitUndefined(out);
+      }
+      RValue_Clear(key);
+      RValue_Clear(container);
+      return ok;
+    }
+    case -16: {
+      XevObjectBase* statics = CodeStatic(ctx);
+      return statics && statics->GetVariableValue(r.id, r.index, out, r.write, r.grow);
     }
     case -13: {
       int32_t position = r.id & 0xff;
@@ -251,11 +376,50 @@ bool WriteVariable(VMContext* ctx, const VarRef& r, RValue* target, const RValue
           ok = Variable_SetValueChecked(target, r.id, r.index, value);
           break;
         default:
-          Error_Report("Variable %s.%s(%d, %d) cannot be resolved.", "<undefined>", NameOf(r.id), r.id, r.index);
+          if (!g_fVMTolerateBadReferences)
+            Error_Report("Variable %s.%s(%d, %d) cannot be resolved.",
+                         Variable_GetOwnerName(ctx->m_pSelf, ctx->m_pOther, r.scope, r.id), NameOf(r.id), r.id,
+                         r.index);
           break;
       }
       RValue_Clear(target);
       return ok;
+    }
+    case -10: {
+      RValue* key = target;
+      RValue* container = target + 1;
+      uint32_t kind = container->kind & KIND_MASK;
+      if (kind == VALUE_ARRAY) {
+        RValue_ArraySet(container, value, self, RValue_ToInt32(key));
+      } else if (kind == VALUE_OBJECT && container->pObj) {
+        XevObjectBase* obj = container->pObj;
+        int32_t id = KeyMemberId(key);
+        if (id < 0) {
+          Error_Report("could not convert array-style access key to a string");
+        } else {
+          RValue* member = obj->FindOwnVariable(id);
+          if (member && (member->kind & KIND_MASK) == VALUE_ACCESSOR)
+            Accessor_CallSetter(obj, value, member);
+          else
+            Object_Put(obj, value, id, false);
+        }
+      } else if (!g_fVMTolerateBadReferences) {
+        Error_Report("Variable %s[%s](%d, %d) cannot be resolved.",
+                     Variable_GetOwnerName(ctx->m_pSelf, ctx->m_pOther, r.scope, r.id), KeyText(key), r.id, r.index);
+      }
+      RValue_Clear(key);
+      RValue_Clear(container);
+      return true;
+    }
+    case -16: {
+      XevObjectBase* statics = CodeStatic(ctx);
+      if (!statics) return false;
+      RValue* own = statics->FindOwnVariable(r.id);
+      if (own) {
+        RValue_ArraySet(own, value, statics, r.index);
+        return true;
+      }
+      return statics->SetVariable(r.id, r.index, value);
     }
     case -15: {
       int32_t index;
@@ -338,6 +502,9 @@ uint8_t* DoPush(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* c
   if (r.scope == -9) {
     memcpy(&target[0], sp, 16);
     sp += 16;
+  } else if (r.scope == -10) {
+    memcpy(target, sp, 32);  // the key on top, the container below it
+    sp += 32;
   }
   sp -= 16;
   RValue* out = reinterpret_cast<RValue*>(sp);
@@ -447,8 +614,11 @@ void ReportFailedStore(VMContext* ctx, const VarRef& r) {
   if (g_ArrayIndexError.m_fOccurred)
     Error_ReportFatal(ctx, "Pop :: Execution Error - Variable Index [%d] out of range [%d] - %d.%s(%d,%d)",
                       g_ArrayIndexError.m_index, g_ArrayIndexError.m_length, r.scope, NameOf(r.id), r.id, r.index);
-  else
+  else if (g_ManagedObjectWriteLock == 0)
     Error_ReportFatal(ctx, "Pop :: Execution Error - Variable set failed %s - read only variable?", NameOf(r.id));
+  else
+    Error_ReportFatal(ctx, "Pop :: Execution Error - Variable set failed %s. %s", NameOf(r.id),
+                      g_pManagedObjectError ? g_pManagedObjectError : "No error");
 }
 }  // namespace
 
@@ -478,26 +648,57 @@ uint8_t* DoPop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ct
   }
   VarRef r;
   sp = DecodeRef(word, operand, sp, &r);
-  RValue target;
-  target.flags = 0;
-  RValue_InitUndefined(&target);
+  RValue target[2];
+  target[0].flags = target[1].flags = 0;
+  RValue_InitUndefined(&target[0]);
+  RValue_InitUndefined(&target[1]);
   if (r.scope == -9) {
-    memcpy(&target, sp, 16);
+    memcpy(&target[0], sp, 16);
     sp += 16;
+  } else if (r.scope == -10) {
+    memcpy(target, sp, 32);
+    sp += 32;
   }
   if (!haveValue) {
     if (t2 == 9) {
       value.flags = 0;
       RValue_InitUnset(&value);
     } else if (t2 == 8) {
-      // Delete mode: only locals answer here.
-      RValue* slot = r.scope == -7 ? LocalSlot(ctx, r.id) : nullptr;
-      bool undefined = slot && (slot->kind & KIND_MASK) == VALUE_UNDEFINED;
+      // Delete mode: a bool value is left in place of the store.
+      RValue* targetValue = r.scope == -10 ? &target[1] : &target[0];
+      if ((r.scope == -9 || r.scope == -10) && (targetValue->kind & KIND_MASK) == VALUE_UNSET) {
+        RValue_Clear(&target[0]);
+        RValue_Clear(&target[1]);
+        Error_ThrowReferenceError("Cannot find variable to delete");
+        return sp;
+      }
+      bool result = false;
+      if (r.scope == -7) {
+        RValue* slot = LocalSlot(ctx, r.id);
+        result = slot && (slot->kind & KIND_MASK) == VALUE_UNDEFINED;
+      } else if (r.scope == -10 && (target[1].kind & KIND_MASK) == VALUE_OBJECT && target[1].pObj) {
+        XevObjectBase* obj = target[1].pObj;
+        int32_t id = KeyMemberId(&target[0]);
+        if (id < 0) {
+          Error_Report("could not convert array-style access key to a string");
+        } else {
+          RValue deleted;
+          deleted.flags = 0;
+          RValue_InitBool(&deleted, false);
+          if (obj->m_deleteProperty)
+            obj->m_deleteProperty(obj, &deleted, id);
+          else
+            Object_Delete(obj, &deleted, id);
+          result = RValue_ToReal(&deleted) != 0;
+          RValue_Destroy(&deleted);
+        }
+      }
       sp -= 16;
       RValue* out = reinterpret_cast<RValue*>(sp);
       out->flags = 0;
-      RValue_InitBool(out, undefined);
-      RValue_Clear(&target);
+      RValue_InitBool(out, result);
+      RValue_Clear(&target[0]);
+      RValue_Clear(&target[1]);
       return sp;
     } else {
       sp = PopValue(t2, true, sp, &value, ctx, &ok);
@@ -506,7 +707,7 @@ uint8_t* DoPop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ct
   }
   g_ArrayIndexError.m_fOccurred = false;
   GC_PushRoot(nullptr);
-  bool stored = WriteVariable(ctx, r, &target, &value);
+  bool stored = WriteVariable(ctx, r, target, &value);
   GC_PopRoots(1);
   if (!stored) ReportFailedStore(ctx, r);
   RValue_Clear(&value);
@@ -557,6 +758,74 @@ uint8_t* DoBreak(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* 
     case -5:
       g_pCurrentSelf = reinterpret_cast<XevObjectBase*>(static_cast<intptr_t>(VM_Read<int32_t>(sp)));
       return sp + 4;
+    case -4: {  // pushac
+      int32_t index = VM_Read<int32_t>(sp);
+      sp += 4;
+      RValue* below = reinterpret_cast<RValue*>(sp);
+      RValue* array = below;
+      if ((array->kind & KIND_MASK) == VALUE_PTR && array->ptr) array = static_cast<RValue*>(array->ptr);
+      if ((array->kind & KIND_MASK) != VALUE_ARRAY || !array->pArr) {
+        Error_Report("variable is not an array");
+        return sp;
+      }
+      RefArray* outer = array->pArr;
+      if (!outer->m_pOwner) outer->m_pOwner = g_pCurrentSelf;
+      if (index < 0) {
+        Error_Report("Variable Index [%d] out of range [%d]", index, outer->m_length);
+        return sp;
+      }
+      RValue* element = RValue_ArrayElementForWrite(array, index);
+      if (!element) return sp;
+      GCArrayThing* thing = array->pArr->m_pThing;
+      if ((element->kind & KIND_MASK) != VALUE_ARRAY) {
+        RValue_Destroy(element);
+        element->flags = 0;
+        RValue_InitUndefined(element);
+        RValue_MakeArray(element, 0);
+        if (element->pArr) GC_WriteBarrier(thing, element->pArr->m_pThing);
+      }
+      if (array == below) RValue_Destroy(below);  // the array lives on in its variable
+      below->flags = 0;
+      below->kind = VALUE_PTR;
+      below->ptr = element;
+      s_pArrayRefA = thing;
+      return sp;
+    }
+    case -3: {  // popaf
+      int32_t index = VM_Read<int32_t>(sp);
+      RValue* pointer = reinterpret_cast<RValue*>(sp + 4);
+      RValue* value = pointer + 1;
+      if ((pointer->kind & KIND_MASK) != VALUE_PTR || !pointer->ptr) {
+        Error_Report("Array setup incorrect");
+      } else {
+        g_ArrayIndexError.m_fOccurred = false;
+        GC_PushRoot(s_pArrayRefA);
+        RValue_ArraySet(static_cast<RValue*>(pointer->ptr), value, ctx->m_pSelf, index);
+        GC_PopRoots(1);
+        if (g_ArrayIndexError.m_fOccurred)
+          Error_Report("Variable Index [%d] out of range [%d]", index, g_ArrayIndexError.m_length);
+      }
+      s_pArrayRefA = nullptr;
+      RValue_Clear(value);
+      return sp + 36;
+    }
+    case -6: {  // isstaticok
+      XevObjectBase* statics = CodeStatic(ctx);
+      bool ok = statics && statics->FindOwnVariable(StaticMarkerId()) != nullptr;
+      sp -= 4;
+      VM_Write<int32_t>(sp, ok ? 1 : 0);
+      return sp;
+    }
+    case -7: {  // setstatic
+      XevObjectBase* statics = CodeStatic(ctx);
+      if (statics) {
+        RValue one;
+        one.flags = 0;
+        RValue_InitReal(&one, 1.0);
+        statics->SetVariable(StaticMarkerId(), kNoIndex, &one);
+      }
+      return sp;
+    }
     case -8:
       s_pArrayRefB = s_pArrayRefA;
       return sp;

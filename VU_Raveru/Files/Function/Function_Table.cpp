@@ -8,10 +8,15 @@
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
+#include "VU_Raveru/Files/Code/VM_Debug.h"
 #include "VU_Raveru/Files/Extension/Extension_Functions.h"
 #include "VU_Raveru/Files/Function/Function_Math.h"
 #include "VU_Raveru/Files/Function/Function_DS_Builtins.h"
+#include "VU_Raveru/Files/Function/Function_Digest.h"
+#include "VU_Raveru/Files/Function/Function_HighScore.h"
 #include "VU_Raveru/Files/Function/Function_Method.h"
+#include "VU_Raveru/Files/IO/IO_GUI.h"
+#include "VU_Raveru/Files/IO/IO_Interaction.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
 BuiltinFunctionEntry* g_pBuiltinFunctions = nullptr;
@@ -41,10 +46,10 @@ const FunctionFamily kFamilies[] = {
     {"Graphic..", {}},
     {"File..", {}},
     {"Resource..", {}},
-    {"Interaction..", {}},
+    {"Interaction..", {Interaction_RegisterFunctions, HighScore_AddBuiltins}},
     {"3D..", {}},
     {"Particle..", {}},
-    {"Misc..", {Method_AddBuiltins, GC_RegisterFunctions}},
+    {"Misc..", {Method_AddBuiltins, GC_RegisterFunctions, VM_AddDebugBuiltins}},
     {"Time..", {}},
     {"DS..", {DataStructures_RegisterFunctions}},
     {"Sound..", {}},
@@ -53,7 +58,7 @@ const FunctionFamily kFamilies[] = {
     {"Buffers..", {}},
     {"Networking..", {}},
     {"Shaders..", {}},
-    {"Plimsa..", {}},
+    {"Plimsa..", {Digest_AddBuiltins, GUI_RegisterFunctions}},
     {"Multiplayer..", {}},
 };
 
@@ -111,9 +116,10 @@ bool Function_Find(const char* name, int32_t* index) {
 void Function_GetInfo(int32_t index, const char** name, TRoutine* function, int32_t* argumentCount) {
   if (index < 0 || index >= g_BuiltinFunctionCount) return;
   const BuiltinFunctionEntry& row = g_pBuiltinFunctions[index];
-  *name = row.m_pName;
-  *function = row.m_pFunction;
-  *argumentCount = row.m_argumentCount;
+  // Outputs a caller does not want may be null.
+  if (name) *name = row.m_pName;
+  if (function) *function = row.m_pFunction;
+  if (argumentCount) *argumentCount = row.m_argumentCount;
 }
 
 void Function_Replace(const char* name, TRoutine function) {

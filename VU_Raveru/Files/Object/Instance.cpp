@@ -1,4 +1,5 @@
 #include "VU_Raveru/Files/Object/Instance.h"
+#include "VU_Raveru/Files/Object/Instance_PathState.h"
 
 #include <math.h>
 
@@ -57,7 +58,7 @@ CInstance::~CInstance() {
   }
   m_pPhysicsObject = nullptr;
   m_pSkeletons[0] = m_pSkeletons[1] = nullptr;
-  m_pPathState = nullptr;
+  Instance_FreePathState(this);
   m_pTimelineState = nullptr;
   m_pSequenceInstance = nullptr;
   if (m_slot >= 0) g_GCObjectTable.Remove(m_slot);

@@ -7,7 +7,9 @@
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
+#include "VU_Raveru/Files/IO/IO_Input.h"
 #include "VU_Raveru/Files/IO/LoadSave.h"
+#include "VU_Raveru/Files/Support/HighScore.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "VU_Raveru/Files/Run/Run_Room.h"
 #include "VU_Raveru/Files/Sound/Audio_Null.h"
@@ -20,8 +22,10 @@ namespace {
 bool s_fShuttingDown = false;
 
 void ShutdownSequence() {
-  // Gestures, event dispatch, sockets, sequences and the high-score table
-  // join here as they are built.
+  // Gestures, event dispatch, sockets and sequences join here as they are
+  // built.
+  HighScore_Save();
+  IO_Shutdown();
   Function_Free();
   // Motion planning and the room table belong to the instance subsystem;
   // the runner frees its room copies.

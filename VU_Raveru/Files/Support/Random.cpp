@@ -1,5 +1,7 @@
 #include "VU_Raveru/Files/Support/Random.h"
 
+#include "VU_Raveru/Platform/MemoryManager.h"
+
 namespace {
 constexpr RandomState StartState() {
   RandomState state{};
@@ -54,4 +56,24 @@ int64_t Random_Int64Below(int64_t n) {
   uint64_t magnitude = n < 0 ? 0ull - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
   uint64_t r = draw % magnitude;
   return n < 0 ? -static_cast<int64_t>(r) : static_cast<int64_t>(r);
+}
+
+void Random_SaveState(RandomState* record) {
+  if (record != nullptr) *record = g_RandomState;
+}
+
+void Random_RestoreState(const RandomState* record) {
+  if (record == nullptr) return;
+  g_RandomState = *record;
+  g_RandomState.m_index &= 15;
+}
+
+char* Text_NarrowWide(const char16_t* text) {
+  if (text == nullptr) return nullptr;
+  size_t length = 0;
+  while (text[length] != 0) ++length;
+  char* out = static_cast<char*>(MemoryManager::Alloc(length + 1, "VU_Raveru\\Files\\Base\\Common", 205, true));
+  for (size_t i = 0; i < length; ++i) out[i] = static_cast<char>(text[i] & 0xFF);
+  out[length] = '\0';
+  return out;
 }

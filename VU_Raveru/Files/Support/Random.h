@@ -38,3 +38,12 @@ double Random_Real(double x);
 // A 63-bit draw (low half first, then high half) modulo |n| with the sign
 // of n: 0 <= |r| < |n|. n = 0 draws nothing and gives 0.
 int64_t Random_Int64Below(int64_t n);
+
+// Copies the whole generator state (words, index, seed) into record, and
+// back from it.
+void Random_SaveState(RandomState* record);
+void Random_RestoreState(const RandomState* record);
+
+// A new NUL-terminated byte string (engine allocator) of the low bytes of
+// the UTF-16 units of text, up to its terminator; null for a null text.
+char* Text_NarrowWide(const char16_t* text);

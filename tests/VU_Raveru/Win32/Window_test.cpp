@@ -76,10 +76,10 @@ TEST_F(WindowTest, QuitStopsThePumpingAndLeavesLaterMessagesQueued) {
   Window_PostMessage(WM_CHAR, 'z', 1);
   ProcessMessages();
   EXPECT_FALSE(g_fRunning);
-  EXPECT_EQ(g_RawInput.m_charCount, 0);
+  EXPECT_EQ(g_RawInput.m_stringLength, 0);
   ProcessMessages();
-  ASSERT_EQ(g_RawInput.m_charCount, 1);
-  EXPECT_EQ(g_RawInput.m_chars[0], (uint32_t)'z');
+  ASSERT_EQ(g_RawInput.m_stringLength, 1);
+  EXPECT_EQ(g_RawInput.m_string[0], (uint32_t)'z');
 }
 
 TEST_F(WindowTest, ProcessMessagesDoesNothingOffTheMainThread) {
@@ -139,8 +139,8 @@ TEST_F(WindowTest, LosingFocusReleasesHeldButtons) {
 
 TEST_F(WindowTest, TextInputAndFixedAnswers) {
   WndProc(WM_CHAR, 0xE9, 1);
-  ASSERT_EQ(g_RawInput.m_charCount, 1);
-  EXPECT_EQ(g_RawInput.m_chars[0], 0xE9u);
+  ASSERT_EQ(g_RawInput.m_stringLength, 1);
+  EXPECT_EQ(g_RawInput.m_string[0], 0xE9u);
   EXPECT_EQ(WndProc(WM_MENUCHAR, 0, 0), 0x10000);
   EXPECT_EQ(WndProc(WM_ERASEBKGND, 0, 0), 1);
 }

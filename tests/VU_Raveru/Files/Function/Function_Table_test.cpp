@@ -159,7 +159,8 @@ TEST_F(FunctionTableTest, InitAnnouncesEveryFamilyInOrder) {
             "Gamepad..Buffers..Networking..Shaders..Plimsa..Multiplayer..Fini");
   // The families built so far register without clashes.
   EXPECT_TRUE(Reports().empty());
-  for (const char* name : {"method", "gc_collect", "@@NewQTXObject@@", "exception_unhandled_handler"}) {
+  for (const char* name : {"method", "gc_collect", "@@NewQTXObject@@", "exception_unhandled_handler",
+                           "debug_get_callstack", "ds_map_create", "sqrt", "md5_string_utf8"}) {
     int32_t index = -1;
     EXPECT_TRUE(Function_Find(name, &index)) << name;
     EXPECT_GE(index, 0) << name;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "VU_Raveru/Files/Support/Random.h"
+#include "VU_Raveru/Platform/MemoryManager.h"
 
 namespace {
 
@@ -119,6 +122,46 @@ TEST(RandomGeneratorTest, Int64BelowCoversItsRange) {
   }
   for (bool s : seen) EXPECT_TRUE(s);
   for (int i = 0; i < 50; ++i) EXPECT_EQ(Random_Int64Below(1), 0);  // irandom(0)
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RandomStateTest, SavingAndRestoringRepeatsTheOutputs) {
+  Random_SetSeed(99);
+  for (int i = 0; i < 5; ++i) Random_Next32();
+  RandomState saved;
+  Random_SaveState(&saved);
+  EXPECT_EQ(saved.m_seed, 99u);
+  uint32_t drawn[20];
+  for (uint32_t& v : drawn) v = Random_Next32();
+  Random_SetSeed(5);  // disturb everything, the kept seed too
+  Random_RestoreState(&saved);
+  EXPECT_EQ(g_RandomState.m_seed, 99u);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(Random_Next32(), drawn[i]) << i;
+}
+
+TEST(RandomGeneratorTest, IntAndRealStayInRange) {
+  EXPECT_EQ(Random_Int(0), 0);
+  Random_SetSeed(3);
+  for (int i = 0; i < 2000; ++i) {
+    int32_t v = Random_Int(-7);
+    EXPECT_GE(v, 0);
+    EXPECT_LT(v, 7);
+    double r = Random_Real(1.0);
+    EXPECT_GE(r, 0.0);
+    EXPECT_LT(r, 1.0);
+  }
+}
+
+TEST(TextNarrowWideTest, KeepsTheLowBytes) {
+  const char16_t text[] = {u'A', u'b', 0x00E9, 0x0141, 0};
+  char* narrow = Text_NarrowWide(text);
+  ASSERT_NE(narrow, nullptr);
+  EXPECT_EQ(std::string(narrow), std::string("Ab\xE9\x41"));
+  MemFree(narrow);
+  EXPECT_EQ(Text_NarrowWide(nullptr), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+// GUI size, the application surface switches and where it is drawn, the
+// window-to-GUI mapping of pointer positions, and the virtual key builtins.
+#pragma once
+#include <cstdint>
+
+constexpr float GUI_OFFSET_UNSET = 2147483648.0f;
+constexpr int32_t APP_SURFACE_NONE = (int32_t)0xFEEEDEAD;
+
+struct GUIState {
+  int32_t m_width = -1;  // -1: follows the application surface or window
+  int32_t m_height = -1;
+  float m_scaleX = 1.0f;
+  float m_scaleY = 1.0f;
+  float m_offsetX = GUI_OFFSET_UNSET;
+  float m_offsetY = GUI_OFFSET_UNSET;
+  bool m_maximised = false;
+  bool m_drawing = false;  // set while the Draw GUI events run
+};
+extern GUIState g_GUI;
+
+struct AppSurfaceState {
+  bool m_enabled = true;
+  bool m_drawEnabled = true;
+  int32_t m_id = APP_SURFACE_NONE;
+  int32_t m_width = -1;
+  int32_t m_height = -1;
+  int32_t m_rememberedWidth = -1;
+  int32_t m_rememberedHeight = -1;
+  // Drawn letterboxed with its aspect kept.
+  bool m_keepAspect = false;
+};
+extern AppSurfaceState g_AppSurface;
+
+// Window-to-GUI matrix, rows of four: (x, y) maps to
+// x*M[0][0] + y*M[1][0] + M[3][0], x*M[0][1] + y*M[1][1] + M[3][1].
+extern float g_WindowToGUIMatrix[4][4];
+
+// The start values the game data's loading sets.
+void GUI_ResetState();
+// Recomputes the window-to-GUI matrix from the GUI state and window size.
+void GUI_UpdateTransform();
+// Where the application surface is drawn in the window.
+void Window_GetAppSurfaceRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
+void Window_ToGUICoords(float x, float y, float* guiX, float* guiY);
+int32_t IO_GetRawMouseX(int32_t device);
+int32_t IO_GetRawMouseY(int32_t device);
+int32_t GUI_GetWidth();
+int32_t GUI_GetHeight();
+
+// Registers the builtins (with the Plimsa family).
+void GUI_RegisterFunctions();

@@ -1,0 +1,303 @@
+#include "VU_Raveru/Files/IO/IO_Interaction.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+
+#include "VU_Raveru/Files/Code/Code_Args.h"
+#include "VU_Raveru/Files/Code/Code_Error.h"
+#include "VU_Raveru/Files/Code/Console.h"
+#include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Function/Function_Table.h"
+#include "VU_Raveru/Files/IO/IO_Dialogs.h"
+#include "VU_Raveru/Files/IO/IO_Input.h"
+#include "VU_Raveru/Files/IO/IO_RawInput.h"
+#include "VU_Raveru/Files/IO/LoadSave.h"
+#include "VU_Raveru/Files/Run/Run_MessageBox.h"
+#include "VU_Raveru/Platform/MemoryManager.h"
+#include "VU_Raveru/Win32/Window.h"
+
+bool g_fDoubleClickEnabled = false;
+
+namespace {
+
+bool g_KeyPressedByScript[256];
+
+typedef bool (*TKeyFlag)(int32_t key);
+
+// 0: no key has the flag; 1: any key has it; 2..255: that key.
+bool KeyQuery(TKeyFlag flag, int32_t key) {
+  if (key == 0 || key == 1) {
+    bool any = false;
+    for (int32_t k = 0; k < 256 && !any; ++k) any = flag(k);
+    return key == 0 ? !any : any;
+  }
+  return key >= 2 && key <= 255 && flag(key);
+}
+
+typedef bool (*TButtonFlag)(int32_t button, int32_t device);
+
+void ButtonQuery(RValue* result, TButtonFlag flag, int32_t button, int32_t device) {
+  bool answer = false;
+  if (button == 0 || button == -1) {
+    bool any = false;
+    for (int32_t b = 1; b <= 5 && !any; ++b) any = flag(b, device);
+    answer = button == 0 ? !any : any;
+  } else {
+    answer = flag(button, device);
+  }
+  RValue_AssignReal(result, answer ? 1.0 : 0.0);
+}
+
+void SetText(RValue* result, const char* text) { RValue_SetString(result, text ? text : ""); }
+
+// Keyboard ---------------------------------------------------------------------
+
+void F_KeyboardCheck(RValue* r, CInstance*, CInstance*, int, RValue* a) {
+  RValue_AssignReal(r, KeyQuery(IO_IsKeyDown, BuiltinArg_GetInt32(a, 0)));
+}
+void F_KeyboardCheckPressed(RValue* r, CInstance*, CInstance*, int, RValue* a) {
+  RValue_AssignReal(r, KeyQuery(IO_IsKeyPressed, BuiltinArg_GetInt32(a, 0)));
+}
+void F_KeyboardCheckReleased(RValue* r, CInstance*, CInstance*, int, RValue* a) {
+  RValue_AssignReal(r, KeyQuery(IO_IsKeyReleased, BuiltinArg_GetInt32(a, 0)));
+}
+// The physical key state: what the window has seen, not this frame's copy.
+void F_KeyboardCheckDirect(RValue* r, CInstance*, CInstance*, int, RValue* a) {
+  int32_t key = BuiltinArg_GetInt32(a, 0);
+  bool held = false;
+  if (key == 0 || key == 1) {
+    bool any = false;
+    for (int32_t k = 0; k < 256 && !any; ++k) any = g_RawInput.m_keyHeld[k];
+    held = key == 0 ? !any : any;
+  } else if (key >= 2 && key <= 255) {
+    held = g_RawInput.m_keyHeld[key];
+  }
+  RValue_AssignReal(r, held);
+}
+void F_KeyboardSetMap(RValue*, CInstance*, CInstance*, int, RValue* a) {
+  IO_SetKeyMap(BuiltinArg_GetInt32(a, 0), BuiltinArg_GetInt32(a, 1));
+}
+void F_KeyboardGetMap(RValue* r, CInstance*, CInstance*, int, RValue* a) {
+  RValue_AssignReal(r, IO_GetKeyMap(BuiltinArg_GetInt32(a, 0)));
+}
+void F_KeyboardUnsetMap(RValue*, CInstance*, CInstance*, int, RValue*) { IO_ResetKeyMap(); }
+void F_KeyboardGetNumlock(RValue* r, CInstance*, CInstance*, int, RValue*) {
+  RValue_AssignReal(r, (SDL_GetModState() & KMOD_NUM) != 0);
+}
+void F_KeyboardSetNumlock(RValue*, CInstance*, CInstance*, int, RValue* a) {
+  int mods = SDL_GetModState();
+  SDL_SetModState((SDL_Keymod)(BuiltinArg_GetBool(a, 0) ? (mods | KMOD_NUM) : (mods & ~KMOD_NUM)));
+}
+// A simulated key goes through the window's key handling.
+void F_KeyboardKeyPress(RValue*, CInstance*, CInstance*, int, RValue* a) {
+  int32_t key = BuiltinArg_GetInt32(a, 0);
+  if (key < 1 || key > 254) return;
+  Input_KeyDown(key, g_RawInput.m_modifiers, false);
+  g_KeyPressedByScript[key] = true;
+}
+void F_KeyboardKeyRelease(RValue*, CInstance*, CInstance*, int, RValue* a) {
+  int32_t key = BuiltinArg_GetInt32(a, 0);
+  if (key < 1 || key > 254) return;
+  Input_KeyUp(key, g_RawInput.m_modifiers);
+  g_KeyPressedByScript[key] = false;
+}
+void F_KeyboardClear(RValue*, CInstance*, CInstance*, int, RValue* a) {
+  ProcessMessages();
+  IO_ClearKey(BuiltinArg_GetInt32(a, 0));
+}
+// No on-screen keyboard on the desktop: never shown, no height.
+void F_VirtualIgnored(RValue*, CInstance*, CInstance*, int, RValue*) {}
+void F_VirtualStatus(RValue* r, CInstance*, CInstance*, int, RValue*) { RValue_AssignReal(r, 0); }
+
+// Mouse ------------------------------------------------------------------------
+
+void F_MouseCheckButton(RValue* r, CInstance*, CInstance*, int, RValue* a) {
+  IO_MouseCheckButton(r, BuiltinArg_GetInt32(a, 0), 0);
+}
+void F_MouseCheckButtonPressed(RValue* r, CInstance*, CInstance*, int, RValue* a) {
+  IO_MouseCheckButtonPressed(r, BuiltinArg_GetInt32(a, 0), 0);
+}
+void F_MouseCheckButtonReleased(RValue* r, CInstance*, CInstance*, int, RValue* a) {
+  IO_MouseCheckButtonReleased(r, BuiltinArg_GetInt32(a, 0), 0);
+}
+void F_MouseWheelUp(RValue* r, CInstance*, CInstance*, int, RValue*) { RValue_AssignReal(r, IO_WheelUp(0)); }
+void F_MouseWheelDown(RValue* r, CInstance*, CInstance*, int, RValue*) { RValue_AssignReal(r, IO_WheelDown(0)); }
+void F_MouseClear(RValue*, CInstance*, CInstance*, int, RValue* a) {
+  ProcessMessages();
+  IO_ClearMouseButton(BuiltinArg_GetInt32(a, 0), 0);
+}
+void F_IoClear(RValue*, CInstance*, CInstance*, int, RValue*) {
+  ProcessMessages();
+  IO_Clear();
+}
+void F_DbClickEnable(RValue*, CInstance*, CInstance*, int, RValue* a) { g_fDoubleClickEnabled = BuiltinArg_GetBool(a, 0); }
+void F_BrowserInputCapture(RValue*, CInstance*, CInstance*, int, RValue*) {}
+
+// Dialogs ------------------------------------------------------------------------
+
+void F_ShowMessage(RValue*, CInstance*, CInstance*, int, RValue* a) {
+  ShowMessageBox(BuiltinArg_GetString(a, 0));
+  IO_Clear();
+}
+void F_ShowQuestion(RValue* r, CInstance*, CInstance*, int, RValue* a) {
+  bool yes = Question_Show(Dialog_GetCaption(), BuiltinArg_GetString(a, 0));
+  IO_Clear();
+  RValue_AssignBool(r, yes);
+}
+void F_ShowMessageAsync(RValue* r, CInstance*, CInstance*, int, RValue* a) {
+  RValue_AssignReal(r, Message_ShowAsync(Dialog_GetCaption(), BuiltinArg_GetString(a, 0)));
+  IO_Clear();
+}
+void F_ShowQuestionAsync(RValue* r, CInstance*, CInstance*, int, RValue* a) {
+  RValue_AssignReal(r, Question_ShowAsync(Dialog_GetCaption(), BuiltinArg_GetString(a, 0)));
+  IO_Clear();
+}
+void F_ShowError(RValue*, CInstance*, CInstance*, int, RValue* a) {
+  const char* text = BuiltinArg_GetString(a, 0);
+  (void)BuiltinArg_GetBool(a, 1);
+  Error_ReportText(text);
+}
+void F_ShowInfo(RValue*, CInstance*, CInstance*, int, RValue*) {
+  g_pDebugConsole->Output("show_info(str) not supported\n");
+  IO_Clear();
+}
+void F_LoadInfo(RValue* r, CInstance*, CInstance*, int, RValue*) {
+  g_pDebugConsole->Output("load_info(str) not supported\n");
+  RValue_AssignReal(r, 0);
+}
+void F_GetString(RValue* r, CInstance*, CInstance*, int, RValue* a) {
+  const char* prompt = BuiltinArg_GetString(a, 0);
+  const char* initial = BuiltinArg_GetString(a, 1);
+  char* typed = nullptr;
+  bool ok = InputQuery_Show(Dialog_GetCaption(), prompt, initial, &typed);
+  IO_Clear();
+  SetText(r, ok ? typed : "");
+  if (typed) MemoryManager::Free(typed);
+}
+void F_GetInteger(RValue* r, CInstance*, CInstance*, int, RValue* a) {
+  const char* prompt = BuiltinArg_GetString(a, 0);
+  const char* initial = BuiltinArg_GetString(a, 1);
+  char* typed = nullptr;
+  bool ok = InputQuery_Show(Dialog_GetCaption(), prompt, initial, &typed);
+  IO_Clear();
+  if (ok) RValue_AssignReal(r, atof(typed ? typed : ""));
+  if (typed) MemoryManager::Free(typed);
+}
+void F_GetStringAsync(RValue* r, CInstance*, CInstance*, int, RValue* a) {
+  const char* prompt = BuiltinArg_GetString(a, 0);
+  const char* initial = BuiltinArg_GetString(a, 1);
+  RValue_AssignReal(r, InputQuery_ShowAsync(Dialog_GetCaption(), prompt, initial));
+}
+void F_GetLoginAsync(RValue* r, CInstance*, CInstance*, int, RValue* a) {
+  const char* user = BuiltinArg_GetString(a, 0);
+  const char* password = BuiltinArg_GetString(a, 1);
+  RValue_AssignReal(r, Login_ShowAsync(user, password));
+}
+
+void FileResult(RValue* r, char* path, bool save) {
+  if (path) PathAllowList_Add(save ? &g_pWriteAllowList : &g_pReadAllowList, path, 0);
+  SetText(r, path ? path : "");
+  if (path) MemoryManager::Free(path);
+  IO_Clear();
+}
+void F_GetOpenFilename(RValue* r, CInstance*, CInstance*, int, RValue* a) {
+  const char* filter = BuiltinArg_GetString(a, 0);
+  const char* name = BuiltinArg_GetString(a, 1);
+  FileResult(r, FileDialog_Open(filter, name, nullptr, nullptr), false);
+}
+void F_GetSaveFilename(RValue* r, CInstance*, CInstance*, int, RValue* a) {
+  const char* filter = BuiltinArg_GetString(a, 0);
+  const char* name = BuiltinArg_GetString(a, 1);
+  FileResult(r, FileDialog_Save(filter, name, nullptr, nullptr), true);
+}
+void F_GetOpenFilenameExt(RValue* r, CInstance*, CInstance*, int, RValue* a) {
+  const char* filter = BuiltinArg_GetString(a, 0);
+  const char* name = BuiltinArg_GetString(a, 1);
+  const char* folder = BuiltinArg_GetString(a, 2);
+  const char* title = BuiltinArg_GetString(a, 3);
+  FileResult(r, FileDialog_Open(filter, name, folder, title), false);
+}
+void F_GetSaveFilenameExt(RValue* r, CInstance*, CInstance*, int, RValue* a) {
+  const char* filter = BuiltinArg_GetString(a, 0);
+  const char* name = BuiltinArg_GetString(a, 1);
+  const char* folder = BuiltinArg_GetString(a, 2);
+  const char* title = BuiltinArg_GetString(a, 3);
+  FileResult(r, FileDialog_Save(filter, name, folder, title), true);
+}
+
+}  // namespace
+
+bool IO_KeyboardCheck(int32_t key) { return KeyQuery(IO_IsKeyDown, key); }
+void IO_MouseCheckButton(RValue* result, int32_t button, int32_t device) {
+  ButtonQuery(result, IO_IsMouseButtonDown, button, device);
+}
+void IO_MouseCheckButtonPressed(RValue* result, int32_t button, int32_t device) {
+  ButtonQuery(result, IO_IsMouseButtonPressed, button, device);
+}
+void IO_MouseCheckButtonReleased(RValue* result, int32_t button, int32_t device) {
+  ButtonQuery(result, IO_IsMouseButtonReleased, button, device);
+}
+
+void F_DeviceMouseCheckButton(RValue* r, CInstance*, CInstance*, int, RValue* a) {
+  IO_MouseCheckButton(r, BuiltinArg_GetInt32(a, 1), BuiltinArg_GetInt32(a, 0));
+}
+void F_DeviceMouseCheckButtonPressed(RValue* r, CInstance*, CInstance*, int, RValue* a) {
+  IO_MouseCheckButtonPressed(r, BuiltinArg_GetInt32(a, 1), BuiltinArg_GetInt32(a, 0));
+}
+void F_DeviceMouseCheckButtonReleased(RValue* r, CInstance*, CInstance*, int, RValue* a) {
+  IO_MouseCheckButtonReleased(r, BuiltinArg_GetInt32(a, 1), BuiltinArg_GetInt32(a, 0));
+}
+
+void IO_ReleasePressedKeys() {
+  for (int32_t k = 1; k < 255; ++k)
+    if (g_KeyPressedByScript[k]) {
+      Input_KeyUp(k, 0);
+      g_KeyPressedByScript[k] = false;
+    }
+}
+
+void Interaction_RegisterFunctions() {
+  Function_Add("show_message", F_ShowMessage, 1);
+  Function_Add("show_question", F_ShowQuestion, 1);
+  Function_Add("show_message_async", F_ShowMessageAsync, 1);
+  Function_Add("show_question_async", F_ShowQuestionAsync, 1);
+  Function_Add("show_error", F_ShowError, 2);
+  Function_Add("show_info", F_ShowInfo, 0);
+  Function_Add("load_info", F_LoadInfo, 1);
+  Function_Add("get_integer", F_GetInteger, 2);
+  Function_Add("get_integer_async", F_GetStringAsync, 2);
+  Function_Add("get_string", F_GetString, 2);
+  Function_Add("get_string_async", F_GetStringAsync, 2);
+  Function_Add("get_login_async", F_GetLoginAsync, 2);
+  Function_Add("get_open_filename", F_GetOpenFilename, 2);
+  Function_Add("get_save_filename", F_GetSaveFilename, 2);
+  Function_Add("get_open_filename_ext", F_GetOpenFilenameExt, 4);
+  Function_Add("get_save_filename_ext", F_GetSaveFilenameExt, 4);
+  Function_Add("keyboard_get_numlock", F_KeyboardGetNumlock, 0);
+  Function_Add("keyboard_set_numlock", F_KeyboardSetNumlock, 1);
+  Function_Add("keyboard_key_press", F_KeyboardKeyPress, 1);
+  Function_Add("keyboard_key_release", F_KeyboardKeyRelease, 1);
+  Function_Add("keyboard_set_map", F_KeyboardSetMap, 2);
+  Function_Add("keyboard_get_map", F_KeyboardGetMap, 1);
+  Function_Add("keyboard_unset_map", F_KeyboardUnsetMap, 0);
+  Function_Add("keyboard_check", F_KeyboardCheck, 1);
+  Function_Add("keyboard_check_pressed", F_KeyboardCheckPressed, 1);
+  Function_Add("keyboard_check_released", F_KeyboardCheckReleased, 1);
+  Function_Add("keyboard_check_direct", F_KeyboardCheckDirect, 1);
+  Function_Add("mouse_check_button", F_MouseCheckButton, 1);
+  Function_Add("mouse_check_button_pressed", F_MouseCheckButtonPressed, 1);
+  Function_Add("mouse_check_button_released", F_MouseCheckButtonReleased, 1);
+  Function_Add("mouse_wheel_up", F_MouseWheelUp, 0);
+  Function_Add("mouse_wheel_down", F_MouseWheelDown, 0);
+  Function_Add("keyboard_virtual_show", F_VirtualIgnored, 4);
+  Function_Add("keyboard_virtual_hide", F_VirtualIgnored, 0);
+  Function_Add("keyboard_virtual_status", F_VirtualStatus, 0);
+  Function_Add("keyboard_virtual_height", F_VirtualStatus, 0);
+  Function_Add("keyboard_virtual_set_position", F_VirtualIgnored, 2);
+  Function_Add("keyboard_clear", F_KeyboardClear, 1);
+  Function_Add("mouse_clear", F_MouseClear, 1);
+  Function_Add("io_clear", F_IoClear, 0);
+  Function_Add("device_mouse_dbclick_enable", F_DbClickEnable, 1);
+  Function_Add("browser_input_capture", F_BrowserInputCapture, 1);
+}

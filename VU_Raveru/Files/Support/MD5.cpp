@@ -1,0 +1,83 @@
+#include "VU_Raveru/Files/Support/MD5.h"
+
+#include <cstring>
+
+namespace {
+
+inline uint32_t Rotl(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+
+void Transform(uint32_t state[4], const uint8_t block[64]) {
+  static const uint32_t T[64] = {
+      0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
+      0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
+      0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
+      0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
+      0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
+      0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
+      0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
+      0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
+  static const int S[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
+  uint32_t x[16];
+  for (int i = 0; i < 16; ++i)
+    x[i] = uint32_t{block[4 * i]} | (uint32_t{block[4 * i + 1]} << 8) | (uint32_t{block[4 * i + 2]} << 16) |
+           (uint32_t{block[4 * i + 3]} << 24);
+  uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
+  for (int i = 0; i < 64; ++i) {
+    int round = i / 16;
+    uint32_t f;
+    int k;
+    switch (round) {
+      case 0: f = (b & c) | (~b & d); k = i; break;
+      case 1: f = (b & d) | (c & ~d); k = (5 * i + 1) & 15; break;
+      case 2: f = b ^ c ^ d; k = (3 * i + 5) & 15; break;
+      default: f = c ^ (b | ~d); k = (7 * i) & 15; break;
+    }
+    uint32_t next = b + Rotl(a + f + x[k] + T[i], S[round][i & 3]);
+    a = d;
+    d = c;
+    c = b;
+    b = next;
+  }
+  state[0] += a;
+  state[1] += b;
+  state[2] += c;
+  state[3] += d;
+}
+
+}  // namespace
+
+void MD5_Init(MD5Context* context) {
+  memset(context, 0, sizeof(*context));
+  context->m_state[0] = 0x67452301u;
+  context->m_state[1] = 0xefcdab89u;
+  context->m_state[2] = 0x98badcfeu;
+  context->m_state[3] = 0x10325476u;
+}
+
+void MD5_Update(MD5Context* context, const uint8_t* bytes, uint32_t length) {
+  uint32_t index = (context->m_count[0] >> 3) & 63;
+  uint32_t bits = length << 3;
+  context->m_count[0] += bits;
+  if (context->m_count[0] < bits) ++context->m_count[1];
+  context->m_count[1] += length >> 29;
+  uint32_t i = 0;
+  uint32_t part = 64 - index;
+  if (length >= part) {
+    memcpy(context->m_buffer + index, bytes, part);
+    Transform(context->m_state, context->m_buffer);
+    for (i = part; i + 63 < length; i += 64) Transform(context->m_state, bytes + i);
+    index = 0;
+  }
+  if (length > i) memcpy(context->m_buffer + index, bytes + i, length - i);
+}
+
+void MD5_Final(MD5Context* context) {
+  uint8_t bits[8];
+  for (int i = 0; i < 8; ++i) bits[i] = uint8_t(context->m_count[i / 4] >> (8 * (i & 3)));
+  static const uint8_t kPadding[64] = {0x80};
+  uint32_t index = (context->m_count[0] >> 3) & 63;
+  uint32_t padLength = index < 56 ? 56 - index : 120 - index;
+  MD5_Update(context, kPadding, padLength);
+  MD5_Update(context, bits, 8);
+  for (int i = 0; i < 16; ++i) context->m_digest[i] = uint8_t(context->m_state[i / 4] >> (8 * (i & 3)));
+}

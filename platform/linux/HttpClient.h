@@ -1,0 +1,22 @@
+// The HTTP client under the request threads, over libcurl.
+#pragma once
+#include <cstdint>
+
+struct HTTP_REQ_CONTEXT_WIN32;
+
+enum HttpKind : int32_t { HTTP_KIND_GET = 0, HTTP_KIND_POST = 1, HTTP_KIND_REQUEST = 2 };
+
+// The announced length grows the receive buffer at once only up to this;
+// beyond it the buffer grows as bytes really arrive.
+constexpr int32_t HTTP_MAX_PREALLOC = 16 * 1024 * 1024;
+// A response larger than this ends the transfer with an error.
+constexpr int32_t HTTP_MAX_RESPONSE = 512 * 1024 * 1024;
+
+// Opens the client once; false when it cannot be opened.
+bool HttpClient_Open();
+// Runs one request of the kind on the calling thread: fills the record's
+// status, HTTP status, headers, buffer and counters; 0 on success, else -1
+// with the record's error text set.
+int32_t HttpClient_Run(HTTP_REQ_CONTEXT_WIN32* record, HttpKind kind);
+// Stores "call: text\n" as the record's error text.
+void HttpClient_SetError(HTTP_REQ_CONTEXT_WIN32* record, const char* call, const char* text);

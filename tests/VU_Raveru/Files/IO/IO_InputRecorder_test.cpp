@@ -1,0 +1,136 @@
+#include <zlib.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Function/Function_DS_Map.h"
+#include "VU_Raveru/Files/IO/IO_Input.h"
+#include "VU_Raveru/Files/IO/IO_RawInput.h"
+#include "VU_Raveru/Files/Support/Random.h"
+#include "VU_Raveru/Win32/Runner_CommandLine.h"
+#include "tests/VU_Raveru/Files/IO/FileSandbox.h"
+
+namespace {
+
+std::vector<std::string>& Events() {
+  static std::vector<std::string> events;
+  return events;
+}
+
+class RecorderTest : public FileSandbox {
+ protected:
+  void SetUp() override {
+    FileSandbox::SetUp();
+    g_fRecordInput = g_fPlaybackInput = false;
+    IO_Init();
+    Events().clear();
+    g_pIO_QueueSystemEvent = [](int32_t map) {
+      RValue key;
+      RValue_SetString(&key, "event_type");
+      DsMapEntry* e = DsMap_GetByIndex(map)->Find(&key);
+      RValue_Destroy(&key);
+      Events().push_back(e ? e->m_value.pStr->m_pText : "<none>");
+      DsMap_DestroyIndex(map);
+    };
+  }
+  void TearDown() override {
+    g_pIO_QueueSystemEvent = nullptr;
+    IO_Shutdown();
+    FileSandbox::TearDown();
+  }
+  struct Frame {
+    std::string text;
+    bool aHeld, aPressed, bReleased, m1Pressed;
+    int32_t lastKey, rawX;
+  };
+  static Frame Observe() {
+    return {IO_GetKeyboardString(), IO_IsKeyDown('A'), IO_IsKeyPressed('A'), IO_IsKeyReleased('B'),
+            IO_IsMouseButtonPressed(1, 0), IO_GetLastKey(), g_IO.m_rawX[0]};
+  }
+  static bool Same(const Frame& a, const Frame& b) {
+    return a.text == b.text && a.aHeld == b.aHeld && a.aPressed == b.aPressed && a.bReleased == b.bReleased &&
+           a.m1Pressed == b.m1Pressed && a.lastKey == b.lastKey && a.rawX == b.rawX;
+  }
+};
+
+TEST_F(RecorderTest, RecordingPlaysBackTheSameFramesAndRandomState) {
+  Random_SetSeed(1234);
+  RandomState before = g_RandomState;
+  InputRecorder_StartRecording(INPUT_RECORD_MOUSE0 | INPUT_RECORD_KEYBOARD);
+  std::vector<Frame> recorded;
+  Input_KeyDown('A', 0, false);
+  Input_Char('h');
+  Input_Char('i');  // two characters in one frame
+  IO_StartStep();
+  recorded.push_back(Observe());
+  Input_PointerDown(1, 77, 5);
+  Input_KeyDown('B', 0, false);
+  IO_StartStep();
+  recorded.push_back(Observe());
+  Input_KeyUp('B', 0);
+  Input_Char(8);
+  IO_StartStep();
+  recorded.push_back(Observe());
+  InputRecorder_StopAndSave("moves.rec");
+  EXPECT_FALSE(InputRecorder_IsRecording());
+
+  Random_SetSeed(99);
+  IO_Clear();
+  IO_StartStep();
+  InputRecorder_Load("moves.rec");
+  EXPECT_NE(Texts().find("Found input playback of 3 frames \n"), std::string::npos);
+  EXPECT_EQ(memcmp(&g_RandomState, &before, sizeof(before)), 0);
+  InputRecorder_StartPlayback();
+  Input_KeyDown('Z', 0, false);  // live input is replaced
+  for (size_t i = 0; i < recorded.size(); ++i) {
+    IO_StartStep();
+    Frame f = Observe();
+    EXPECT_TRUE(Same(f, recorded[i])) << "frame " << i << " text '" << f.text << "'";
+  }
+  EXPECT_EQ(recorded[0].text, "hi");
+  EXPECT_EQ(recorded[2].text, "h");
+  EXPECT_TRUE(Events().empty());
+  IO_StartStep();
+  EXPECT_FALSE(InputRecorder_IsPlaying());
+  ASSERT_EQ(Events().size(), 1u);
+  EXPECT_EQ(Events()[0], "debug_input_playback_stopped");
+  EXPECT_NE(Texts().find("Ending playback as we have reached the end of the buffer"), std::string::npos);
+}
+
+TEST_F(RecorderTest, RefusalsAndVersionMismatch) {
+  InputRecorder_StartRecording(4);
+  InputRecorder_StartRecording(4);
+  InputRecorder_StartPlayback();
+  InputRecorder_PlayFrame();
+  InputRecorder_StopAndSave("a.rec");
+  InputRecorder_StopAndSave("a.rec");
+  InputRecorder_RecordFrame();
+  InputRecorder_Load("missing.rec");
+  EXPECT_EQ(Texts(),
+            "Input already recording, can't record\n"
+            "Input already recording, can't playback\n"
+            "Recording, can't playback frame\n"
+            "Unable to find RecordBuffer, can't save recording\n"
+            "Not recording, can't record frame\n"
+            "Unable to load file unable to playback input missing.rec\n");
+
+  // A recording of another version leaves the generator alone.
+  std::vector<uint8_t> raw(100, 0);
+  int32_t version = 20832;
+  memcpy(raw.data(), &version, 4);
+  raw[12] = 0xAB;
+  uLongf size = compressBound(raw.size());
+  std::vector<uint8_t> packed(size);
+  ASSERT_EQ(compress(packed.data(), &size, raw.data(), raw.size()), Z_OK);
+  ASSERT_TRUE(LoadSave_WriteSaveFile("old.rec", packed.data(), (int32_t)size));
+  Random_SetSeed(5);
+  RandomState before = g_RandomState;
+  Texts().clear();
+  InputRecorder_Load("old.rec");
+  EXPECT_EQ(Texts(), "Version mismatch in input playback 20832 to 20833 \n");
+  EXPECT_EQ(memcmp(&g_RandomState, &before, sizeof(before)), 0);
+}
+
+}  // namespace
