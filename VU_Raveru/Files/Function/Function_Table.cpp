@@ -14,7 +14,11 @@
 #include "VU_Raveru/Files/Function/Function_DS_Builtins.h"
 #include "VU_Raveru/Files/Function/Function_Digest.h"
 #include "VU_Raveru/Files/Function/Function_HighScore.h"
+#include "VU_Raveru/Files/Function/Function_Ignored.h"
 #include "VU_Raveru/Files/Function/Function_Method.h"
+#include "VU_Raveru/Files/Function/Function_OS.h"
+#include "VU_Raveru/Files/Function/Function_Url.h"
+#include "VU_Raveru/Files/Function/Function_Video.h"
 #include "VU_Raveru/Files/IO/IO_GUI.h"
 #include "VU_Raveru/Files/IO/IO_Interaction.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
@@ -37,7 +41,7 @@ std::unordered_map<std::string, int32_t>& NameIndex() {
 // subsystem that implements a family lists its registrar here.
 struct FunctionFamily {
   const char* m_pAnnouncement;
-  TFunctionRegistrar m_registrars[3];
+  TFunctionRegistrar m_registrars[6];
 };
 
 const FunctionFamily kFamilies[] = {
@@ -58,7 +62,7 @@ const FunctionFamily kFamilies[] = {
     {"Buffers..", {}},
     {"Networking..", {}},
     {"Shaders..", {}},
-    {"Plimsa..", {Digest_AddBuiltins, GUI_RegisterFunctions}},
+    {"Plimsa..", {Digest_AddBuiltins, GUI_RegisterFunctions, Url_AddBuiltins, Video_AddBuiltins, Ignored_AddBuiltins, OS_AddBuiltins}},
     {"Multiplayer..", {}},
 };
 

@@ -1,0 +1,57 @@
+#include "VU_Raveru/Files/Function/Function_OS.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Function/Function_DS_Map.h"
+#include "VU_Raveru/Files/Function/Function_DS_Tables.h"
+#include "VU_Raveru/Files/Function/Function_Table.h"
+#include "VU_Raveru/Platform/MemoryManager.h"
+#include "platform/linux/OS_Info.h"
+
+namespace {
+
+void F_DisplayGetDpiX(RValue* result, CInstance*, CInstance*, int, RValue*) {
+  RValue_AssignReal(result, OS_GetDpiX());
+}
+
+void F_DisplayGetDpiY(RValue* result, CInstance*, CInstance*, int, RValue*) {
+  RValue_AssignReal(result, OS_GetDpiY());
+}
+
+void F_OsGetLanguage(RValue* result, CInstance*, CInstance*, int, RValue*) {
+  RValue_SetString(result, OS_GetLanguage());
+}
+
+void F_OsGetRegion(RValue* result, CInstance*, CInstance*, int, RValue*) {
+  RValue_SetString(result, OS_GetRegion());
+}
+
+void F_OsGetInfo(RValue* result, CInstance*, CInstance*, int, RValue*) {
+  const int32_t index = OS_GetVideoAdapterInfo();
+  DsMutexScope lock;
+  CDS_Map* map = DsMap_GetByIndex(index);
+  if (map != nullptr) {
+    char* id = nullptr;
+    OS_GetUDID(&id);
+    if (id != nullptr && strcmp(id, "NOT YET SUPPORTED") != 0) {
+      char text[2048];
+      snprintf(text, sizeof text, "%.*s", 2047, id);
+      map->AddEntry("udid", 0.0, text);
+    }
+    if (id != nullptr) MemFree(id);
+    map->AddEntry("is64bit", 1.0, nullptr);
+  }
+  RValue_InitDsHandle(result, REFTYPE_DS_MAP, index);
+}
+
+}  // namespace
+
+void OS_AddBuiltins() {
+  Function_Add("display_get_dpi_x", F_DisplayGetDpiX, 0);
+  Function_Add("display_get_dpi_y", F_DisplayGetDpiY, 0);
+  Function_Add("os_get_language", F_OsGetLanguage, 0);
+  Function_Add("os_get_region", F_OsGetRegion, 0);
+  Function_Add("os_get_info", F_OsGetInfo, 0);
+}
