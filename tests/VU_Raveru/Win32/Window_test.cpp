@@ -258,12 +258,12 @@ TEST(CrashReport, FilterPrintsTheScriptStackAndTheCrashLine) {
         g_fMiniDump = false;
         Runner_InstallCrashHandlers();
         StackTraceRecord record;
-        StackTrace_Push(&record, "gml_Script_explode", 12);
+        StackTrace_Push(&record, "qtx_Script_explode", 12);
         abort();
       },
       ::testing::ExitedWithCode(1),
-      "Exception detected during headless!\nQTX stack frame is!\ngml_Script_explode \\(line 12\\)\n"
-      "Failing function is\ngml_Script_explode\n.*Exception happened code=40000015");
+      "Exception detected during headless!\nQTX stack frame is!\nqtx_Script_explode \\(line 12\\)\n"
+      "Failing function is\nqtx_Script_explode\n.*Exception happened code=40000015");
 }
 
 TEST(Registry, FixedTableAnswersKnownKeysOnly) {

@@ -9,7 +9,7 @@ namespace {
 
 // Three lines, then a "#line" directive naming another file at line 40
 // (the directive line itself is line 40).
-const char kSource[] = "a = 1;\nb = 2;\n\xC3\xA9t = 3;\n#line other.gml 40\nd = 4;\ne = 5;";
+const char kSource[] = "a = 1;\nb = 2;\n\xC3\xA9t = 3;\n#line other.qtx 40\nd = 4;\ne = 5;";
 
 TEST(VMDebugLines, PairsMapCodeOffsetsToLinesFilesAndTexts) {
   const VMLineEntry pairs[] = {{0, 0}, {8, 7}, {20, 14}, {32, 40}};
@@ -30,9 +30,9 @@ TEST(VMDebugLines, PairsMapCodeOffsetsToLinesFilesAndTexts) {
       {0, 1, nullptr, "a = 1;"},
       {7, 2, nullptr, "b = 2;"},
       {14, 3, nullptr, "\xC3\xA9t = 3;"},
-      {30, 40, "other.gml", "#line other.gml 40"},  // the directive's own line
-      {41, 41, "other.gml", "d = 4;"},
-      {48, 42, "other.gml", "e = 5;"},
+      {30, 40, "other.qtx", "#line other.qtx 40"},  // the directive's own line
+      {41, 41, "other.qtx", "d = 4;"},
+      {48, 42, "other.qtx", "e = 5;"},
   };
   for (const Case& c : cases) {
     VMLineEntry pair{0, c.position};
