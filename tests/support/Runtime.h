@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
+#include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
@@ -64,6 +66,15 @@ class RuntimeTest : public ::testing::Test {
     static int n = 0;
     g_pGlobalObject->AddMemberObject(("watch" + std::to_string(n++)).c_str(), ref);
     return ref;
+  }
+
+  // Calls a registered builtin by name with plain argument values.
+  static void CallBuiltin(RValue* result, const char* name, std::vector<RValue> values) {
+    int32_t index = Function_FindBuiltin(name);
+    ASSERT_GE(index, 0) << name;
+    std::vector<RValue*> pointers;
+    for (RValue& v : values) pointers.push_back(&v);
+    Builtin_CallByIndex(nullptr, nullptr, result, static_cast<int>(pointers.size()), index, pointers.data());
   }
 
   static XevObjectBase* NewStruct() {

@@ -28,21 +28,6 @@ int CompareForSort(const void* a, const void* b) {
          g_ListSortDirection;
 }
 
-// Makes this structure's clear safe against a marked chain leading back to
-// it: while the stamp is set, nested destruction skips it.
-class StampScope {
- public:
-  explicit StampScope(uint32_t* stamp) : m_pStamp(stamp), m_owned(*stamp == 0) {
-    if (m_owned) *stamp = Ds_NextStamp();
-  }
-  ~StampScope() {
-    if (m_owned) *m_pStamp = 0;
-  }
-
- private:
-  uint32_t* m_pStamp;
-  bool m_owned;
-};
 
 }  // namespace
 
@@ -129,7 +114,7 @@ int32_t CDS_List::FindIndex(const RValue* value) const {
 
 void CDS_List::Clear() {
   DsMutexScope lock;
-  StampScope stamp(&m_destroyStamp);
+  DsStampScope stamp(&m_destroyStamp);
   // Nested destruction may not touch this list (its stamp is set), so the
   // walk over the elements stays valid.
   for (int32_t i = 0; i < m_size; ++i) Ds_DestroyNested(&m_pItems[i]);

@@ -48,19 +48,6 @@ bool KeyKindAllowed(uint32_t kind) {
   }
 }
 
-class StampScope {
- public:
-  explicit StampScope(uint32_t* stamp) : m_pStamp(stamp), m_owned(*stamp == 0) {
-    if (m_owned) *stamp = Ds_NextStamp();
-  }
-  ~StampScope() {
-    if (m_owned) *m_pStamp = 0;
-  }
-
- private:
-  uint32_t* m_pStamp;
-  bool m_owned;
-};
 
 CDS_Map* MapAt(int32_t index) { return static_cast<CDS_Map*>(DsTable_Get(&DsTable(DS_TYPE_MAP), index)); }
 
@@ -222,7 +209,7 @@ void CDS_Map::RemoveAll() {
 
 void CDS_Map::Clear() {
   DsMutexScope lock;
-  StampScope stamp(&m_destroyStamp);
+  DsStampScope stamp(&m_destroyStamp);
   // Nested destruction never reaches this map (its stamp is set), so the
   // chains stay as they are during the walk.
   ForEach([](DsMapEntry* e) {

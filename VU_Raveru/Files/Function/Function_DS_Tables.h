@@ -149,6 +149,24 @@ void DsProxy_Detach(DS_GCProxy** proxy);
 
 // Destroy stamps: non-zero while a structure is being cleared or destroyed.
 uint32_t Ds_NextStamp();
+
+// Makes a structure's clear safe against a marked chain leading back to it:
+// while the stamp is set, nested destruction skips the structure.
+class DsStampScope {
+ public:
+  explicit DsStampScope(uint32_t* stamp) : m_pStamp(stamp), m_owned(*stamp == 0) {
+    if (m_owned) *stamp = Ds_NextStamp();
+  }
+  ~DsStampScope() {
+    if (m_owned) *m_pStamp = 0;
+  }
+  DsStampScope(const DsStampScope&) = delete;
+  DsStampScope& operator=(const DsStampScope&) = delete;
+
+ private:
+  uint32_t* m_pStamp;
+  bool m_owned;
+};
 // Destroys the nested structure a marked value names, unless it is gone or
 // already being destroyed further up; then clears the marks and releases
 // the value, leaving it undefined. Caller holds DsMutex.

@@ -42,11 +42,7 @@ class InteractionTest : public RuntimeTest {
     RuntimeTest::TearDown();
   }
   static void Call(Value& result, const char* name, std::vector<RValue> values) {
-    int32_t index = Function_FindBuiltin(name);
-    ASSERT_GE(index, 0) << name;
-    std::vector<RValue*> pointers;
-    for (RValue& v : values) pointers.push_back(&v);
-    Builtin_CallByIndex(nullptr, nullptr, &result.v, static_cast<int>(pointers.size()), index, pointers.data());
+    CallBuiltin(&result.v, name, std::move(values));
   }
   static double CallReal(const char* name, std::vector<RValue> values) {
     Value r;
