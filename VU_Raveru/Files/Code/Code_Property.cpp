@@ -537,19 +537,10 @@ bool Property_SameValue(const RValue* a, const RValue* b) {
 
 bool JS_IsCallable(const RValue* v) {
   uint32_t kind = Kind(v);
+  if (IsPrimitiveKind(kind) || kind == VALUE_UNSET) return false;
   switch (kind) {
     case VALUE_OBJECT:
       return IsFunctionValue(v);
-    case VALUE_REAL:
-    case VALUE_STRING:
-    case VALUE_UNDEFINED:
-    case VALUE_INT32:
-    case VALUE_INT64:
-    case VALUE_NULL:
-    case VALUE_BOOL:
-    case VALUE_REF:
-    case VALUE_UNSET:
-      return false;
     default:
       Error_Report("unhandled type for JS_IsCallable %d", static_cast<int>(kind));
       return false;

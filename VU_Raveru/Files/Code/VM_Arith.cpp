@@ -387,6 +387,18 @@ uint8_t* StringToRealItem(const char* name, uint8_t* sp, bool complement, VMCont
 }
 }  // namespace
 
+// The number a string operand of a unary instruction stands for; a text
+// that is no number is reported and is fatal.
+double UnaryStringOperand(const char* handler, const RValue* v, VMContext* ctx) {
+  double d = 0.0;
+  const char* text = StringText(v->pStr);
+  if (!String_ToReal(text, &d)) {
+    Error_Report("unable to convert string \"%s\" to float", text);
+    Error_ReportFatal(ctx, "%s :: Execution Engine - Cannot operate on string type", handler);
+  }
+  return d;
+}
+
 uint8_t* DoNeg(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
   switch ((word >> 16) & 15) {
     case kD: VM_Write<double>(sp, -VM_Read<double>(sp)); break;
@@ -401,12 +413,7 @@ uint8_t* DoNeg(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
         case VALUE_INT32: v->v32 = static_cast<int32_t>(0u - static_cast<uint32_t>(v->v32)); break;
         case VALUE_INT64: v->v64 = static_cast<int64_t>(0u - static_cast<uint64_t>(v->v64)); break;
         case VALUE_STRING: {
-          double d = 0.0;
-          const char* text = StringText(v->pStr);
-          if (!String_ToReal(text, &d)) {
-            Error_Report("unable to convert string \"%s\" to float", text);
-            Error_ReportFatal(ctx, "DoNeg :: Execution Engine - Cannot operate on string type");
-          }
+          double d = UnaryStringOperand("DoNeg", v, ctx);
           RValue_Destroy(v);
           RValue_InitReal(v, -d);
           break;
@@ -439,12 +446,7 @@ uint8_t* DoNot(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
         case VALUE_INT32: v->v32 = ~v->v32; break;
         case VALUE_INT64: v->v64 = ~v->v64; break;
         case VALUE_STRING: {
-          double d = 0.0;
-          const char* text = StringText(v->pStr);
-          if (!String_ToReal(text, &d)) {
-            Error_Report("unable to convert string \"%s\" to float", text);
-            Error_ReportFatal(ctx, "DoNot :: Execution Engine - Cannot operate on string type");
-          }
+          double d = UnaryStringOperand("DoNot", v, ctx);
           RValue_Destroy(v);
           RValue_InitReal(v, static_cast<double>(~static_cast<int64_t>(d)));
           break;

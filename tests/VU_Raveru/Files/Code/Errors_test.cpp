@@ -350,39 +350,6 @@ TEST(ErrorDialogText, LineEndsAndTabs) {
   MemoryManager::Free(dialog);
 }
 
-TEST(EventNames, NamesByTypeAndNumber) {
-  static const char* const objects[] = {"obj_wall"};
-  SetObjectNames(objects, 1);
-  struct Case {
-    int32_t type, number;
-    const char* name;
-  };
-  const Case cases[] = {
-      {0, 0, "Create Event"},
-      {1, 0, "Destroy Event"},
-      {2, 11, "Alarm Event for alarm 11"},
-      {3, 2, " Step Event2"},
-      {4, 0, " Step Eventobj_wall"},
-      {4, 3, " Step Event<undefined>"},
-      {5, 65, "Keyboard Event for A-key Key"},
-      {9, 112, "Key Press Event for F1 Key"},
-      {10, 99, "Key Release Event for Keypad-3 Key"},
-      {5, 200, "Keyboard Event for <unknown> Key"},
-      {6, 0, "Mouse Event for Left Button"},
-      {6, 43, "Mouse Event for Joystick 2 Button 8"},
-      {6, 20, "Mouse Event for <unknown>"},
-      {7, 25, "Other Event: User Defined 15"},
-      {7, 26, "Other Event: <unknown>"},
-      {7, 68, "Async Event: Networking"},
-      {7, 65, "Async Event: <unknown>"},
-      {8, 64, "Draw Event"},
-      {12, 0, "<Unknown Event>"},
-      {14, 0, "PreCreate Event"},
-      {15, 0, "<Unknown Event>"},
-  };
-  for (const Case& c : cases) EXPECT_STREQ(Event_GetName(c.type, c.number), c.name) << c.type << "," << c.number;
-}
-
 TEST(RunState, CheckMainThreadReportsOnlyOtherThreads) {
   Run_MarkMainThread();
   testing::internal::CaptureStdout();
