@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds dru and the data-file writer, writes the demo
-# game and runs it headless (start-up, first room, shutdown). Arguments,
-# when given, are passed to dru instead.
+# Sets up the machine, builds dru and the game's data file writer, writes
+# the game's data file and runs the game headless (start-up with the
+# game's scripts linked, first room, shutdown). Arguments, when given, are
+# passed to dru instead.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./setup.sh
 cmake --preset default >/dev/null
-cmake --build --preset default --target dru dru_datawrite
+cmake --build --preset default --target dru dru_gamedata
 if [ $# -gt 0 ]; then
   exec ./build/dru "$@"
 fi
-mkdir -p build/demo
-./build/tools/datafile/dru_datawrite build/demo/data.win
-exec ./build/dru -game build/demo/data.win -headless
+mkdir -p build/game
+./build/tools/gamedata/dru_gamedata build/game/data.win
+exec ./build/dru -game build/game/data.win -headless

@@ -1,4 +1,10 @@
-// Entry point of dru.
+// Entry point of dru: the game's functions join the compiled code table
+// before the engine starts.
 #include "VU_Raveru/Win32/Runner_Main.h"
 
-int main(int argc, char** argv) { return Runner_Main(argc, argv); }
+void Game_Install();
+
+int main(int argc, char** argv) {
+  Game_Install();
+  return Runner_Main(argc, argv);
+}

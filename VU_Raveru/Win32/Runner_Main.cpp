@@ -3,6 +3,10 @@
 
 #include "VU_Raveru/Files/Http/Http_Request.h"
 #include "VU_Raveru/Files/IO/File_SaveGame.h"
+#include "VU_Raveru/Files/Function/Function_Misc.h"
+#include "VU_Raveru/Files/IO/IO_GUI.h"
+#include "VU_Raveru/Files/Object/Collision_Trees.h"
+#include "VU_Raveru/Files/Object/Instance_Lifecycle.h"
 #include "VU_Raveru/Files/Support/HighScore.h"
 
 #include <clocale>
@@ -100,6 +104,12 @@ void InstallDeviceHooks() {
   // The asynchronous request pass and the queued game load.
   Async_InstallHooks();
   SaveGame_InstallHooks();
+  // Collision events, deferred instance changes, the pause event and the
+  // virtual keys.
+  Collision_InstallHooks();
+  InstanceLifecycle_InstallHooks();
+  Plimsa_InstallHooks();
+  VirtualKeys_InstallHooks();
 }
 
 // The game file beside the program ("data.win"), when it opens.

@@ -1,4 +1,5 @@
 #include "VU_Raveru/Files/Code/Code_LinkUp.h"
+#include "VU_Raveru/Files/Timeline/Timeline.h"
 
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Link.h"
@@ -117,6 +118,10 @@ bool PrepareGame() {
     return false;
   }
   g_pDebugConsole->Output("TimeLine_Prepare() \n");
+  if (!TimeLine_Prepare()) {
+    ShowMessageBox("Failed to compile the actions in the time lines.");
+    return false;
+  }
   g_pDebugConsole->Output("Object_Prepare() \n");
   g_pDebugConsole->Output("Room_Prepare() \n");
   g_pDebugConsole->Output("Finished PrepareGame() \n");

@@ -22,8 +22,10 @@
 #include "VU_Raveru/Files/IO/LoadSave.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "VU_Raveru/Files/Room/Room_Table.h"
+#include "VU_Raveru/Files/Timeline/Timeline.h"
 #include "VU_Raveru/Files/Run/Run_Clock.h"
 #include "VU_Raveru/Files/Run/Run_MessageBox.h"
+#include "VU_Raveru/Files/Path/Path_Main.h"
 #include "VU_Raveru/Files/Run/Options.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
 #include "VU_Raveru/Files/Run/Run_Thread.h"
@@ -454,6 +456,8 @@ void GameData_RegisterOwners() {
   Options_RegisterChunk();
   Room_RegisterChunk();
   Object_RegisterChunk();
+  Path_RegisterChunk();
+  TimeLine_RegisterChunk();
 }
 
 void GameData_SetLoadCallback(TGameDataLoadCallback callback) { s_pLoadCallback = callback; }

@@ -11,6 +11,7 @@
 #include "VU_Raveru/Files/Code/RefArray.h"
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Code/VM_Internal.h"
+#include "VU_Raveru/Files/Debug/Debug_Link.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "VU_Raveru/Platform/VariableMap.h"
 
@@ -18,6 +19,11 @@ VMBreakpoint g_VMBreakpoints[VM_BREAKPOINT_COUNT];
 bool g_fVMBreakpointsLifted = false;
 bool (*g_pVMBreakpointCondition)(const VMBreakpoint* entry) = nullptr;
 void (*g_pVMPauseLoop)() = nullptr;
+VMDebuggerState g_VMDebugger;
+void (*g_pVMDebugPoll)() = nullptr;
+int32_t g_VMDebugPollCounter = 0;
+
+bool VM_DebuggerConnected() { return g_VMDebugger.m_fConnected || Debug_IsConnected(); }
 
 namespace {
 // The interpreter links with the runtime whenever error reports do.
@@ -180,7 +186,15 @@ void VM_ResetBreakpoints() {
   }
 }
 
-void VM_Init() { VM_ResetBreakpoints(); }
+void VM_Init() {
+  for (VMBreakpoint& b : g_VMBreakpoints) {
+    b.m_pAddress = nullptr;
+    b.m_savedWord = 0;
+    b.m_conditionLength = 0;
+    b.m_pCondition = nullptr;
+  }
+  g_VMDebugPollCounter = 0;
+}
 
 void VM_AddBreakpoint(uint32_t* address, int32_t conditionLength, const uint8_t* condition) {
   for (int32_t i = 0; i < VM_BREAKPOINT_COUNT - 1; ++i)

@@ -46,6 +46,27 @@ VMBreakpoint* VM_FindBreakpoint(const uint32_t* address);
 extern bool (*g_pVMBreakpointCondition)(const VMBreakpoint* entry);
 extern void (*g_pVMPauseLoop)();
 
+class XevObjectBase;
+// What the debugger link tells the hooked run loop; it fills this while it
+// is connected (no link is built yet, so m_fConnected stays false).
+struct VMDebuggerState {
+  bool m_fConnected = false;
+  bool m_fPollDuringRuns = false;  // service the link during long runs
+  int64_t m_lastService = 0;       // Timer_GetMicroseconds of the last service
+  int32_t m_stepMode = -1;         // -1 off, 0 step into, 1 step over, 2 step out
+  int32_t m_stepDepth = 0;         // call depth at the step command
+  const char* m_pLastSource = nullptr;  // where the last stop was
+  int32_t m_lastLine = -1;
+  XevObjectBase* m_pLastSelf = nullptr;
+  bool m_fBreakNow = false;   // stop before the next instruction
+  bool m_fStopOnNext = false;  // a conditional breakpoint stops once regardless
+};
+extern VMDebuggerState g_VMDebugger;
+// Services the debugger link during a long run (none is built in).
+extern void (*g_pVMDebugPoll)();
+// Whether runs take the debugger-hooked loop.
+bool VM_DebuggerConnected();
+
 // Builtin debug_get_callstack ([max]): the stack-trace records, innermost
 // first, as "name" or "name:line", in an array that ends with a 0.
 void F_DebugGetCallstack(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);

@@ -1,6 +1,11 @@
 // The interpreter: runs, the value stack, call frames, returns, branches,
 // exception meeting points, calls and with blocks.
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -10,6 +15,8 @@
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Exception.h"
 #include "VU_Raveru/Files/Code/Code_Extension.h"
+#include "VU_Raveru/Files/Code/Code_Object.h"
+#include "VU_Raveru/Files/Code/Code_Operators.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/GC.h"
@@ -17,7 +24,11 @@
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Code/VM_Debug.h"
 #include "VU_Raveru/Files/Code/VM_Internal.h"
+#include "VU_Raveru/Files/Debug/Debug_Link.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
+#include "VU_Raveru/Files/Run/Run_MessageBox.h"
+#include "VU_Raveru/Files/Run/Run_State.h"
+#include "VU_Raveru/Files/Run/Run_Thread.h"
 #include "VU_Raveru/Files/Variable/Variable_Access.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "VU_Raveru/Platform/ProfilerScope.h"
@@ -326,26 +337,203 @@ uint8_t* Resume(VMContext* ctx, bool restoreRoots) {
 uint32_t BreakpointHit(VMContext* ctx, uint32_t* address) {
   VMBreakpoint* entry = VM_FindBreakpoint(address);
   bool stop = true;
-  if (entry && entry->m_pCondition && g_pVMBreakpointCondition) stop = g_pVMBreakpointCondition(entry);
+  if (entry && entry->m_pCondition) {
+    stop = g_pVMBreakpointCondition ? g_pVMBreakpointCondition(entry) : true;
+    if (g_VMDebugger.m_fStopOnNext) stop = true;
+    g_VMDebugger.m_fStopOnNext = false;
+  }
   VM_RestoreBreakpoints();
-  if (stop && g_pVMPauseLoop) g_pVMPauseLoop();
+  if (stop) {
+    if (g_pVMPauseLoop)
+      g_pVMPauseLoop();
+    else if (VM_DebuggerConnected())
+      Debug_PauseLoop();
+  }
   SetCurrent(ctx);
   return *address;
 }
 
-// Runs until the code of depth 0 ends; false when the run was left for a
-// handler in an outer context.
-uint8_t* VM_Run(VMContext* ctx, uint8_t* sp) {
+// Total call depth over every running context.
+int32_t TotalDepth() {
+  int32_t depth = 0;
+  for (VMContext* c = s_pCurrent; c; c = c->m_pOuter) depth += 1 + c->m_callDepth;
+  return depth;
+}
+
+// Step mode or a break-now request: whether the instruction at the
+// instruction position stops; a stop is remembered as the last one.
+bool StepStops(VMContext* ctx) {
+  VMDebuggerState& d = g_VMDebugger;
+  bool stop = d.m_fBreakNow;
+  if (!stop && d.m_stepMode >= 0) {
+    const char* source = ctx->m_pSourceText;
+    if (!source || !*source) return false;
+    const VMLineEntry* pair =
+        DebugInfo_FindLineEntry(ctx->m_pLineTable, ctx->m_lineTableSize, ctx->m_instructionPosition);
+    int32_t line = Debug_GetSourceLine(pair, source, nullptr);
+    XevObjectBase* self = ctx->m_pSelf;
+    if (source == d.m_pLastSource && line == d.m_lastLine && self == d.m_pLastSelf) return false;
+    if (d.m_stepMode >= 1 && TotalDepth() > d.m_stepDepth) return false;
+    if (d.m_stepMode == 2 && source == d.m_pLastSource && self == d.m_pLastSelf) return false;
+    stop = true;
+    d.m_pLastSource = source;
+    d.m_lastLine = line;
+    d.m_pLastSelf = self;
+  }
+  if (!stop) return false;
+  d.m_fBreakNow = false;
+  d.m_stepMode = -1;
+  return true;
+}
+
+// The debugger's service during long runs.
+inline void PollDebugger() {
+  if (!g_VMDebugger.m_fPollDuringRuns || ++g_VMDebugPollCounter <= 20000) return;
+  g_VMDebugPollCounter = 0;
+  int64_t now = Timer_GetMicroseconds();
+  if (now - g_VMDebugger.m_lastService > 500000 && g_pVMDebugPoll) {
+    g_pVMDebugPoll();
+    g_VMDebugger.m_lastService = now;
+  }
+}
+
+// A native exception with no interpreter try: under the debugger a copy of
+// the context stays current so that it can show where it happened.
+VMContext s_crashSnapshot;
+void KeepSnapshot(VMContext* ctx) {
+  if (!VM_DebuggerConnected()) return;
+  s_crashSnapshot = *ctx;
+  s_crashSnapshot.m_pInner = nullptr;
+  g_pVMExec = &s_crashSnapshot;
+}
+
+inline uint8_t* PushBool(uint8_t* sp, bool b) {
+  sp -= 4;
+  VM_Write<int32_t>(sp, b ? 1 : 0);
+  return sp;
+}
+
+// Number comparison of set (kind in bits 8 to 11) under the epsilon.
+inline bool CompareReals(double left, double right, uint32_t kind) {
+  double diff = left - right;
+  if (std::isnan(diff) && std::isinf(left) && std::isinf(right)) diff = 0;
+  if (std::isnan(diff)) return kind == 4;
+  double e = g_MathEpsilon;
+  switch (kind) {
+    case 1: return diff < -e;
+    case 2: return diff <= e;
+    case 3: return diff >= -e && diff <= e;
+    case 4: return !(diff >= -e && diff <= e);
+    case 5: return diff >= -e;
+    case 6: return diff > e;
+    default: return false;
+  }
+}
+
+inline bool IsReal(const RValue* v) { return (v->kind & KIND_MASK) == VALUE_REAL; }
+
+// The run loop (the debugger-hooked one when kDebug). Returns when the code
+// of depth 0 ends or the run is left for a handler in an outer context.
+template <bool kDebug>
+uint8_t* RunLoop(VMContext* ctx, uint8_t* sp) {
   ++s_runCount;
   SetCurrent(ctx);
   for (;;) {
     while (ctx->m_position < ctx->m_codeSize) {
-      if (sp - ctx->m_pStack < kStackSlack) sp = VM_EnsureStack(sp, ctx, kStackGrowth);
+      if (sp - ctx->m_pStack < kStackSlack) [[unlikely]]
+        sp = VM_EnsureStack(sp, ctx, kStackGrowth);
       int32_t position = ctx->m_position;
       ctx->m_instructionPosition = position;
       const uint8_t* at = ctx->m_pBytes + position;
       uint32_t word = VM_Read<uint32_t>(at);
-      VMOp op = reinterpret_cast<VMOp>(ctx->m_pHandlers[ctx->m_handlerCursor++]);
+      const int32_t cursor = ctx->m_handlerCursor++;
+      if constexpr (kDebug) {
+        if (VM_DebuggerConnected()) {
+          PollDebugger();
+          if ((g_VMDebugger.m_stepMode >= 0 || g_VMDebugger.m_fBreakNow) && StepStops(ctx))
+            word = VM_STEP_STOP_WORD;
+        }
+      }
+      const int32_t next = position + 4 + ((word & 0x40000000u) ? kOperandSize[(word >> 16) & 15] : 0);
+      // The most frequent plain forms run here without a handler call.
+      switch (word >> 16) {
+        case 0xC000:  // push.d
+          ctx->m_position = next;
+          sp -= 8;
+          memcpy(sp, at + 4, 8);
+          continue;
+        case 0xC00F: case 0x800F:  // push.e
+          ctx->m_position = next;
+          sp -= 4;
+          VM_Write<int32_t>(sp, static_cast<int16_t>(word & 0xffff));
+          continue;
+        case 0x1550: {  // set.d.v with a real below
+          RValue* below = reinterpret_cast<RValue*>(sp + 8);
+          if (!IsReal(below)) break;
+          ctx->m_position = next;
+          bool b = CompareReals(below->val, VM_Read<double>(sp), (word >> 8) & 15);
+          sp = PushBool(sp + 24, b);
+          continue;
+        }
+        case 0x1555: {  // set.v.v with two reals
+          RValue* top = reinterpret_cast<RValue*>(sp);
+          if (!IsReal(top) || !IsReal(top + 1)) break;
+          ctx->m_position = next;
+          bool b = CompareReals(top[1].val, top[0].val, (word >> 8) & 15);
+          sp = PushBool(sp + 32, b);
+          continue;
+        }
+        case 0x0C50: case 0x0D50: {  // add.d.v, sub.d.v with a real below
+          RValue* below = reinterpret_cast<RValue*>(sp + 8);
+          if (!IsReal(below)) break;
+          ctx->m_position = next;
+          double right = VM_Read<double>(sp);
+          below->val = (word >> 24) == 0x0C ? below->val + right : below->val - right;
+          below->flags = 0;
+          sp += 8;
+          continue;
+        }
+        case 0x0C55: case 0x0D55: {  // add.v.v, sub.v.v with two reals
+          RValue* top = reinterpret_cast<RValue*>(sp);
+          if (!IsReal(top) || !IsReal(top + 1)) break;
+          ctx->m_position = next;
+          top[1].val = (word >> 24) == 0x0C ? top[1].val + top[0].val : top[1].val - top[0].val;
+          top[1].flags = 0;
+          sp += 16;
+          continue;
+        }
+        default:
+          break;
+      }
+      if ((word >> 24) == 0x84) {  // push.i
+        ctx->m_position = next;
+        sp -= 4;
+        VM_Write<int32_t>(sp, static_cast<int16_t>(word & 0xffff));
+        continue;
+      }
+      if ((word & 0xFE000000u) == 0xB6000000u || (word >> 24) == 0xB8) {  // b, bt, bf
+        uint32_t op = word >> 24;
+        bool taken = true;
+        if (op != 0xB6) {
+          int32_t flag = VM_Read<int32_t>(sp);
+          sp += 4;
+          taken = op == 0xB7 ? flag != 0 : flag == 0;
+        }
+        if (((++s_branchCount) & 0xfff) == 0) ProcessMessages();
+        if (taken) {
+          int32_t target = position + 4 * (static_cast<int32_t>(word << 9) >> 9);
+          if (target >= 0 && target < ctx->m_codeSize && ctx->m_pPositions[target >> 2] >= 0) {
+            ctx->m_position = target;
+            ctx->m_handlerCursor = ctx->m_pPositions[target >> 2];
+          } else {
+            SeekTo(ctx, target);
+          }
+        } else {
+          ctx->m_position = next;
+        }
+        continue;
+      }
+      VMOp op = reinterpret_cast<VMOp>(ctx->m_pHandlers[cursor]);
       bool rearm = false;
       // Break sub-operation 0 (the planted word or a step stop).
       if ((word & 0xFF0FFFFFu) == VM_STEP_STOP_WORD) [[unlikely]] {
@@ -367,7 +555,10 @@ uint8_t* VM_Run(VMContext* ctx, uint8_t* sp) {
       } catch (XevQTXException& e) {
         if (rearm && !g_fVMBreakpointsLifted) VM_ArmBreakpoints();
         SetCurrent(ctx);
-        if (!VM_HasActiveTry()) throw;
+        if (!VM_HasActiveTry()) {
+          if constexpr (kDebug) KeepSnapshot(ctx);
+          throw;
+        }
         Exception_Throw(XevQTXException::GetValue(&e));
         if (g_Exception.m_fUnwinding) {
           if (g_Exception.m_pHandlingContext == reinterpret_cast<::VMContext*>(ctx)) {
@@ -379,7 +570,7 @@ uint8_t* VM_Run(VMContext* ctx, uint8_t* sp) {
         continue;
       }
       if (rearm && !g_fVMBreakpointsLifted) VM_ArmBreakpoints();
-      if (g_Exception.m_fUnwinding) {
+      if (g_Exception.m_fUnwinding) [[unlikely]] {
         if (g_Exception.m_pHandlingContext == reinterpret_cast<::VMContext*>(ctx)) {
           sp = Resume(ctx, false);
           continue;
@@ -393,9 +584,79 @@ uint8_t* VM_Run(VMContext* ctx, uint8_t* sp) {
   }
 }
 
+}  // namespace
+
+uint8_t* VM_Run(VMContext* ctx, uint8_t* sp) { return RunLoop<false>(ctx, sp); }
+uint8_t* VM_RunDebug(VMContext* ctx, uint8_t* sp) { return RunLoop<true>(ctx, sp); }
+
+namespace {
+
 // Pops every call frame left (an exception passing out of the run).
 void UnwindAll(VMContext* ctx) {
   while (ctx->m_callDepth > 0) VM_PopCallFrame(ctx);
+}
+}  // namespace
+
+
+// ---------------------------------------------------------------------------
+// Native stack overflow: a fault in the guard zone below the main thread's
+// stack while interpreted code runs ends the program with a report.
+
+namespace {
+struct sigaction s_previousSegv;
+uintptr_t s_stackLow = 0;
+bool s_guardInstalled = false;
+alignas(16) char s_guardAltStack[64 * 1024];
+
+void OnStackFault(int sig, siginfo_t* info, void* uc) {
+  uintptr_t at = reinterpret_cast<uintptr_t>(info ? info->si_addr : nullptr);
+  bool overflow = s_pCurrent && s_stackLow && at + 256 * 1024 >= s_stackLow && at < s_stackLow + 64 * 1024;
+  if (!overflow) {
+    // Not ours: the handler that was there before takes it.
+    if (s_previousSegv.sa_flags & SA_SIGINFO) {
+      if (s_previousSegv.sa_sigaction) return s_previousSegv.sa_sigaction(sig, info, uc);
+    } else if (s_previousSegv.sa_handler != SIG_DFL && s_previousSegv.sa_handler != SIG_IGN &&
+               s_previousSegv.sa_handler) {
+      return s_previousSegv.sa_handler(sig);
+    }
+    signal(SIGSEGV, SIG_DFL);
+    return;
+  }
+  static const char kText[] = "Stack Overflow detected!!! exiting...\n";
+  (void)!write(1, kText, sizeof kText - 1);
+  (void)!write(2, kText, sizeof kText - 1);
+  const char* name = s_pCurrent->m_pName ? s_pCurrent->m_pName : "";
+  if (g_fHeadless)
+    Error_Report("Stack overflow detected - %s", name);
+  else
+    ShowMessageBox(name);  // caption "Stack overflow..." (the stand-in has none)
+  _exit(1);
+}
+
+void InstallStackGuard() {
+  if (s_guardInstalled || !IsMainThread()) return;
+  s_guardInstalled = true;
+  pthread_attr_t attr;
+  if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+    void* base = nullptr;
+    size_t size = 0;
+    if (pthread_attr_getstack(&attr, &base, &size) == 0) s_stackLow = reinterpret_cast<uintptr_t>(base);
+    pthread_attr_destroy(&attr);
+  }
+  stack_t current;
+  if (sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE)) {
+    stack_t ss;
+    ss.ss_sp = s_guardAltStack;
+    ss.ss_size = sizeof s_guardAltStack;
+    ss.ss_flags = 0;
+    sigaltstack(&ss, nullptr);
+  }
+  struct sigaction sa;
+  memset(&sa, 0, sizeof sa);
+  sa.sa_sigaction = OnStackFault;
+  sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGSEGV, &sa, &s_previousSegv);
 }
 }  // namespace
 
@@ -403,6 +664,7 @@ void VM_ExecuteCode(CCode* code, XevObjectBase* self, XevObjectBase* other, RVal
                     int argc, RValue* args, XevObjectBase* arguments) {
   if (!code || !code->m_pVM) return;
   if (g_fVMTrace) g_pDebugConsole->Output("script = %s\n", code->m_pName ? code->m_pName : "");
+  InstallStackGuard();
   VMContext ctx{};
   ctx.m_pStack = static_cast<uint8_t*>(MemoryManager::AllocValueStack());
   ctx.m_stackSize = kStackBlockSize;
@@ -474,7 +736,7 @@ void VM_ExecuteCode(CCode* code, XevObjectBase* self, XevObjectBase* other, RVal
   uint8_t* sp = ctx.m_pFrame;
   ctx.m_pLiveTop = sp;
   try {
-    sp = VM_Run(&ctx, sp);
+    sp = VM_DebuggerConnected() ? VM_RunDebug(&ctx, sp) : VM_Run(&ctx, sp);
   } catch (...) {
     UnwindAll(&ctx);
     finish();
@@ -690,6 +952,21 @@ uint8_t* CallValue(int32_t n, uint8_t* sp, VMContext* ctx) {
       locals = Locals_Create(code->m_localCount);
       if (locals && (callee->m_scope.kind & KIND_MASK) == VALUE_OBJECT && callee->m_scope.pObj)
         locals->m_pPoolPrev = callee->m_scope.pObj;
+      // Code that reads its arguments by position from outer calls keeps
+      // an Arguments object in slot 0 of its locals.
+      if (locals && (code->m_flags & 1)) {
+        RValue arguments;
+        arguments.flags = 0;
+        RValue_InitUndefined(&arguments);
+        GC_PushRoot(locals);
+        Arguments_Create(&arguments, callee, n, below + 1);
+        RValue* slot = locals->GetVariableForWrite(0);
+        RValue_Destroy(slot);
+        memcpy(slot, &arguments, 16);
+        slot->flags = 0;
+        if ((arguments.kind & KIND_MASK) == VALUE_OBJECT) GC_WriteBarrier(locals, arguments.pObj);
+        GC_PopRoots(1);
+      }
     }
     // The function value and the value below give way to the frame.
     RValue_Clear(function);

@@ -57,6 +57,11 @@ uint8_t* VM_PopCallFrame(VMContext* context);
 uint8_t* VM_EnsureStack(uint8_t* sp, VMContext* context, int32_t growth);
 uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMContext* context, XevObjectBase* locals);
 bool VM_HasActiveTry();
+// The run loops: plain, and hooked for a connected debugger.
+uint8_t* VM_Run(VMContext* context, uint8_t* sp);
+uint8_t* VM_RunDebug(VMContext* context, uint8_t* sp);
+// The debugger poll's instruction counter (reset by VM_Init).
+extern int32_t g_VMDebugPollCounter;
 
 // Arithmetic, comparison and conversion handlers.
 uint8_t* DoMul(uint32_t, uint8_t*, const uint8_t*, VMContext*);

@@ -1,8 +1,11 @@
 #include "VU_Raveru/Files/Function/Function_HighScore.h"
 
+#include <cstdio>
+
 #include "VU_Raveru/Files/Code/Code_Args.h"
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
+#include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
 #include "VU_Raveru/Files/Support/HighScore.h"
 
 namespace {
@@ -34,11 +37,30 @@ void F_HighScoreName(RValue* result, CInstance*, CInstance*, int argc, RValue* a
   RValue_SetString(result, name != nullptr ? name : "");
 }
 
+void F_DrawHighScore(RValue*, CInstance*, CInstance*, int, RValue* args) {
+  HighScore_EnsureLoaded();
+  HighScore_Draw(BuiltinArg_GetInt32(args, 0), BuiltinArg_GetInt32(args, 1), BuiltinArg_GetInt32(args, 2),
+                 BuiltinArg_GetInt32(args, 3));
+}
+
 }  // namespace
+
+void HighScore_Draw(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  const int32_t h = (y2 - y1) / 10;
+  for (int32_t place = 1; place <= HIGHSCORE_PLACES; ++place) {
+    const float y = (float)(y1 + (place - 1) * h);
+    const char* name = HighScore_GetName(place);
+    Text_Draw((float)x1, y, name ? name : "", -1, -1);
+    char score[16];
+    snprintf(score, sizeof score, "%d", HighScore_GetValue(place));
+    Text_Draw((float)(x2 - Text_Width(score, -1, -1, 0)), y, score, -1, -1);
+  }
+}
 
 void HighScore_AddBuiltins() {
   Function_Add("highscore_clear", F_HighScoreClear, 0);
   Function_Add("highscore_add", F_HighScoreAdd, 2);
   Function_Add("highscore_value", F_HighScoreValue, 1);
   Function_Add("highscore_name", F_HighScoreName, 1);
+  Function_Add("draw_highscore", F_DrawHighScore, 4);
 }

@@ -411,6 +411,8 @@ double sin_direct(double x) { return std::sin(x); }
 double cos_direct(double x) { return std::cos(x); }
 double degtorad_direct(double x) { return x * kPi / 180.0; }
 double clamp_direct(double value, double low, double high) { return Clamp(value, low, high); }
+double round_direct(double x) { return RoundHalfEven(x); }
+double floor_direct(double x) { return std::floor(x); }
 float lengthdir_x_direct(float length, float direction) { return LengthDirX(length, direction); }
 float lengthdir_y_direct(float length, float direction) { return LengthDirY(length, direction); }
 float point_direction_direct(float x1, float y1, float x2, float y2) { return PointDirection(x1, y1, x2, y2); }

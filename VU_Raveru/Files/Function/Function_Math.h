@@ -20,6 +20,9 @@ double sin_direct(double x);
 double cos_direct(double x);
 double degtorad_direct(double x);
 double clamp_direct(double value, double low, double high);
+// round: nearest, halves to even; infinities and NaN unchanged.
+double round_direct(double x);
+double floor_direct(double x);
 float lengthdir_x_direct(float length, float direction);
 float lengthdir_y_direct(float length, float direction);
 float point_direction_direct(float x1, float y1, float x2, float y2);

@@ -10,17 +10,28 @@
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
 #include "VU_Raveru/Files/Code/VM_Debug.h"
 #include "VU_Raveru/Files/Extension/Extension_Functions.h"
+#include "VU_Raveru/Files/Function/Function_Array.h"
 #include "VU_Raveru/Files/Function/Function_Math.h"
+#include "VU_Raveru/Files/Function/Function_Random.h"
 #include "VU_Raveru/Files/Function/Function_DS_Builtins.h"
 #include "VU_Raveru/Files/Function/Function_Digest.h"
+#include "VU_Raveru/Files/Function/Function_Event.h"
+#include "VU_Raveru/Files/Function/Function_File.h"
 #include "VU_Raveru/Files/Function/Function_HighScore.h"
 #include "VU_Raveru/Files/Function/Function_Ignored.h"
+#include "VU_Raveru/Files/Function/Function_Instance.h"
 #include "VU_Raveru/Files/Function/Function_Method.h"
+#include "VU_Raveru/Files/Function/Function_Misc.h"
 #include "VU_Raveru/Files/Function/Function_OS.h"
+#include "VU_Raveru/Files/Function/Function_Script.h"
+#include "VU_Raveru/Files/Function/Function_Type.h"
 #include "VU_Raveru/Files/Function/Function_Url.h"
 #include "VU_Raveru/Files/Function/Function_Video.h"
 #include "VU_Raveru/Files/IO/IO_GUI.h"
 #include "VU_Raveru/Files/IO/IO_Interaction.h"
+#include "VU_Raveru/Files/Path/Path_Main.h"
+#include "VU_Raveru/Files/Timeline/TimeSource.h"
+#include "VU_Raveru/Files/Timeline/Timeline.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
 BuiltinFunctionEntry* g_pBuiltinFunctions = nullptr;
@@ -41,20 +52,20 @@ std::unordered_map<std::string, int32_t>& NameIndex() {
 // subsystem that implements a family lists its registrar here.
 struct FunctionFamily {
   const char* m_pAnnouncement;
-  TFunctionRegistrar m_registrars[6];
+  TFunctionRegistrar m_registrars[8];
 };
 
 const FunctionFamily kFamilies[] = {
-    {"Game..", {Object_AddBuiltins}},  // the object runtime's internal builtins and exceptions
-    {"Math..", {Math_AddBuiltins}},
+    {"Game..", {Object_AddBuiltins, Instance_AddBuiltins}},  // the object runtime's internal builtins and exceptions
+    {"Math..", {Type_AddBuiltins, Array_AddBuiltins, Random_AddBuiltins, Math_AddBuiltins}},
     {"Graphic..", {}},
-    {"File..", {}},
-    {"Resource..", {}},
+    {"File..", {FileFunctions_Register}},
+    {"Resource..", {Path_AddBuiltins, TimeLine_AddBuiltins, Script_AddBuiltins}},
     {"Interaction..", {Interaction_RegisterFunctions, HighScore_AddBuiltins}},
     {"3D..", {}},
     {"Particle..", {}},
-    {"Misc..", {Method_AddBuiltins, GC_RegisterFunctions, VM_AddDebugBuiltins}},
-    {"Time..", {}},
+    {"Misc..", {Method_AddBuiltins, GC_RegisterFunctions, VM_AddDebugBuiltins, Event_AddBuiltins, Alarm_AddBuiltins, GameSpeed_AddBuiltins}},
+    {"Time..", {Time_InitFunctions}},
     {"DS..", {DataStructures_RegisterFunctions}},
     {"Sound..", {}},
     {"Physics..", {}},
@@ -62,7 +73,7 @@ const FunctionFamily kFamilies[] = {
     {"Buffers..", {}},
     {"Networking..", {}},
     {"Shaders..", {}},
-    {"Plimsa..", {Digest_AddBuiltins, GUI_RegisterFunctions, Url_AddBuiltins, Video_AddBuiltins, Ignored_AddBuiltins, OS_AddBuiltins}},
+    {"Plimsa..", {Digest_AddBuiltins, GUI_RegisterFunctions, Url_AddBuiltins, Video_AddBuiltins, Ignored_AddBuiltins, OS_AddBuiltins, Misc_AddBuiltins}},
     {"Multiplayer..", {}},
 };
 

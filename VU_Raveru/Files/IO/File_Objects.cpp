@@ -52,6 +52,17 @@ BufferedFile* BufferedFile_Open(const char* name, const char* mode) {
   return file;
 }
 
+BufferedFile* BufferedFile_FromBytes(const void* data, int32_t size, bool text) {
+  if (size < 0) size = 0;
+  BufferedFile* file = new BufferedFile();
+  file->m_pBuffer = new IBuffer(size, eBuffer_Grow, 1);
+  if (size > 0 && data != nullptr && file->m_pBuffer->m_pData != nullptr)
+    memcpy(file->m_pBuffer->m_pData, data, static_cast<size_t>(size));
+  file->m_pBuffer->m_UsedSize = static_cast<uint32_t>(size);
+  file->m_fText = text ? 1 : 0;
+  return file;
+}
+
 BufferedFile::~BufferedFile() {
   if (m_pName) MemFree(m_pName);
   delete m_pBuffer;

@@ -33,6 +33,7 @@ class BufferedFile {
 
  private:
   friend BufferedFile* BufferedFile_Open(const char* name, const char* mode);
+  friend BufferedFile* BufferedFile_FromBytes(const void* data, int32_t size, bool text);
   BufferedFile() = default;
   ~BufferedFile();
 };
@@ -40,3 +41,5 @@ class BufferedFile {
 // mode: only 't', 'r', 'w', 'a' and '+' matter. Null when nothing was
 // loaded and the mode is not writable.
 BufferedFile* BufferedFile_Open(const char* name, const char* mode);
+// A read-only file over a copy of size bytes (nothing is ever written).
+BufferedFile* BufferedFile_FromBytes(const void* data, int32_t size, bool text);

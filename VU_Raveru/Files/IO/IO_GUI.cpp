@@ -6,7 +6,9 @@
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
+#include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
 #include "VU_Raveru/Files/IO/IO_Input.h"
+#include "VU_Raveru/Files/Run/Run_Frame.h"
 #include "VU_Raveru/Win32/Window.h"
 
 GUIState g_GUI;
@@ -217,3 +219,30 @@ void GUI_RegisterFunctions() {
   Function_Add("virtual_key_show", F_VirtualKeyShow, 1);
   Function_Add("virtual_key_hide", F_VirtualKeyHide, 1);
 }
+
+void VirtualKeys_Draw() {
+  bool any = false;
+  for (int32_t i = 0; g_pVirtualKeys && i < g_VirtualKeyCount && !any; ++i)
+    any = (g_pVirtualKeys[i].m_flags & VIRTUAL_KEY_SHOWN) != 0;
+  if (!any) return;
+  const int32_t cw = Window_GetWidth(), ch = Window_GetHeight();
+  const float w = (float)(g_GUI.m_width > 0 ? g_GUI.m_width : cw);
+  const float h = (float)(g_GUI.m_height > 0 ? g_GUI.m_height : ch);
+  int32_t ox, oy, right, bottom;
+  Window_GetAppSurfaceRect(&ox, &oy, &right, &bottom);
+  const float sx = (float)(cw - 2 * ox) / w, sy = (float)(ch - 2 * oy) / h;
+  Overlay_BeginWindowDraw();
+  for (int32_t i = 0; i < g_VirtualKeyCount; ++i) {
+    const VirtualKey& key = g_pVirtualKeys[i];
+    if (!(key.m_flags & VIRTUAL_KEY_SHOWN)) continue;
+    const float l = key.m_left * sx + ox, t = key.m_top * sy + oy;
+    const float r = key.m_right * sx + ox, b = key.m_bottom * sy + oy;
+    NullVertex* v = VertexBuilder_AllocVerts(PR_TRIANGLELIST, -1, 0, 6);
+    if (!v) break;
+    const float corners[6][2] = {{l, t}, {r, t}, {r, b}, {r, b}, {l, b}, {l, t}};
+    for (int c = 0; c < 6; ++c) v[c] = NullVertex{0.0f, 0.0f, 0xFFFFFFFFu, corners[c][0], corners[c][1], 0.5f};
+  }
+  Overlay_EndWindowDraw();
+}
+
+void VirtualKeys_InstallHooks() { g_RunHooks.DrawVirtualKeys = VirtualKeys_Draw; }

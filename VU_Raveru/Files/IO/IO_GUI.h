@@ -47,5 +47,11 @@ int32_t IO_GetRawMouseY(int32_t device);
 int32_t GUI_GetWidth();
 int32_t GUI_GetHeight();
 
+// Draws the shown virtual keys as white rectangles over the window (after
+// the frame body).
+void VirtualKeys_Draw();
+// Plugs VirtualKeys_Draw into the frame.
+void VirtualKeys_InstallHooks();
+
 // Registers the builtins (with the Plimsa family).
 void GUI_RegisterFunctions();

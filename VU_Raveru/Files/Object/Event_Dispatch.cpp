@@ -3,6 +3,7 @@
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Exception.h"
 #include "VU_Raveru/Files/Object/Event_Context.h"
+#include "VU_Raveru/Files/Object/Event_Passes.h"
 #include "VU_Raveru/Files/Object/Instance.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "VU_Raveru/Files/Object/Object_Table.h"
@@ -114,6 +115,7 @@ void PerformEventAll(int32_t type, int32_t number) {
 void Event_Quit() {}
 
 void EventDispatch_InstallHooks() {
+  EventPasses_InstallHooks();
   g_RunHooks.PerformEventAll = PerformEventAll;
   g_RunHooks.PerformInstanceEvent = [](CInstance* self, CInstance* other, int32_t type, int32_t number) {
     PerformInstanceEvent(self, other, type, number);

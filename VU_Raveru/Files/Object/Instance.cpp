@@ -53,6 +53,10 @@ CInstance::~CInstance() {
   // The background collector deletes only instances that left every list;
   // the lists belong to the main thread.
   if (IsMainThread()) {
+    // No tree entry or list node may outlive the instance.
+    if ((m_instFlags & INSTFLAG_IN_COLLISION_TREE) || m_pendingTreeNode.m_pNext != &m_pendingTreeNode ||
+        m_collisionEventNode.m_pNext != &m_collisionEventNode)
+      RemoveFromCollisionTree();
     if (m_pObject) m_pObject->RemoveInstance(this);
     InstanceLists_Forget(this);
   }
@@ -275,12 +279,8 @@ float CInstance::GetSkeletonPoseFrame(bool consume) {
   return frame;
 }
 
-void CInstance::MarkCollisionDirty() {
-  // The collision trees take the pending instances on their next update;
-  // until they exist the dirty box mark is all there is to keep.
-}
-
-void CInstance::RemoveFromCollisionTree() { m_instFlags &= ~INSTFLAG_IN_COLLISION_TREE; }
+// MarkCollisionDirty and RemoveFromCollisionTree live with the collision
+// trees (Collision_Trees.cpp).
 
 int32_t CInstance::GetCollisionSpace() const {
   if (m_instFlags & INSTFLAG_COLLISION_SPACE_2) return 2;

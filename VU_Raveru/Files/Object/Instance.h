@@ -8,6 +8,7 @@
 class CObject;
 class CCode;
 class CRoom;
+struct OrientedBox;
 
 // Instance flag bits.
 constexpr uint32_t INSTFLAG_DESTROYED = 0x1;  // marked destroyed
@@ -120,6 +121,33 @@ class CInstance : public XevObjectBase {
   // Collision space 0, 1 or 2 from the flag bits.
   int32_t GetCollisionSpace() const;
 
+  // Collision lists and trees (Collision_Trees).
+  void MarkCollisionEventDirty();
+  void RefreshCollision();
+  void UpdateCollisionTree(const InstanceBBox& oldBox);
+
+  // Bounding box and exact tests (Collision_BBox). Coordinates are room
+  // coordinates; precise asks for the per-pixel or skeleton test.
+  void ComputeBoundingBox(bool updateTree);
+  void UpdateSkeletonBoundingBox(bool updateTree);
+  bool CollidesBySkeleton();
+  void* GetCollisionSkeleton();
+  bool CollisionPoint(float px, float py, bool precise);
+  bool CollisionRectangle(float x1, float y1, float x2, float y2, bool precise);
+  bool CollisionEllipse(float x1, float y1, float x2, float y2, bool precise);
+  bool CollisionLine(float x1, float y1, float x2, float y2, bool precise);
+  bool CollisionInstance(CInstance* other, bool recompute);
+  bool CollisionSkeleton(CInstance* other, bool precise);
+  void GetOrientedBox(OrientedBox* out);
+
+  // Lifecycle (Instance_Lifecycle.cpp).
+  void ChangeObject(int32_t objectIndex);
+  void CopyStateFrom(const CInstance* source, bool joinLists);
+  void DestroyWithEvents();
+  void Activate();
+  void Deactivate();
+  void SetDeactivated(bool deactivated);
+
   // Built-in state. Floats are 32-bit.
   int64_t m_eventStamp = 0;
   CObject* m_pObject = nullptr;
@@ -161,6 +189,9 @@ class CInstance : public XevObjectBase {
   float depth = 0;
   float m_rememberedFrameCount = -1;
   int32_t m_collisionPassStamp = -1;
+  // The collision tree holding the entry (-1 none): removal looks there
+  // even when the collision space changed since.
+  int32_t m_collisionTreeSpace = -1;
 };
 
 // The object record of an object index, or null.

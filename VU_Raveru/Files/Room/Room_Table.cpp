@@ -1,4 +1,5 @@
 #include "VU_Raveru/Files/Room/Room_Table.h"
+#include "VU_Raveru/Files/Room/Room_Layer.h"
 
 #include "VU_Raveru/Platform/ByteRead.h"
 
@@ -285,11 +286,15 @@ void CRoom::InitRunTimeRecord() {
 }
 
 void CRoom::Clear() {
+  CleanUpForClear();
   FreeCreationOrder();
-  if (m_fCurrent)
+  if (m_fCurrent) {
     while (CInstance* instance = RoomList_First()) DropInstance(instance);
+    while (RoomDeactivated_List().m_count > 0) DropInstance(RoomDeactivated_List().m_pItems[0]);
+  }
   for (int32_t i = 0; i < m_kept.m_count; ++i) DropInstance(m_kept.m_pItems[i]);
   m_kept.Clear();
+  Layer_FreeRoom(this);
 }
 
 void CRoom::Assign(CRoom* target, const CRoom* source, bool reset) {

@@ -9,6 +9,8 @@
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
 
 class CCode;
+class CInstance;
+struct RoomLayer;
 
 // An instance placed in the room editor: the 48-byte record of the file.
 // Loading replaces both code fields with indices of the runtime code table.
@@ -63,6 +65,32 @@ class CRoom {
   void Clear();
   // Appends an id to the creation order.
   void AddToCreationOrder(int32_t id);
+
+  // Run-time contents (Room_Contents.cpp); the room must be current.
+  // New instances: created, joined to the room's lists, the id map and a
+  // layer; no event runs here.
+  CInstance* CreateInstance(float x, float y, int32_t object);
+  CInstance* CreateInstanceAtDepth(float x, float y, float depth, int32_t object);
+  CInstance* CreateInstanceOnLayer(float x, float y, RoomLayer* layer, int32_t object);
+  void AddInstance(CInstance* instance);
+  void DeleteInstance(CInstance* instance, bool removeRoot, bool removeFromLayer, bool checkMembership);
+  void DetachInstance(CInstance* instance, bool removeFromLayer);
+  void UnlinkInstance(CInstance* instance);
+  void ClearActive(bool keepUI);
+  void ClearDeactivated(bool keepUI);
+  // End of frame: moves instances whose activation changed between the
+  // active and the deactivated list.
+  void ApplyActivation();
+  // End of frame: instances marked destroyed leave every list.
+  void RemoveDestroyedInstances(bool afterRollbackFrame);
+  // Clean Up on every active persistent instance (game end).
+  void CleanUpPersistent();
+  // room_instance_add / room_instance_clear.
+  int32_t AddPlacedInstance(float x, float y, int32_t object);
+  void ClearPlacedInstances();
+  // Tear-down: Clean Up on every instance that goes with the room (neither
+  // destroyed nor persistent nor on a UI layer), the room current meanwhile.
+  void CleanUpForClear();
 
   // Target takes the source's settings, views, placed instances and
   // creation order. A run-time copy owns copies of the placed records.

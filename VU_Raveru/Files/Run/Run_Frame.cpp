@@ -265,6 +265,7 @@ void Run_FrameBody() {
     s_pFrameBodyOverride(s_frameBodyOverrideArg);
     return;
   }
+  if (g_RunHooks.PauseEventStep) g_RunHooks.PauseEventStep();
   Run_FrameStartPiece();
   if (g_RunHooks.LoadQueuedGame) {
     Run_Trace("LoadQueuedGame");
@@ -341,8 +342,8 @@ void Run_Update() {
       if (inst->m_instFlags & (INSTFLAG_DESTROYED | INSTFLAG_DEACTIVATED)) continue;
       if (h.UpdateSpeed) h.UpdateSpeed(inst);
       if (h.AdvancePath && h.AdvancePath(inst) && h.PerformInstanceEvent) h.PerformInstanceEvent(inst, inst, 7, 8);
-      inst->x += inst->hspeed;
-      inst->y += inst->vspeed;
+      // Through the setter, so the collision trees hear of the move.
+      if (inst->hspeed != 0 || inst->vspeed != 0) inst->SetPosition(inst->x + inst->hspeed, inst->y + inst->vspeed);
     }
   }
   Run_ProcessDeferred();
@@ -387,6 +388,7 @@ bool Run_ProcessRoomChange() {
     return true;
   }
   if (code == ROOM_CHANGE_RESTART) {
+    if (g_RunHooks.RestartTimeSources) g_RunHooks.RestartTimeSources();
     Run_EndGame();
     Run_StartGame(true);
     return false;

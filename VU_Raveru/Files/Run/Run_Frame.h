@@ -116,6 +116,10 @@ struct RunHooks {
   void (*RoomSequenceEndStep)();
   void (*EndStepPass)();
   void (*ParticlesPass)();
+  // Once per frame at the start of the frame body: the one-frame pause event.
+  void (*PauseEventStep)();
+  // Game restart: pending call_later sources go.
+  void (*RestartTimeSources)();
 
   // Draw.
   void (*TextureLoadStep)();

@@ -1,4 +1,5 @@
 #include "VU_Raveru/Files/Run/Run_Room.h"
+#include "VU_Raveru/Files/Object/Collision_Trees.h"
 
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Load.h"
@@ -247,8 +248,12 @@ void StartRoom(int32_t index, bool gameStarting) {
       if (!(instance->m_instFlags & INSTFLAG_DEACTIVATED)) {
         if (instance->m_pObject) instance->m_pObject->AddInstance(instance);
         InstanceIdMap_Add(instance);
+        RoomList_Add(instance);
+      } else {
+        // Deactivated instances come back to the deactivated list.
+        InstanceIdMap_Add(instance);
+        RoomDeactivated_Add(instance);
       }
-      RoomList_Add(instance);
       instance->m_instFlags &= ~INSTFLAG_NOT_IN_ROOM;
     }
     room->m_kept.Clear();
@@ -263,6 +268,8 @@ void StartRoom(int32_t index, bool gameStarting) {
   g_GCRoomActive = true;
 
   Run_PlacePersistentInstances();
+  // The room's instances enter the collision trees afresh.
+  CollisionTrees_Rebuild(true);
 
   if (fresh) {
     const RoomRecord* resource = Room_GetByIndex(index);
@@ -325,6 +332,7 @@ void EndRoom(bool gameEnding) {
   if (gameEnding) {
     EventAll(EVENT_OTHER, EVENT_OTHER_GAME_END, "GameEnd");
     DeferredAndRemove();
+    if (g_pCurrentRoom) g_pCurrentRoom->CleanUpPersistent();
   }
   New_Room = saved;
 
@@ -346,6 +354,13 @@ void EndRoom(bool gameEnding) {
       instance->m_instFlags |= INSTFLAG_NOT_IN_ROOM;
       room->m_kept.Add(instance);
     }
+    while (RoomDeactivated_List().m_count > 0) {
+      CInstance* instance = RoomDeactivated_List().m_pItems[0];
+      RoomDeactivated_Remove(instance);
+      InstanceIdMap_Remove(instance);
+      instance->m_instFlags |= INSTFLAG_NOT_IN_ROOM;
+      room->m_kept.Add(instance);
+    }
     room->m_fCurrent = false;
   } else {
     room->Clear();
@@ -355,6 +370,7 @@ void EndRoom(bool gameEnding) {
   }
   g_pCurrentRoom = nullptr;
   g_GCRoomActive = false;
+  CollisionTrees_Reset();
 }
 
 void SwitchRoom(int32_t index) {

@@ -1,4 +1,5 @@
 #include "VU_Raveru/Files/Run/Runner_Shutdown.h"
+#include "VU_Raveru/Files/Function/Function_File.h"
 
 #include "VU_Raveru/Files/Code/Code_Exception.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
@@ -25,6 +26,7 @@ void ShutdownSequence() {
   // Gestures, event dispatch, sockets and sequences join here as they are
   // built.
   HighScore_Save();
+  FileTables_CloseAll();
   IO_Shutdown();
   Function_Free();
   // Motion planning and the room table belong to the instance subsystem;

@@ -1,4 +1,5 @@
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn_Table.h"
+#include "VU_Raveru/Files/Function/Function_Misc.h"
 
 #include <cmath>
 #include <cstring>
@@ -1083,6 +1084,7 @@ void Variable_BuiltIn_Init() {
   Variable_BuiltIn_Clear();
   Variable_BuiltIn_AddInstance();
   Variable_BuiltIn_AddGlobals();
+  Plimsa_RegisterVariables();
   // The OS, rollback and live-wallpaper families register theirs when
   // they come.
 }

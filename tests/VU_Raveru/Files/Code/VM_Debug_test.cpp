@@ -4,6 +4,7 @@
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
+#include "VU_Raveru/Files/Run/Run_State.h"
 
 namespace {
 
@@ -204,3 +205,64 @@ TEST_F(VMCallstackTest, DebugGetCallstackListsTheStackTraceRecords) {
 }
 
 }  // namespace
+
+// With a debugger connected, step into stops once at the first instruction
+// that has a source line, remembers it and turns stepping off; the code
+// still runs to its result.
+TEST_F(VMDebugTest, StepIntoStopsOnceWithADebuggerConnected) {
+  datafile::DataFileWriter w;
+  Bytecode b;
+  b.PushDouble(1);
+  b.PushDouble(2);
+  b.Op(Bytecode::kOpAdd, Bytecode::kDouble, Bytecode::kDouble);
+  b.Conv(Bytecode::kDouble, Bytecode::kVar);
+  b.Ret(5);
+  w.AddScript("stepped", static_cast<int32_t>(w.AddCode("stepped", b)));
+  ASSERT_TRUE(Load(w));
+  CCode* code = g_ppScripts[0]->GetCode();
+  const VMLineEntry pairs[] = {{0, 0}, {12, 7}};
+  code->m_pVMDebugInfo = new VMBuffer;
+  code->m_pVMDebugInfo->m_size = sizeof pairs;
+  code->m_pVMDebugInfo->m_pCode = static_cast<uint8_t*>(MemoryManager::Alloc(sizeof pairs, "test", __LINE__, false));
+  memcpy(code->m_pVMDebugInfo->m_pCode, pairs, sizeof pairs);
+  code->m_pSourceText = kSource;
+  g_VMDebugger = VMDebuggerState{};
+  g_VMDebugger.m_fConnected = true;
+  g_VMDebugger.m_stepMode = 0;
+  RValue r = Run(0);
+  EXPECT_EQ(RValue_ToReal(&r), 3);
+  EXPECT_EQ(g_stops, 1);
+  EXPECT_EQ(g_VMDebugger.m_stepMode, -1);
+  EXPECT_EQ(g_VMDebugger.m_lastLine, 1);
+  // A break-now request stops even without a source text.
+  code->m_pSourceText = "";
+  g_VMDebugger.m_fBreakNow = true;
+  r = Run(0);
+  EXPECT_EQ(RValue_ToReal(&r), 3);
+  EXPECT_EQ(g_stops, 2);
+  EXPECT_FALSE(g_VMDebugger.m_fBreakNow);
+  g_VMDebugger = VMDebuggerState{};
+}
+
+namespace {
+int Bottomless(volatile int depth) {
+  volatile char pad[512];
+  pad[0] = static_cast<char>(depth);
+  return Bottomless(depth + 1) + pad[0];
+}
+}  // namespace
+
+// Running out of native stack inside an interpreted run ends the program
+// with the overflow report.
+TEST_F(VMDebugTest, NativeStackOverflowInsideARunExitsWithTheReport) {
+  Function_Add("vm_test_bottomless", [](RValue*, CInstance*, CInstance*, int, RValue*) { Bottomless(0); }, 0);
+  datafile::DataFileWriter w;
+  uint32_t f = w.AddFunction("vm_test_bottomless");
+  Bytecode b;
+  b.Call(f, 0);
+  b.Ret(5);
+  w.AddScript("deep", static_cast<int32_t>(w.AddCode("deep", b)));
+  ASSERT_TRUE(Load(w));
+  g_fHeadless = true;
+  EXPECT_EXIT(Run(0), ::testing::ExitedWithCode(1), "Stack Overflow detected!!! exiting...");
+}

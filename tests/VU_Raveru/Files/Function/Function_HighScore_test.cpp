@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Function/Function_HighScore.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
+#include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
 #include "VU_Raveru/Files/Support/HighScore.h"
 #include "tests/VU_Raveru/Files/IO/FileSandbox.h"
 #include "tests/support/Values.h"
@@ -71,6 +73,35 @@ TEST_F(HighScoreBuiltinTest, ClearDoesNotReadAndIsNotSaved) {
   EXPECT_EQ(NameAt(1), "<nobody>");
   HighScore_Save();  // end of the run
   EXPECT_EQ(ReadText(Save() + "hiscore.dat"), "keep me");
+}
+
+TEST_F(HighScoreBuiltinTest, DrawPlacesNamesLeftAndScoresEndingAtTheRight) {
+  if (Function_FindBuiltin("draw_highscore") < 0) HighScore_AddBuiltins();
+  for (auto [name, score] : {std::pair<const char*, double>{"ann", 120}, {"bo", 7}}) {
+    RValue added = Call("highscore_add", {Text(name), testvalues::Real(score)});
+    RValue_Destroy(&added);
+  }
+  NullDraw_Clear();
+  RValue r = Call("draw_highscore", {testvalues::Real(10), testvalues::Real(100), testvalues::Real(300),
+                                     testvalues::Real(205)});
+  RValue_Destroy(&r);
+  ASSERT_EQ(NullDraw_TextCount(), 20);
+  struct Row {
+    int place;
+    const char* name;
+    const char* score;
+  } rows[] = {{1, "ann", "120"}, {2, "bo", "7"}, {10, nullptr, "0"}};
+  for (const Row& row : rows) {
+    const NullDrawText* name = NullDraw_Text((row.place - 1) * 2);
+    const NullDrawText* score = NullDraw_Text((row.place - 1) * 2 + 1);
+    const float y = 100.0f + (row.place - 1) * 10.0f;  // (205 - 100) / 10 = 10
+    if (row.name) EXPECT_STREQ(name->text, row.name);
+    EXPECT_FLOAT_EQ(name->x, 10.0f);
+    EXPECT_FLOAT_EQ(name->y, y);
+    EXPECT_STREQ(score->text, row.score);
+    EXPECT_FLOAT_EQ(score->x, 300.0f - Text_Width(row.score, -1, -1, 0));
+    EXPECT_FLOAT_EQ(score->y, y);
+  }
 }
 
 }  // namespace

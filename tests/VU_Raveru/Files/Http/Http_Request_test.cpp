@@ -21,96 +21,9 @@
 #include "VU_Raveru/Files/Http/Http_Request.h"
 #include "VU_Raveru/Files/Run/Run_GameValues.h"
 #include "tests/support/Runtime.h"
+#include "tests/VU_Raveru/Files/Http/LoopServer.h"
 
 namespace {
-
-// A loopback HTTP server: one thread accepts, one thread per connection.
-// Handlers get the request head and body and return the raw response.
-class LoopServer {
- public:
-  std::function<std::string(const std::string& head, const std::string& body)> handler;
-  std::atomic<int> active{0}, peak{0};
-  std::atomic<bool> release{false};
-
-  LoopServer() {
-    m_fd = socket(AF_INET, SOCK_STREAM, 0);
-    int one = 1;
-    setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    listen(m_fd, 32);
-    socklen_t n = sizeof a;
-    getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &n);
-    m_port = ntohs(a.sin_port);
-    m_accept = std::thread([this] { AcceptLoop(); });
-  }
-  ~LoopServer() {
-    m_stop = true;
-    release = true;
-    m_accept.join();
-    for (auto& t : m_workers) t.join();
-    close(m_fd);
-  }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
-
- private:
-  void AcceptLoop() {
-    while (!m_stop) {
-      pollfd p{m_fd, POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0) continue;
-      int c = accept(m_fd, nullptr, nullptr);
-      if (c < 0) continue;
-      m_workers.emplace_back([this, c] { Serve(c); });
-    }
-  }
-  void Serve(int c) {
-    int now = ++active;
-    int seen = peak;
-    while (now > seen && !peak.compare_exchange_weak(seen, now)) {
-    }
-    std::string data;
-    char chunk[4096];
-    size_t headEnd = std::string::npos;
-    size_t need = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (std::chrono::steady_clock::now() < deadline) {
-      pollfd p{c, POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0) continue;
-      ssize_t n = recv(c, chunk, sizeof chunk, 0);
-      if (n <= 0) break;
-      data.append(chunk, (size_t)n);
-      if (headEnd == std::string::npos && (headEnd = data.find("\r\n\r\n")) != std::string::npos) {
-        size_t cl = data.find("Content-Length: ");
-        need = cl != std::string::npos && cl < headEnd ? std::stoul(data.substr(cl + 16)) : 0;
-      }
-      if (headEnd != std::string::npos && data.size() >= headEnd + 4 + need) break;
-    }
-    std::string head = data.substr(0, headEnd == std::string::npos ? data.size() : headEnd);
-    std::string body = headEnd == std::string::npos ? "" : data.substr(headEnd + 4);
-    std::string response = handler(head, body);
-    if (response == "HOLD") {
-      for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      response = "HTTP/1.1 200 OK\r\nContent-Length: 4\r\nConnection: close\r\n\r\nheld";
-    }
-    size_t sent = 0;
-    while (sent < response.size()) {
-      ssize_t n = send(c, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) break;
-      sent += (size_t)n;
-    }
-    --active;
-    shutdown(c, SHUT_RDWR);
-    close(c);
-  }
-
-  int m_fd;
-  int m_port;
-  std::atomic<bool> m_stop{false};
-  std::thread m_accept;
-  std::vector<std::thread> m_workers;
-};
 
 // A map as text pairs (reals printed as integers).
 std::map<std::string, std::string> ReadMap(int32_t index) {

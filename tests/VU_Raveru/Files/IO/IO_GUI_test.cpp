@@ -1,11 +1,13 @@
 #include "VU_Raveru/Files/IO/IO_GUI.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
+#include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
 #include "VU_Raveru/Files/IO/IO_Input.h"
 #include "VU_Raveru/Files/IO/IO_RawInput.h"
 #include "platform/sdl/SDL_Window.h"
@@ -143,6 +145,43 @@ TEST_F(GuiTest, VirtualKeyHandles) {
   g_RawInput.m_touch[0] = {TOUCH_STATE_DOWN, 15, 25, 0, 1};
   IO_StartStep();
   EXPECT_TRUE(IO_IsKeyPressed('V'));
+}
+
+TEST_F(GuiTest, ShownVirtualKeysAreDrawnOverTheWindow) {
+  NullDraw_Clear();
+  double a = CallReal("virtual_key_add", {Real(10), Real(20), Real(30), Real(40), Real(65)});
+  double b = CallReal("virtual_key_add", {Real(0), Real(0), Real(5), Real(5), Real(66)});
+  (void)b;
+  VirtualKeys_Draw();
+  EXPECT_EQ(NullDraw_VertexCount(), 0);  // none shown yet
+  Value shown;
+  Call(shown, "virtual_key_show", {Real(a)});
+
+  // GUI size 400 x 300 over the 800 x 600 client: everything doubles.
+  CallReal("display_set_gui_size", {Real(400), Real(300)});
+  VirtualKeys_Draw();
+  ASSERT_EQ(NullDraw_VertexCount(), 6);
+  EXPECT_EQ(NullDraw_VerticesOutsideOverlay(), 0);
+  float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+  for (int i = 0; i < 6; ++i) {
+    const NullVertex* v = NullDraw_Vertex(i);
+    EXPECT_EQ(v->colour, 0xFFFFFFFFu);
+    EXPECT_FLOAT_EQ(v->z, 0.5f);
+    minX = std::min(minX, v->x), maxX = std::max(maxX, v->x);
+    minY = std::min(minY, v->y), maxY = std::max(maxY, v->y);
+  }
+  EXPECT_FLOAT_EQ(minX, 20.0f);
+  EXPECT_FLOAT_EQ(maxX, 80.0f);
+  EXPECT_FLOAT_EQ(minY, 40.0f);
+  EXPECT_FLOAT_EQ(maxY, 120.0f);
+
+  // Without a GUI size the client size is the scale: one to one.
+  NullDraw_Clear();
+  GUI_ResetState();
+  VirtualKeys_Draw();
+  ASSERT_EQ(NullDraw_VertexCount(), 6);
+  EXPECT_FLOAT_EQ(NullDraw_Vertex(0)->x, 10.0f);
+  EXPECT_FLOAT_EQ(NullDraw_Vertex(0)->y, 20.0f);
 }
 
 }  // namespace

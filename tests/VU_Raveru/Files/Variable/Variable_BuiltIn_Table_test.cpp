@@ -64,7 +64,9 @@ class BuiltinTableTest : public RuntimeTest {
 
 TEST_F(BuiltinTableTest, RegistersInstanceVariablesThenGlobalsInOrder) {
   EXPECT_EQ(g_BuiltInInstanceVariableCount, 92);
-  EXPECT_EQ(g_BuiltInVariableCount, 92 + 101);
+  // The six read-only OS variables follow the globals.
+  EXPECT_EQ(g_BuiltInVariableCount, 92 + 101 + 6);
+  EXPECT_EQ(Variable_BuiltIn_Find("os_type"), 193);
   struct { int32_t index; const char* name; } cases[] = {
       {0, "x"}, {1, "y"}, {12, "gravity_direction"}, {16, "alarm"}, {28, "image_index"},
       {55, "event_data"}, {56, "phy_rotation"}, {82, "phy_col_normal_x"}, {85, "delta_time"},
@@ -73,7 +75,7 @@ TEST_F(BuiltinTableTest, RegistersInstanceVariablesThenGlobalsInOrder) {
   for (const auto& c : cases) EXPECT_STREQ(Variable_BuiltIn_GetName(c.index), c.name) << c.index;
   // A second start-up registers the same table again.
   Variable_BuiltIn_Init();
-  EXPECT_EQ(g_BuiltInVariableCount, 193);
+  EXPECT_EQ(g_BuiltInVariableCount, 199);
   EXPECT_EQ(Variable_BuiltIn_Find("audio_bus_main"), 192);
 }
 

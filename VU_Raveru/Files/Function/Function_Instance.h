@@ -1,0 +1,29 @@
+// The instance builtins (create, copy, change, destroy, exists, find,
+// number, nearest, furthest, the activation family, position_change and
+// position_destroy), the shared destroy routine, the collection caches and
+// the two direct fast paths compiled game code calls.
+#pragma once
+#include <cstdint>
+#include "VU_Raveru/Files/Code/RValue.h"
+
+class CInstance;
+class XevObjectBase;
+
+// Whether deprecated builtins may run (the data file's options).
+extern bool g_fDeprecatedBuiltinsAllowed;
+
+void Instance_Destroy(CInstance* self, CInstance* other, int32_t target, bool runDestroyEvent, bool immediate);
+void instance_destroy_direct(CInstance* self, CInstance* other, int argc, RValue** args);
+int32_t instance_number_direct(CInstance* self, CInstance* other, int32_t target);
+
+// The cached lists of active / deactivated instances of a space (3: all);
+// with a visitor each matching instance goes to it and the list stays stale.
+typedef void (*TInstanceVisitor)(CInstance* instance);
+struct InstanceSet;
+const InstanceSet& CollectActiveInstances(int32_t space, TInstanceVisitor visitor);
+const InstanceSet& CollectDeactivatedInstances(int32_t space, TInstanceVisitor visitor);
+void Instance_ActivateTarget(CInstance* self, CInstance* other, int32_t target, int32_t space);
+bool Instance_AnyActive(CInstance* self, CInstance* other, int32_t target);
+
+// Registrar of the family.
+void Instance_AddBuiltins();

@@ -1,0 +1,34 @@
+// Random builtins over the engine generator (Support/Random): uniform reals
+// and integers, choice among arguments, and the seed; plus the direct entry
+// points compiled game code calls without the builtin table.
+#pragma once
+#include <cstdint>
+
+struct RValue;
+class CInstance;
+
+// Set by the networking and rollback code while it owns the random
+// sequence: scripts may not change the seed then.
+extern bool g_fRandomSeedLocked;
+
+// Registers random, random_range, irandom, irandom_range, random_set_seed,
+// random_get_seed, randomize, randomise and choose.
+void Random_AddBuiltins();
+
+// The builtins.
+void F_Random(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_RandomRange(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_IRandom(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_IRandomRange(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Choose(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_RandomSetSeed(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_RandomGetSeed(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Randomize(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+
+// Direct entry points: the same draws as their builtins.
+double random_direct(double n);
+double random_range_direct(double a, double b);
+double irandom_direct(int64_t n);
+double irandom_range_direct(int64_t a, int64_t b);
+// A copy of one of the argc arguments into result (real 0 for none).
+RValue& choose_direct(RValue& result, int argc, RValue** args);

@@ -1,0 +1,33 @@
+// The http_* builtins over the request list: http_get, http_get_file,
+// http_post_string, http_request, the connect time-out and the
+// cross-origin stubs. Results come back as event 62 with a ds_map.
+#pragma once
+#include <cstdint>
+
+class IBuffer;
+struct HTTP_REQ_CONTEXT;
+
+// Connect time-out of requests started from now on, in milliseconds
+// (60000 at start, kept within 1..600000).
+int32_t Http_GetConnectTimeout();
+void Http_SetConnectTimeout(int32_t milliseconds);
+
+// Completion routines: each builds the result map and returns 62.
+// Text: "result" is the body as a string.
+int32_t Http_CompleteText(HTTP_REQ_CONTEXT* record, void* user, int32_t* mapIndex);
+// File: user is the owned save path; the body is written as that file.
+int32_t Http_CompleteFile(HTTP_REQ_CONTEXT* record, void* user, int32_t* mapIndex);
+// Buffer: user is the IBuffer that receives the body at its position.
+int32_t Http_CompleteBuffer(HTTP_REQ_CONTEXT* record, void* user, int32_t* mapIndex);
+
+// The header text of a ds_map ("key: value\r\n" per entry, walk order).
+// A Content-Length key (any case) lowers bodyLength (or sets it when
+// negative); a Cookie key (any case) sets noCookies. A new engine string.
+char* File_BuildHeaderText(int32_t mapIndex, int32_t* bodyLength, bool* noCookies);
+
+// How http_request finds a buffer by index; set by the buffer table. Null
+// (or a null answer) means the buffer does not exist.
+extern IBuffer* (*g_pHttpBufferLookup)(int32_t index);
+
+// Registers the builtins (with the file family).
+void Http_AddBuiltins();

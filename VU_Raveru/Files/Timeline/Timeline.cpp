@@ -1,0 +1,353 @@
+#include "VU_Raveru/Files/Timeline/Timeline.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "VU_Raveru/Files/Code/Code_Args.h"
+#include "VU_Raveru/Files/Code/Code_Error.h"
+#include "VU_Raveru/Files/Code/Code_Load.h"
+#include "VU_Raveru/Files/Code/Code_Script.h"
+#include "VU_Raveru/Files/Code/ObjectModel.h"
+#include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Function/Function_Table.h"
+#include "VU_Raveru/Files/Object/Event_Context.h"
+#include "VU_Raveru/Files/Object/Object_Table.h"
+#include "VU_Raveru/Files/Timeline/Timeline_Names.h"
+#include "VU_Raveru/Platform/MemoryManager.h"
+
+namespace {
+
+constexpr const char* kTag = "Files\\Timeline\\Timeline.cpp";
+
+std::vector<CTimeLine*>& Table() {
+  static std::vector<CTimeLine*> table;
+  return table;
+}
+
+uint32_t Word(const uint8_t* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+// Whether [offset, offset + n) lies inside the file.
+bool Fits(size_t fileSize, uint64_t offset, uint64_t n) { return offset <= fileSize && n <= fileSize - offset; }
+
+void DeleteEntry(TimeLineEntry entry) {
+  if (entry != 0 && !TimeLineEntry_IsScript(entry)) delete TimeLineEntry_Event(entry);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// CTimeLine
+
+CTimeLine::~CTimeLine() { Clear(); }
+
+int32_t CTimeLine::GetMomentTime(int32_t index) const {
+  return index >= 0 && index < m_count ? m_pTimes[index] : 0;
+}
+
+TimeLineEntry CTimeLine::GetMomentEntry(int32_t index) const {
+  return index >= 0 && index < m_count ? m_pEntries[index] : 0;
+}
+
+int32_t CTimeLine::FindMoment(int32_t time) const {
+  for (int32_t i = 0; i < m_count; ++i)
+    if (m_pTimes[i] == time) return i;
+  return -1;
+}
+
+int32_t CTimeLine::FirstMomentAtOrAfter(double x) const {
+  if (m_count == 0) return 0;
+  if (x > static_cast<double>(m_pTimes[m_count - 1])) return m_count;
+  for (int32_t i = 0; i < m_count; ++i)
+    if (x <= static_cast<double>(m_pTimes[i])) return i;
+  return m_count;  // x is NaN
+}
+
+int32_t CTimeLine::LastMomentAtOrBefore(double x) const {
+  if (m_count == 0 || x < static_cast<double>(m_pTimes[0])) return -1;
+  for (int32_t i = m_count - 1; i >= 0; --i)
+    if (x >= static_cast<double>(m_pTimes[i])) return i;
+  return -1;  // x is NaN
+}
+
+void CTimeLine::Reserve(int32_t count) {
+  if (count <= m_capacity) return;
+  int32_t capacity = m_capacity > 0 ? m_capacity : 4;
+  while (capacity < count) capacity *= 2;
+  m_pEntries = static_cast<TimeLineEntry*>(
+      MemoryManager::ReAlloc(m_pEntries, sizeof(TimeLineEntry) * static_cast<size_t>(capacity), kTag, __LINE__, false));
+  m_pTimes = static_cast<int32_t*>(
+      MemoryManager::ReAlloc(m_pTimes, sizeof(int32_t) * static_cast<size_t>(capacity), kTag, __LINE__, false));
+  m_capacity = capacity;
+}
+
+void CTimeLine::InsertAt(int32_t index, int32_t time, TimeLineEntry entry) {
+  Reserve(m_count + 1);
+  size_t later = static_cast<size_t>(m_count - index);
+  std::memmove(m_pTimes + index + 1, m_pTimes + index, later * sizeof(int32_t));
+  std::memmove(m_pEntries + index + 1, m_pEntries + index, later * sizeof(TimeLineEntry));
+  m_pTimes[index] = time;
+  m_pEntries[index] = entry;
+  ++m_count;
+}
+
+void CTimeLine::AddMomentScript(int32_t time, int32_t script) {
+  int32_t i = m_count - 1;
+  while (i >= 0 && !(static_cast<double>(time) >= static_cast<double>(m_pTimes[i]))) --i;
+  if (i >= 0 && m_pTimes[i] == time) return;
+  InsertAt(i + 1, time, TimeLineEntry_FromScript(script));
+}
+
+// The call comes for a time that has a moment: its action becomes the
+// script (the event it held is deleted).
+void CTimeLine::SetMomentScript(int32_t time, int32_t script) {
+  int32_t i = FindMoment(time);
+  if (i < 0) return;
+  DeleteEntry(m_pEntries[i]);
+  m_pEntries[i] = TimeLineEntry_FromScript(script);
+}
+
+void CTimeLine::DeleteMoment(int32_t time) {
+  if (m_count == 0) return;
+  int32_t i = 0;
+  while (i < m_count && !(time <= m_pTimes[i])) ++i;
+  if (i == m_count) i = m_count - 1;
+  if (m_pTimes[i] != time) return;
+  DeleteEntry(m_pEntries[i]);
+  size_t later = static_cast<size_t>(m_count - i - 1);
+  std::memmove(m_pTimes + i, m_pTimes + i + 1, later * sizeof(int32_t));
+  std::memmove(m_pEntries + i, m_pEntries + i + 1, later * sizeof(TimeLineEntry));
+  --m_count;
+}
+
+void CTimeLine::Clear() {
+  for (int32_t i = 0; i < m_count; ++i) {
+    if (TimeLineEntry_IsScript(m_pEntries[i])) m_pEntries[i] = 0;
+    DeleteEntry(m_pEntries[i]);
+  }
+  MemoryManager::Free(m_pEntries);
+  MemoryManager::Free(m_pTimes);
+  m_pEntries = nullptr;
+  m_pTimes = nullptr;
+  m_count = 0;
+  m_capacity = 0;
+}
+
+void CTimeLine::LoadFromRecord(const uint8_t* record, const uint8_t* fileStart, size_t fileSize) {
+  Clear();
+  uint64_t at = static_cast<uint64_t>(record - fileStart);
+  if (!Fits(fileSize, at, 8)) return;
+  uint32_t m = Word(record + 4);
+  // A count the file cannot hold reads no moments.
+  if (!Fits(fileSize, at + 8, static_cast<uint64_t>(m) * 8)) return;
+  Reserve(static_cast<int32_t>(m));
+  for (uint32_t k = 0; k < m; ++k) {
+    const uint8_t* moment = record + 8 + 8 * static_cast<size_t>(k);
+    int32_t time = static_cast<int32_t>(Word(moment));
+    uint32_t eventAt = Word(moment + 4);
+    CEvent* event = new CEvent(nullptr, -1);
+    // The event record: i32 number, then the action list.
+    if (eventAt != 0 && Fits(fileSize, eventAt, 8)) event->BindCode(fileStart + eventAt + 4, fileStart, fileSize);
+    m_pTimes[m_count] = time;
+    m_pEntries[m_count] = static_cast<TimeLineEntry>(reinterpret_cast<uintptr_t>(event));
+    ++m_count;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Timeline table
+
+void TimeLine_FreeAll() {
+  for (CTimeLine* t : Table()) delete t;
+  Table().clear();
+  Table().shrink_to_fit();
+  TimeLine_NamesFree();
+}
+
+void TimeLine_Init() { TimeLine_FreeAll(); }
+
+bool TimeLine_Load(const uint8_t* chunk, uint32_t size, const uint8_t* fileStart) {
+  TimeLine_Init();
+  if (size < 4) return size == 0;
+  size_t fileSize = static_cast<size_t>(chunk - fileStart) + size;
+  if (fileStart == g_GameCode.m_pFileStart && g_GameCode.m_fileSize != 0) fileSize = g_GameCode.m_fileSize;
+  uint32_t n = Word(chunk);
+  if (static_cast<uint64_t>(n) * 4 > size - 4) return false;
+  Table().assign(n, nullptr);
+  TimeLine_NamesResize(static_cast<int32_t>(n));
+  for (uint32_t i = 0; i < n; ++i) {
+    uint32_t at = Word(chunk + 4 + 4 * static_cast<size_t>(i));
+    if (at == 0 || !Fits(fileSize, at, 8)) continue;
+    CTimeLine* timeline = new CTimeLine();
+    timeline->LoadFromRecord(fileStart + at, fileStart, fileSize);
+    Table()[i] = timeline;
+    uint32_t name = Word(fileStart + at);
+    if (name != 0 && name < fileSize)
+      TimeLine_NameSet(static_cast<int32_t>(i), reinterpret_cast<const char*>(fileStart + name), false);
+  }
+  return true;
+}
+
+void TimeLine_RegisterChunk() { GameData_RegisterChunkLoader("TMLN", TimeLine_Load, TimeLine_Init, nullptr); }
+
+int32_t TimeLine_Add() {
+  int32_t index = static_cast<int32_t>(Table().size());
+  char text[64];
+  std::snprintf(text, sizeof text, "__newtimeline%d", index);
+  Table().push_back(new CTimeLine());
+  TimeLine_NamesResize(index + 1);
+  TimeLine_NameSet(index, String_Duplicate(text), true);
+  return index;
+}
+
+bool TimeLine_Exists(int32_t index) {
+  return index >= 0 && index < static_cast<int32_t>(Table().size()) && Table()[static_cast<size_t>(index)];
+}
+
+bool TimeLine_Delete(int32_t index) {
+  if (!TimeLine_Exists(index)) return false;
+  delete Table()[static_cast<size_t>(index)];
+  Table()[static_cast<size_t>(index)] = nullptr;
+  TimeLine_NameSet(index, nullptr, false);
+  return true;
+}
+
+CTimeLine* TimeLine_GetByIndex(int32_t index) {
+  return TimeLine_Exists(index) ? Table()[static_cast<size_t>(index)] : nullptr;
+}
+
+int32_t TimeLine_GetCount() { return static_cast<int32_t>(Table().size()); }
+
+int32_t TimeLine_CountExisting() {
+  int32_t n = 0;
+  for (CTimeLine* t : Table())
+    if (t) ++n;
+  return n;
+}
+
+int32_t TimeLine_Find(const char* name) {
+  if (!name) return -1;
+  for (int32_t i = 0; i < TimeLine_GetCount(); ++i) {
+    const char* stored = TimeLine_NameRaw(i);
+    if (Table()[static_cast<size_t>(i)] && stored && std::strcmp(stored, name) == 0) return i;
+  }
+  return -1;
+}
+
+void TimeLine_CollectIndices(std::vector<int32_t>* out) {
+  if (!out) return;
+  for (int32_t i = 0; i < TimeLine_GetCount(); ++i)
+    if (Table()[static_cast<size_t>(i)]) out->push_back(i);
+}
+
+bool TimeLine_Prepare() {
+  for (int32_t i = 0; i < TimeLine_GetCount(); ++i) {
+    CTimeLine* timeline = Table()[static_cast<size_t>(i)];
+    if (!timeline) continue;
+    g_CurrentEventObject = i;
+    g_CurrentEventType = EVENT_TYPE_TIMELINE;
+    for (int32_t k = 0; k < timeline->GetMomentCount(); ++k) {
+      g_CurrentEventNumber = timeline->GetMomentTime(k);
+      // Event code is compiled ahead: preparing it cannot fail.
+    }
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Builtins
+
+namespace {
+
+void SetRef(RValue* result, uint32_t type, int32_t index) {
+  result->kind = VALUE_REF;
+  result->flags = 0;
+  result->v64 = static_cast<int64_t>((static_cast<uint64_t>(type) << 32) | static_cast<uint32_t>(index));
+}
+
+// The timeline argument; reports one that names no timeline.
+CTimeLine* TimelineArg(RValue* args, int index) {
+  int32_t t = BuiltinArg_GetRefValid(args, index, REF_TYPE_TIMELINE, TimeLine_Exists);
+  return TimeLine_GetByIndex(t);
+}
+
+void F_TimelineAdd(RValue* result, CInstance*, CInstance*, int, RValue*) {
+  SetRef(result, REF_TYPE_TIMELINE, TimeLine_Add());
+}
+
+void F_TimelineDelete(RValue*, CInstance*, CInstance*, int, RValue* args) {
+  int32_t t = BuiltinArg_GetRefIndex(args, 0, REF_TYPE_TIMELINE);
+  if (!TimeLine_Delete(t)) Error_Report("Trying to delete non-existing timeline.");
+}
+
+void F_TimelineExists(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  RValue_InitReal(result, TimeLine_Exists(BuiltinArg_GetRefIndex(args, 0, REF_TYPE_TIMELINE, true)) ? 1.0 : 0.0);
+}
+
+void F_TimelineGetName(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  RValue_SetString(result, TimeLine_GetName(BuiltinArg_GetRefIndex(args, 0, REF_TYPE_TIMELINE, true)));
+}
+
+void F_TimelineSize(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  CTimeLine* timeline = TimelineArg(args, 0);
+  RValue_InitReal(result, timeline ? timeline->GetMomentCount() : 0);
+}
+
+void F_TimelineMaxMoment(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  CTimeLine* timeline = TimelineArg(args, 0);
+  RValue_InitReal(result, timeline ? timeline->GetMomentTime(timeline->GetMomentCount() - 1) : 0);
+}
+
+void F_TimelineClear(RValue*, CInstance*, CInstance*, int, RValue* args) {
+  if (CTimeLine* timeline = TimelineArg(args, 0)) timeline->Clear();
+}
+
+void F_TimelineMomentClear(RValue*, CInstance*, CInstance*, int, RValue* args) {
+  CTimeLine* timeline = TimelineArg(args, 0);
+  int32_t time = BuiltinArg_GetInt32(args, 1);
+  if (timeline) timeline->DeleteMoment(time);
+}
+
+// A method's function index (100000 + its script slot), else the value as
+// an integer.
+int32_t ScriptArg(RValue* args, int index) {
+  RValue* v = &args[index];
+  if (RValue_Kind(v) == VALUE_OBJECT && v->pObj && v->pObj->m_kind == OBJECT_KIND_METHOD) {
+    auto* method = static_cast<CScriptRef*>(v->pObj);
+    {
+      for (int32_t i = 0; i < g_ScriptCount; ++i)
+        if (method->m_pScript && g_ppScripts[i] == method->m_pScript) return 100000 + i;
+      return -1;
+    }
+  }
+  return BuiltinArg_GetInt32(args, index);
+}
+
+void F_TimelineMomentAddScript(RValue*, CInstance*, CInstance*, int, RValue* args) {
+  CTimeLine* timeline = TimelineArg(args, 0);
+  int32_t time = BuiltinArg_GetInt32(args, 1);
+  int32_t script = ScriptArg(args, 2);
+  if (!timeline) return;
+  if (timeline->FindMoment(time) == -1) {
+    timeline->AddMomentScript(time, script);
+  } else {
+    timeline->SetMomentScript(time, script);
+  }
+}
+
+}  // namespace
+
+void TimeLine_AddBuiltins() {
+  Function_Add("timeline_add", F_TimelineAdd, 0);
+  Function_Add("timeline_delete", F_TimelineDelete, 1);
+  Function_Add("timeline_exists", F_TimelineExists, 1);
+  Function_Add("timeline_get_name", F_TimelineGetName, 1);
+  Function_Add("timeline_size", F_TimelineSize, 1);
+  Function_Add("timeline_max_moment", F_TimelineMaxMoment, 1);
+  Function_Add("timeline_clear", F_TimelineClear, 1);
+  Function_Add("timeline_moment_clear", F_TimelineMomentClear, 2);
+  Function_Add("timeline_moment_add_script", F_TimelineMomentAddScript, 3);
+}

@@ -1,0 +1,9 @@
+#include "game/core/Easing.h"
+
+QTX_SCRIPT_FILE(ease_out_quad)
+
+QTX_SCRIPT(ease_out_quad) {
+  V s = arg(0), e = arg(1), t = arg(2);
+  V c = e - s;
+  return (((-c) * t) * (t - 2)) + s;
+}

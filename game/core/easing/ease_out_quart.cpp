@@ -1,0 +1,9 @@
+#include "game/core/Easing.h"
+
+QTX_SCRIPT_FILE(ease_out_quart)
+
+QTX_SCRIPT(ease_out_quart) {
+  V s = arg(0), e = arg(1), t = arg(2);
+  V c = e - s;
+  return ((-c) * (power(t - 1, 4) - 1)) + s;
+}
