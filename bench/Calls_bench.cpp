@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bench/BenchRuntime.h"
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Link.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
@@ -33,9 +34,7 @@ void Setup() {
   static bool done = false;
   if (done) return;
   done = true;
-  MemoryManager::Init();
-  Run_MarkMainThread();
-  if (!g_pGlobalObject) GlobalObject_Create(0);
+  Bench_InitRuntime();
   g_GCMultithreaded = false;
 
   Function_Add("bench_add_one", AddOne, 1);

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/BenchRuntime.h"
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Object/Collision_Trees.h"
@@ -45,9 +46,7 @@ constexpr int32_t kInstances = 2000;
 constexpr float kRoomSize = 1400.0f;
 
 void BM_CollisionPass_2000Moving(benchmark::State& state) {
-  MemoryManager::Init();
-  Run_MarkMainThread();
-  if (!g_pGlobalObject) GlobalObject_Create(0);
+  Bench_InitRuntime();
   g_GCMultithreaded = false;
   static BenchSprites sprites;
   Sprite_SetCollisionSource(&sprites);

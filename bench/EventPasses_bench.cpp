@@ -3,6 +3,7 @@
 // and the motion step.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchRuntime.h"
 #include "VU_Raveru/Files/Code/Code_Link.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Code/GC.h"
@@ -32,9 +33,7 @@ void Setup() {
   static bool done = false;
   if (done) return;
   done = true;
-  MemoryManager::Init();
-  Run_MarkMainThread();
-  if (!g_pGlobalObject) GlobalObject_Create(0);
+  Bench_InitRuntime();
   g_GCMultithreaded = false;
   g_fHeadless = true;
   Object_Init();

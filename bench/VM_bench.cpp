@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/BenchRuntime.h"
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Link.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
@@ -82,9 +83,7 @@ void Init() {
   static bool done = false;
   if (done) return;
   done = true;
-  MemoryManager::Init();
-  Run_MarkMainThread();
-  if (!g_pGlobalObject) GlobalObject_Create(0);
+  Bench_InitRuntime();
 }
 
 double Run(CCode* code, double argument) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchRuntime.h"
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
@@ -18,9 +19,7 @@ void Setup() {
   static bool done = false;
   if (done) return;
   done = true;
-  MemoryManager::Init();
-  Run_MarkMainThread();
-  GlobalObject_Create(0);
+  Bench_InitRuntime();
   g_GCMultithreaded = false;
 }
 

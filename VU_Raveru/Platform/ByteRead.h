@@ -1,5 +1,6 @@
 // Little-endian reads from unaligned bytes of a file image.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -17,4 +18,14 @@ inline int32_t ReadI32(const uint8_t* p) {
   int32_t v;
   memcpy(&v, p, sizeof v);
   return v;
+}
+inline float ReadF32(const uint8_t* p) {
+  float v;
+  memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Whether [offset, offset + n) lies inside a file image of fileSize bytes.
+inline bool ByteRangeFits(size_t fileSize, uint64_t offset, uint64_t n) {
+  return offset <= fileSize && n <= fileSize - offset;
 }

@@ -270,15 +270,24 @@ V SelfVar::Get() const {
 
 const SelfVar& SelfVar::operator=(const V& value) const {
   XevObjectBase* s = SelfObject();
-  if (m_fBuiltin && (s == nullptr || s->m_kind != OBJECT_KIND_INSTANCE)) {
-    Variable_BuiltIn_Set(nullptr, m_pRecord->m_slot, ARRAY_NO_INDEX, &value.v);
+  const int32_t id = m_pRecord->m_slot;
+  if (m_fBuiltin) {
+    CInstance* instance = s && s->m_kind == OBJECT_KIND_INSTANCE ? reinterpret_cast<CInstance*>(s) : nullptr;
+    // Instance builtins go through the instance's own write and its checks.
+    if (instance && id >= 0 && id < g_BuiltInInstanceVariableCount) {
+      s->SetVariable(id, ARRAY_NO_INDEX, &value.v);
+    } else if (id < 0 || id >= g_BuiltInVariableCount || !g_BuiltInVariables[id].m_fSettable) {
+      Error_Report("unable to set built in variable %s\n", m_pRecord->m_pName);
+    } else {
+      Variable_BuiltIn_Set(instance, id, ARRAY_NO_INDEX, &value.v);
+    }
     return *this;
   }
   if (s == nullptr) {
     Error_Report("Unable to find instance for variable %s", m_pRecord->m_pName);
     return *this;
   }
-  s->SetVariable(m_pRecord->m_slot, ARRAY_NO_INDEX, &value.v);
+  s->SetVariable(id, ARRAY_NO_INDEX, &value.v);
   return *this;
 }
 

@@ -57,7 +57,12 @@ class V {
 
   uint32_t Kind() const { return v.kind & KIND_MASK; }
   bool IsUndefined() const { return Kind() == VALUE_UNDEFINED; }
-  double Num() const { return Kind() == VALUE_REAL ? v.val : RValue_ToReal(&v); }
+  double Num() const {
+    const uint32_t k = Kind();
+    if (k == VALUE_REAL) return v.val;
+    if (k == VALUE_INT32) return v.v32;
+    return RValue_ToReal(&v);
+  }
   int32_t Int() const { return RValue_ToInt32(&v); }
   explicit operator bool() const { return RValue_ToBool(&v); }
 

@@ -2,6 +2,7 @@
 // program starts (static construction), and its hand-over to the engine.
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ struct Registry {
   std::map<std::string, NameRecord*> functions;
   std::vector<NameRecord*> variableTable;  // null-terminated when installed
   std::vector<NameRecord*> functionTable;
+  std::deque<std::string> bodyNames;  // names made here; a deque keeps them in place
 };
 
 Registry& TheRegistry() {
@@ -58,9 +60,9 @@ Registration::Registration(const char* fullName, PFUNC_QTX function, bool script
 }
 
 ScriptFile::ScriptFile(const char* file, PFUNC_QTX body) : m_pFile(file) {
-  // Lives for the whole run, as the rows do.
-  const char* name = (new std::string(std::string("qtx_GlobalScript_") + file))->c_str();
-  TheRegistry().rows.push_back(Row{name, body, new NameRecord{name, 0}});
+  Registry& r = TheRegistry();
+  const char* name = r.bodyNames.emplace_back(std::string("qtx_GlobalScript_") + file).c_str();
+  r.rows.push_back(Row{name, body, new NameRecord{name, 0}});
 }
 
 void ScriptFile::Bind(const char* name, PFUNC_QTX function) {

@@ -10,6 +10,7 @@
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
 #include "VU_Raveru/Files/Variable/Variable_Access.h"
+#include "VU_Raveru/Files/Variable/Variable_BuiltIn_Table.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
 #include "game/qtx/Qtx.h"
 #include "support/Game.h"
@@ -20,6 +21,8 @@ class GameCodeTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
+    // As dru starts: builtin variables, then the game's functions.
+    Variable_BuiltIn_Init();
     Game_Install();
     datafile::DataFileWriter w;
     datafile::GameData_Describe(w);

@@ -89,7 +89,7 @@ class GeneralChunk : public ChunkWriter {
     out.U16(g.field2);
     out.U32(g.field4);
     out.U32(layout.Text(g.configName));
-    out.U32(g.firstInstanceId);
+    out.U32(g.lastInstanceId);
     out.U32(g.firstTileId);
     for (uint32_t id : g.gameIds) out.U32(id);
     if (at(40, 4)) out.U32(layout.Text(g.projectName));

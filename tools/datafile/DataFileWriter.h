@@ -34,7 +34,9 @@ struct GeneralInfo {
   uint16_t field2 = 0;
   uint32_t field4 = 0;
   std::optional<std::string> configName = std::string("Default");
-  uint32_t firstInstanceId = 100000;
+  // The last instance id in use; the game numbers new instances from the
+  // next. AddRooms raises it to the highest placed id.
+  uint32_t lastInstanceId = 100000;
   uint32_t firstTileId = 10000000;
   std::array<uint32_t, 5> gameIds{};  // the first is the game id
   std::optional<std::string> projectName;

@@ -1,69 +1,18 @@
 #include "tools/datafile/ObjectRoomChunks.h"
 
-#include <cstring>
 #include <memory>
 
-#include "tools/datafile/DataFileWriter.h"
+#include "tools/datafile/ChunkBody.h"
 
 namespace datafile {
 
 namespace {
 
-// A chunk body laid out relative to its first byte: offsets inside it and
-// names are patched when the chunk's place is known.
-class Body {
- public:
-  size_t Position() const { return m_bytes.size(); }
-  void U32(uint32_t v) {
-    uint8_t b[4];
-    StoreU32(b, v);
-    m_bytes.insert(m_bytes.end(), b, b + 4);
-  }
-  void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
-  void U16(uint16_t v) {
-    m_bytes.push_back(static_cast<uint8_t>(v));
-    m_bytes.push_back(static_cast<uint8_t>(v >> 8));
-  }
-  void F32(float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    U32(bits);
-  }
-  void Zeros(size_t n) { m_bytes.insert(m_bytes.end(), n, 0); }
-  // A word to be filled with the absolute offset of a later position.
-  size_t Slot() {
-    size_t at = Position();
-    U32(0);
-    return at;
-  }
-  void Point(size_t slot, size_t target) { m_offsets.emplace_back(slot, target); }
-  void PointHere(size_t slot) { Point(slot, Position()); }
-  void Name(const std::optional<std::string>& text) {
-    if (text) m_texts.emplace_back(Position(), *text);
-    U32(0);
-  }
-  void SetI32(size_t at, int32_t v) { StoreU32(&m_bytes[at], static_cast<uint32_t>(v)); }
-
-  uint32_t Size() const { return static_cast<uint32_t>(m_bytes.size()); }
-  void Write(const FileLayout& layout, ByteOut& out) const {
-    std::vector<uint8_t> bytes = m_bytes;
-    uint32_t base = out.Absolute();
-    for (const auto& [slot, target] : m_offsets) StoreU32(&bytes[slot], base + static_cast<uint32_t>(target));
-    for (const auto& [slot, text] : m_texts) StoreU32(&bytes[slot], layout.Text(text));
-    out.Bytes(bytes.data(), bytes.size());
-  }
-
- private:
-  std::vector<uint8_t> m_bytes;
-  std::vector<std::pair<size_t, size_t>> m_offsets;
-  std::vector<std::pair<size_t, std::string>> m_texts;
-};
-
 constexpr int32_t kEventTypes = 15;
 constexpr size_t kActionSize = 36;  // the code index sits at 32
 
-Body ObjectBody(const std::vector<std::optional<ObjectDesc>>& objects, uint8_t version) {
-  Body b;
+ChunkBody ObjectBody(const std::vector<std::optional<ObjectDesc>>& objects, uint8_t version) {
+  ChunkBody b;
   b.U32(static_cast<uint32_t>(objects.size()));
   std::vector<size_t> slots;
   for (size_t i = 0; i < objects.size(); ++i) slots.push_back(b.Slot());
@@ -127,15 +76,15 @@ Body ObjectBody(const std::vector<std::optional<ObjectDesc>>& objects, uint8_t v
   return b;
 }
 
-void CountedList(Body& b, size_t slot, uint32_t count) {
+void CountedList(ChunkBody& b, size_t slot, uint32_t count) {
   b.PointHere(slot);
   b.U32(count);
   // Legacy entries are never meant to be read; they point nowhere.
   for (uint32_t i = 0; i < count; ++i) b.U32(0);
 }
 
-Body RoomBody(const std::vector<std::optional<RoomDesc>>& rooms, uint8_t version) {
-  Body b;
+ChunkBody RoomBody(const std::vector<std::optional<RoomDesc>>& rooms, uint8_t version) {
+  ChunkBody b;
   b.U32(static_cast<uint32_t>(rooms.size()));
   std::vector<size_t> slots;
   for (size_t i = 0; i < rooms.size(); ++i) slots.push_back(b.Slot());
@@ -212,49 +161,32 @@ Body RoomBody(const std::vector<std::optional<RoomDesc>>& rooms, uint8_t version
   return b;
 }
 
-class ObjectChunk : public ChunkWriter {
- public:
-  explicit ObjectChunk(std::vector<std::optional<ObjectDesc>> objects) : m_objects(std::move(objects)) {}
-  uint32_t Id() const override { return ChunkId("OBJT"); }
-  uint32_t Size(const DataFileWriter& game) const override {
-    return ObjectBody(m_objects, game.General().version).Size();
-  }
-  void Write(const DataFileWriter& game, const FileLayout& layout, ByteOut& out) const override {
-    ObjectBody(m_objects, game.General().version).Write(layout, out);
-  }
-
- private:
-  std::vector<std::optional<ObjectDesc>> m_objects;
-};
-
-class RoomChunk : public ChunkWriter {
- public:
-  explicit RoomChunk(std::vector<std::optional<RoomDesc>> rooms) : m_rooms(std::move(rooms)) {}
-  uint32_t Id() const override { return ChunkId("ROOM"); }
-  uint32_t Size(const DataFileWriter& game) const override { return RoomBody(m_rooms, game.General().version).Size(); }
-  void Write(const DataFileWriter& game, const FileLayout& layout, ByteOut& out) const override {
-    RoomBody(m_rooms, game.General().version).Write(layout, out);
-  }
-
- private:
-  std::vector<std::optional<RoomDesc>> m_rooms;
-};
-
 }  // namespace
 
 void AddObjects(DataFileWriter& game, std::vector<std::optional<ObjectDesc>> objects) {
   for (const auto& o : objects)
     if (o) game.AddString(o->name);
-  game.AddChunk(std::make_unique<ObjectChunk>(std::move(objects)));
+  game.AddChunk(std::make_unique<DescChunk<ObjectDesc>>(
+      ChunkId("OBJT"), std::move(objects),
+      [](const std::vector<std::optional<ObjectDesc>>& items, const DataFileWriter& g) {
+        return ObjectBody(items, g.General().version);
+      }));
 }
 
 void AddRooms(DataFileWriter& game, std::vector<std::optional<RoomDesc>> rooms) {
+  uint32_t& lastId = game.General().lastInstanceId;
   for (const auto& r : rooms) {
     if (!r) continue;
     game.AddString(r->name);
     if (r->caption) game.AddString(*r->caption);
+    // New instances are numbered after every placed one.
+    for (const PlacedInstanceDesc& placed : r->instances)
+      if (placed.id > 0 && static_cast<uint32_t>(placed.id) > lastId) lastId = static_cast<uint32_t>(placed.id);
   }
-  game.AddChunk(std::make_unique<RoomChunk>(std::move(rooms)));
+  game.AddChunk(std::make_unique<DescChunk<RoomDesc>>(
+      ChunkId("ROOM"), std::move(rooms), [](const std::vector<std::optional<RoomDesc>>& items, const DataFileWriter& g) {
+        return RoomBody(items, g.General().version);
+      }));
 }
 
 }  // namespace datafile

@@ -26,6 +26,19 @@ class CurrentBuiltinScope {
   const BuiltinFunctionEntry* m_pSaved;
 };
 
+// The first `need` (at most N) arguments of a builtin: the arguments
+// themselves, or for a call with fewer a copy where the missing ones read as
+// undefined instead of past the array.
+template <int N>
+struct FixedArgs {
+  RValue pad[N];
+  RValue* Get(RValue* args, int argc, int need) {
+    if (argc >= need) return args;
+    for (int i = 0; i < need; ++i) pad[i] = i < argc ? args[i] : RValue_Undefined();
+    return pad;
+  }
+};
+
 double BuiltinArg_GetReal(RValue* args, int index);
 float BuiltinArg_GetFloat(RValue* args, int index);
 int32_t BuiltinArg_GetInt32(RValue* args, int index);

@@ -39,6 +39,7 @@ struct VMPreparedTables {
   int32_t* m_pPositions;
   int32_t m_instructionCount;
   int32_t m_users;
+  void* m_pDecoded;
 };
 
 namespace {
@@ -222,14 +223,27 @@ VMBuffer::~VMBuffer() {
   m_pCode = nullptr;
 }
 
+namespace {
+// The interpreter's data, made once per prepared tables.
+void PrepareDecoded(VMBuffer* buffer, VMPreparedTables* tables) {
+  if (tables->m_pDecoded == nullptr && g_VMHandlers.m_pBuildDecoded != nullptr)
+    tables->m_pDecoded = g_VMHandlers.m_pBuildDecoded(buffer);
+  buffer->m_pDecoded = tables->m_pDecoded;
+}
+}  // namespace
+
 void VMBuffer::Prepare() {
-  if (m_pTables != nullptr) return;
+  if (m_pTables != nullptr) {
+    if (m_pDecoded == nullptr) PrepareDecoded(this, m_pTables);
+    return;
+  }
   PreparedCodeMap& map = PreparedCode();
   if (VMPreparedTables** shared = map.Find(m_pCode)) {
     m_pTables = *shared;
     ++m_pTables->m_users;
     m_pHandlers = m_pTables->m_pHandlers;
     m_pPositions = m_pTables->m_pPositions;
+    PrepareDecoded(this, m_pTables);
     return;
   }
 
@@ -244,6 +258,7 @@ void VMBuffer::Prepare() {
   VMPreparedTables* tables = new VMPreparedTables;
   tables->m_instructionCount = count;
   tables->m_users = 1;
+  tables->m_pDecoded = nullptr;
   tables->m_pHandlers = static_cast<VMHandler*>(
       MemoryManager::Alloc(static_cast<size_t>(count + 1) * sizeof(VMHandler), kVMBufferTag, 159, true));
   int32_t words = size / 4 + 1;
@@ -263,6 +278,7 @@ void VMBuffer::Prepare() {
   m_pTables = tables;
   m_pHandlers = tables->m_pHandlers;
   m_pPositions = tables->m_pPositions;
+  PrepareDecoded(this, tables);
 }
 
 void VMBuffer::ReleaseTables() {
@@ -270,12 +286,15 @@ void VMBuffer::ReleaseTables() {
   m_pTables = nullptr;
   m_pHandlers = nullptr;
   m_pPositions = nullptr;
+  m_pDecoded = nullptr;
   if (tables == nullptr || --tables->m_users > 0) return;
   PreparedCodeMap& map = PreparedCode();
   VMPreparedTables** entry = map.Find(m_pCode);
   if (entry != nullptr && *entry == tables) map.Remove(m_pCode);
   MemoryManager::Free(tables->m_pHandlers);
   MemoryManager::Free(tables->m_pPositions);
+  if (tables->m_pDecoded != nullptr && g_VMHandlers.m_pFreeDecoded != nullptr)
+    g_VMHandlers.m_pFreeDecoded(tables->m_pDecoded);
   delete tables;
 }
 

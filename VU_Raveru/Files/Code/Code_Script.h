@@ -42,6 +42,10 @@ struct VMDispatchHandlers {
   VMHandler m_intToVariable;      // conv int to variable
   VMHandler m_builtinCall;        // call of a builtin by index
   VMHandler m_scriptCall;         // call of a script by index
+  // The interpreter's own per-code data (its decoded instructions), made
+  // once when a code start is prepared and freed with the tables.
+  void* (*m_pBuildDecoded)(const class VMBuffer* buffer);
+  void (*m_pFreeDecoded)(void* data);
 };
 extern VMDispatchHandlers g_VMHandlers;
 
@@ -69,6 +73,7 @@ class VMBuffer {
   VMHandler* m_pHandlers = nullptr;  // one per instruction and one more
   int32_t* m_pPositions = nullptr;   // per code word: instruction number or -1
   VMPreparedTables* m_pTables = nullptr;
+  void* m_pDecoded = nullptr;  // the interpreter's data of the prepared tables
 };
 
 // Instructions in a prepared buffer's handler array.

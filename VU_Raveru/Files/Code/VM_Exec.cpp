@@ -30,6 +30,7 @@
 #include "VU_Raveru/Files/Run/Run_State.h"
 #include "VU_Raveru/Files/Run/Run_Thread.h"
 #include "VU_Raveru/Files/Variable/Variable_Access.h"
+#include "VU_Raveru/Files/Variable/Variable_Accessor.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "VU_Raveru/Platform/ProfilerScope.h"
 #include "VU_Raveru/Win32/Runner_CommandLine.h"
@@ -55,15 +56,24 @@ inline void SetCurrent(VMContext* ctx) {
 inline int32_t FromTop(const VMContext* ctx, const uint8_t* p) { return static_cast<int32_t>(ctx->Top() - p); }
 inline uint8_t* AtDistance(const VMContext* ctx, int32_t distance) { return ctx->Top() - distance; }
 
+// Every new locals object (or a change back to the caller's) gets a new
+// serial: the local slot caches of the decoded instructions name it.
+uint64_t s_localsSerial = 0;
+inline void SetLocals(VMContext* ctx, XevObjectBase* locals) {
+  ctx->m_pLocals = locals;
+  ctx->m_localsSerial = ++s_localsSerial;
+}
+
 // Switches the context to run buffer's code from position.
 void LoadCode(VMContext* ctx, CCode* code, VMBuffer* buffer) {
   ctx->m_pCode = code;
   ctx->m_pBuffer = buffer;
-  buffer->Prepare();
+  if (!buffer->m_pDecoded) buffer->Prepare();
   ctx->m_pBytes = buffer->m_pCode;
   ctx->m_codeSize = buffer->m_size;
   ctx->m_pHandlers = buffer->m_pHandlers;
   ctx->m_pPositions = buffer->m_pPositions;
+  ctx->m_pDecoded = static_cast<VMDecoded*>(buffer->m_pDecoded);
   ctx->m_pName = code->m_pName;
   ctx->m_pSourceText = code->m_pSourceText;
   ctx->m_pLineTable = code->m_pVMDebugInfo ? code->m_pVMDebugInfo->m_pCode : nullptr;
@@ -153,7 +163,7 @@ uint8_t* VM_PopCallFrame(VMContext* ctx) {
   ctx->m_pSelf = frame->m_pCallerSelf;
   ctx->m_pOther = frame->m_pCallerOther;
   if (!ctx->m_localsBorrowed) DiscardLocals(ctx->m_pLocals, false);
-  ctx->m_pLocals = frame->m_pCallerLocals;
+  SetLocals(ctx, frame->m_pCallerLocals);
   ctx->m_localsBorrowed = frame->m_callerLocalsBorrowed;
   LoadCode(ctx, frame->m_pCallerCode, frame->m_pCallerBuffer);
   ctx->m_pName = frame->m_pCallerName;
@@ -223,13 +233,13 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMContext* ct
   SeekTo(ctx, code->m_offset);
 
   if (code->m_flags & 0x4) {
-    ctx->m_pLocals = nullptr;
+    SetLocals(ctx, nullptr);
     ctx->m_localsBorrowed = 1;
   } else if (locals) {
-    ctx->m_pLocals = locals;
+    SetLocals(ctx, locals);
     ctx->m_localsBorrowed = 1;
   } else {
-    ctx->m_pLocals = code->m_localCount > 0 ? Locals_Create(code->m_localCount) : nullptr;
+    SetLocals(ctx, code->m_localCount > 0 ? Locals_Create(code->m_localCount) : nullptr);
     ctx->m_localsBorrowed = 0;
   }
   ++ctx->m_callDepth;
@@ -586,7 +596,482 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp) {
 
 }  // namespace
 
-uint8_t* VM_Run(VMContext* ctx, uint8_t* sp) { return RunLoop<false>(ctx, sp); }
+// ---------------------------------------------------------------------------
+// The plain run loop on decoded instructions: one entry per instruction with
+// its operands read once, dispatched directly; the frequent forms run here
+// and everything else goes to the prepared handler. The position and the
+// handler cursor live in locals and reach the context before any handler
+// runs. A word in the code that differs from the decoded one (a planted
+// break) takes the handler path with the word read from the code.
+
+enum VMFastKind : int32_t {
+  kFastHandler, kFastEnd, kFastPushReal, kFastPushInt, kFastPushLocal, kFastPushArg, kFastPopLocal,
+  kFastCompareRealVar, kFastCompareVars, kFastAddRealVar, kFastSubRealVar, kFastAddVars, kFastSubVars,
+  kFastBranch, kFastBranchTrue, kFastBranchFalse, kFastRealToVar, kFastVarToInt, kFastIntToVar,
+  // Runs of instructions read as one when their words are unchanged: a
+  // local plus or minus a number stored back, and a local or argument
+  // compared with a number.
+  kFastLocalStep, kFastLocalTest, kFastArgTest,
+  kFastKindCount
+};
+
+struct VMDecoded {
+  uint32_t m_word;      // the word as decoded
+  int32_t m_position;   // its offset
+  int32_t m_next;       // offset of the following instruction
+  int32_t m_kind;       // VMFastKind
+  VMOp m_op;            // the prepared handler
+  double m_real;        // push.d: the value
+  int32_t m_a;          // immediate, compare kind, variable id, argument, branch target offset
+  int32_t m_b;          // branch target's instruction number, -1 when it must seek
+  uint64_t m_serial;    // local slot cache: the locals serial it was found under
+  RValue* m_pSlot;
+};
+
+namespace {
+
+VMFastKind Classify(const VMBuffer* buffer, const VMDecoded& d, int32_t size) {
+  uint32_t word = d.m_word;
+  uint32_t high = word >> 16;
+  bool operand = (word & 0x40000000u) && d.m_next <= size;
+  uint32_t ref = operand && kOperandSize[high & 15] == 4 ? VM_Read<uint32_t>(buffer->m_pCode + d.m_position + 4) : 0;
+  switch (high) {
+    case 0xC000: return operand ? kFastPushReal : kFastHandler;
+    case 0xC00F: case 0x800F: return kFastPushInt;
+    case 0x1550: return kFastCompareRealVar;
+    case 0x1555: return kFastCompareVars;
+    case 0x0C50: return kFastAddRealVar;
+    case 0x0D50: return kFastSubRealVar;
+    case 0x0C55: return kFastAddVars;
+    case 0x0D55: return kFastSubVars;
+    case 0x0750: return kFastRealToVar;
+    case 0x0725: return kFastVarToInt;
+    default: break;
+  }
+  switch (word >> 24) {
+    case 0x84: return kFastPushInt;
+    case 0xB6: return kFastBranch;
+    case 0xB7: return kFastBranchTrue;
+    case 0xB8: return kFastBranchFalse;
+    default: break;
+  }
+  if (d.m_op == DoConvIntToVarFast) return kFastIntToVar;
+  if (d.m_op == DoPush && (high & 15) == 5 && operand && (ref & 0xf0000000u) == 0xa0000000u) {
+    if ((word & 0x4000ffffu) == 0x4000fff9u) return kFastPushLocal;
+    if ((word & 0x4000ffffu) == 0x4000fff3u && (ref & 0xff00u) == 0) return kFastPushArg;
+  }
+  if (d.m_op == DoPopLocalFast && operand && (ref & 0xa0000000u) == 0xa0000000u) return kFastPopLocal;
+  return kFastHandler;
+}
+
+void* BuildDecoded(const VMBuffer* buffer) {
+  int32_t count = VMBuffer_CountInstructions(buffer);
+  const uint8_t* code = buffer->m_pCode;
+  int32_t size = code && buffer->m_size > 0 ? buffer->m_size : 0;
+  VMDecoded* table = new VMDecoded[static_cast<size_t>(count) + 1]();
+  int32_t number = 0;
+  for (int32_t position = 0; position + 4 <= size && number < count; ++number) {
+    VMDecoded& d = table[number];
+    uint32_t word = VM_Read<uint32_t>(code + position);
+    d.m_word = word;
+    d.m_position = position;
+    d.m_next = position + 4 + ((word & 0x40000000u) ? kOperandSize[(word >> 16) & 15] : 0);
+    d.m_op = reinterpret_cast<VMOp>(buffer->m_pHandlers[number]);
+    d.m_b = -1;
+    d.m_kind = Classify(buffer, d, size);
+    switch (d.m_kind) {
+      case kFastPushReal: d.m_real = VM_Read<double>(code + position + 4); break;
+      case kFastPushInt: d.m_a = static_cast<int16_t>(word & 0xffff); break;
+      case kFastCompareRealVar: case kFastCompareVars: d.m_a = static_cast<int32_t>((word >> 8) & 15); break;
+      case kFastPushLocal: case kFastPopLocal:
+        d.m_a = static_cast<int32_t>(VM_Read<uint32_t>(code + position + 4) & 0x07ffffffu);
+        break;
+      case kFastPushArg: d.m_a = static_cast<int32_t>(VM_Read<uint32_t>(code + position + 4) & 0xffu); break;
+      case kFastBranch: case kFastBranchTrue: case kFastBranchFalse: {
+        int32_t target = position + 4 * (static_cast<int32_t>(word << 9) >> 9);
+        d.m_a = target;
+        if (target >= 0 && target < size && buffer->m_pPositions[target >> 2] >= 0)
+          d.m_b = buffer->m_pPositions[target >> 2];
+        break;
+      }
+      default: break;
+    }
+    position = d.m_next;
+  }
+  for (int32_t i = 0; i + 2 < number; ++i) {
+    VMDecoded* d = table + i;
+    if ((d[0].m_kind != kFastPushLocal && d[0].m_kind != kFastPushArg) || d[1].m_kind != kFastPushReal) continue;
+    if (d[0].m_kind == kFastPushArg) {
+      if (d[2].m_kind == kFastCompareRealVar) d[0].m_kind = kFastArgTest;
+    } else if (d[2].m_kind == kFastCompareRealVar) {
+      d[0].m_kind = kFastLocalTest;
+    } else if ((d[2].m_kind == kFastAddRealVar || d[2].m_kind == kFastSubRealVar) && i + 3 < number &&
+               d[3].m_kind == kFastPopLocal && d[3].m_a == d[0].m_a) {
+      d[0].m_kind = kFastLocalStep;
+    }
+  }
+  for (; number <= count; ++number) {  // the end: one past the last instruction
+    table[number].m_kind = kFastEnd;
+    table[number].m_position = size;
+    table[number].m_next = size;
+    table[number].m_b = -1;
+  }
+  return table;
+}
+
+void FreeDecoded(void* data) { delete[] static_cast<VMDecoded*>(data); }
+
+uint8_t* RunFast(VMContext* ctx, uint8_t* sp) {
+  static void* const kLabels[kFastKindCount] = {
+      &&handler, &&end, &&push_real, &&push_int, &&push_local, &&push_arg, &&pop_local,
+      &&compare_real_var, &&compare_vars, &&add_real_var, &&sub_real_var, &&add_vars, &&sub_vars,
+      &&branch, &&branch_true, &&branch_false, &&real_to_var, &&var_to_int, &&int_to_var,
+      &&local_step, &&local_test, &&arg_test};
+  ++s_runCount;
+  SetCurrent(ctx);
+  VMDecoded* table;
+  VMDecoded* ins;
+  const uint8_t* bytes;
+  uint8_t* stackLow;
+  uint32_t word;
+  VMOp op;
+  bool rearm;
+  bool taken;
+
+// Before each instruction: room on the stack and the word unchanged.
+#define VM_BEGIN()                                                                                   \
+  if (sp < stackLow || VM_Read<uint32_t>(bytes + ins->m_position) != ins->m_word) [[unlikely]] \
+    goto careful
+#define VM_NEXT() goto* kLabels[ins->m_kind]
+// Counts the branch; every 4096th pumps the window messages.
+#define VM_COUNT_BRANCH()                          \
+  if (((++s_branchCount) & 0xfff) == 0) {          \
+    ctx->m_instructionPosition = ins->m_position;  \
+    ProcessMessages();                             \
+  }
+#define VM_JUMP(from)                 \
+  if ((from)->m_b >= 0) {             \
+    ins = table + (from)->m_b;        \
+    VM_NEXT();                        \
+  }                                   \
+  SeekTo(ctx, (from)->m_a);           \
+  goto reload
+
+  if (!ctx->m_pDecoded) return RunLoop<false>(ctx, sp);
+
+reload:
+  if (ctx->m_position >= ctx->m_codeSize) goto finished;
+  table = ctx->m_pDecoded;
+  if (!table) return RunLoop<false>(ctx, sp);
+  ins = table + ctx->m_handlerCursor;
+  bytes = ctx->m_pBytes;
+  stackLow = ctx->m_pStack + kStackSlack;
+  VM_NEXT();
+
+careful:
+  if (sp < stackLow) {
+    sp = VM_EnsureStack(sp, ctx, kStackGrowth);
+    stackLow = ctx->m_pStack + kStackSlack;
+  }
+  word = VM_Read<uint32_t>(bytes + ins->m_position);
+  if (word == ins->m_word) VM_NEXT();
+  op = ins->m_op;
+  rearm = false;
+  if ((word & 0xFF0FFFFFu) == VM_STEP_STOP_WORD) {
+    // The replaced instruction runs once with breakpoints lifted, by its
+    // opcode's handler.
+    ctx->m_instructionPosition = ins->m_position;
+    ctx->m_position = ins->m_position;
+    ctx->m_handlerCursor = static_cast<int32_t>(ins - table);
+    word = BreakpointHit(ctx, reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(bytes + ins->m_position)));
+    rearm = true;
+    if ((word & 0xFF0FFFFFu) == VM_STEP_STOP_WORD) {
+      SeekTo(ctx, ins->m_position + 4);  // no instruction to run here
+      if (!g_fVMBreakpointsLifted) VM_ArmBreakpoints();
+      goto reload;
+    }
+    op = reinterpret_cast<VMOp>(g_VMHandlers.m_opcode[(word >> 24) & 31]);
+  }
+  goto call;
+
+handler:
+  VM_BEGIN();
+slow:
+  word = ins->m_word;
+  op = ins->m_op;
+  rearm = false;
+call:
+  ctx->m_instructionPosition = ins->m_position;
+  ctx->m_position = ins->m_position + 4 + ((word & 0x40000000u) ? kOperandSize[(word >> 16) & 15] : 0);
+  ctx->m_handlerCursor = static_cast<int32_t>(ins - table) + 1;
+  ctx->m_pLiveTop = sp;
+  try {
+    sp = op(word, sp, bytes + ins->m_position + 4, ctx);
+  } catch (XevQTXException& e) {
+    if (rearm && !g_fVMBreakpointsLifted) VM_ArmBreakpoints();
+    SetCurrent(ctx);
+    if (!VM_HasActiveTry()) throw;
+    Exception_Throw(XevQTXException::GetValue(&e));
+    if (g_Exception.m_fUnwinding) {
+      if (g_Exception.m_pHandlingContext != reinterpret_cast<::VMContext*>(ctx)) return sp;
+      sp = Resume(ctx, true);
+    }
+    goto reload;
+  }
+  if (rearm && !g_fVMBreakpointsLifted) VM_ArmBreakpoints();
+  if (g_Exception.m_fUnwinding) [[unlikely]] {
+    if (g_Exception.m_pHandlingContext != reinterpret_cast<::VMContext*>(ctx)) return sp;
+    sp = Resume(ctx, false);
+  }
+  goto reload;
+
+end:
+  ctx->m_position = ins->m_position;
+  ctx->m_handlerCursor = static_cast<int32_t>(ins - table);
+finished:
+  if (ctx->m_callDepth <= 0) return sp;
+  // Running off the end of a called function returns real 0.
+  sp = PushReal(VM_PopCallFrame(ctx), 0.0);
+  goto reload;
+
+push_real:
+  VM_BEGIN();
+  sp -= 8;
+  VM_Write<double>(sp, ins->m_real);
+  ++ins;
+  VM_NEXT();
+
+push_int:
+  VM_BEGIN();
+  sp -= 4;
+  VM_Write<int32_t>(sp, ins->m_a);
+  ++ins;
+  VM_NEXT();
+
+push_local:
+  VM_BEGIN();
+push_local_run: {
+  RValue* slot;
+  if (ins->m_serial == ctx->m_localsSerial) {
+    slot = ins->m_pSlot;
+  } else {
+    XevObjectBase* locals = ctx->m_pLocals;
+    if (!locals || locals->m_sizeHint == 0) goto slow;
+    slot = locals->FindOwnVariable(ins->m_a);
+    if (!slot) goto slow;
+    ins->m_serial = ctx->m_localsSerial;
+    ins->m_pSlot = slot;
+  }
+  uint32_t kind = slot->kind & KIND_MASK;
+  if (kind != VALUE_REAL && (kind == VALUE_UNSET || RValue_IsPropertyObject(slot))) goto slow;
+  sp -= 16;
+  RValue_CopyConstruct(reinterpret_cast<RValue*>(sp), slot);
+  ++ins;
+  VM_NEXT();
+}
+
+push_arg:
+  VM_BEGIN();
+push_arg_run: {
+  if (ins->m_a >= ctx->m_argCount) goto slow;
+  const RValue* argument = reinterpret_cast<const RValue*>(ctx->m_pArgs) + ins->m_a;
+  if ((argument->kind & KIND_MASK) == VALUE_UNSET) goto slow;
+  sp -= 16;
+  RValue_CopyConstruct(reinterpret_cast<RValue*>(sp), argument);
+  ++ins;
+  VM_NEXT();
+}
+
+pop_local: {
+  VM_BEGIN();
+  RValue* slot;
+  if (ins->m_serial == ctx->m_localsSerial) {
+    slot = ins->m_pSlot;
+  } else {
+    XevObjectBase* locals = ctx->m_pLocals;
+    if (!locals || locals->m_sizeHint == 0) goto slow;
+    slot = locals->GetVariableForWrite(ins->m_a);
+    ins->m_serial = ctx->m_localsSerial;
+    ins->m_pSlot = slot;
+  }
+  if (RValue_IsManaged(slot) || (slot->kind & KIND_MASK) == VALUE_PTR) goto slow;
+  // The value moves into a slot holding nothing to release.
+  memcpy(slot, sp, 16);
+  slot->flags = 0;
+  sp += 16;
+  ++ins;
+  VM_NEXT();
+}
+
+compare_real_var: {
+  VM_BEGIN();
+  RValue* below = reinterpret_cast<RValue*>(sp + 8);
+  if (!IsReal(below)) goto slow;
+  taken = CompareReals(below->val, VM_Read<double>(sp), static_cast<uint32_t>(ins->m_a));
+  sp += 24;
+  goto compared;
+}
+compare_vars: {
+  VM_BEGIN();
+  RValue* top = reinterpret_cast<RValue*>(sp);
+  if (!IsReal(top) || !IsReal(top + 1)) goto slow;
+  taken = CompareReals(top[1].val, top[0].val, static_cast<uint32_t>(ins->m_a));
+  sp += 32;
+  goto compared;
+}
+compared: {
+  // A conditional branch right after takes the result without the stack.
+  VMDecoded* branch = ins + 1;
+  if ((branch->m_kind == kFastBranchFalse || branch->m_kind == kFastBranchTrue) &&
+      VM_Read<uint32_t>(bytes + branch->m_position) == branch->m_word) {
+    ins = branch;
+    VM_COUNT_BRANCH();
+    if (taken != (branch->m_kind == kFastBranchFalse)) {
+      VM_JUMP(branch);
+    }
+    ins = branch + 1;
+    VM_NEXT();
+  }
+  sp = PushBool(sp, taken);
+  ++ins;
+  VM_NEXT();
+}
+
+local_step:
+local_test: {
+  VM_BEGIN();
+  int32_t words = ins->m_kind == kFastLocalStep ? 4 : 3;
+  for (int32_t k = 1; k < words; ++k)
+    if (VM_Read<uint32_t>(bytes + ins[k].m_position) != ins[k].m_word) goto push_local_run;
+  RValue* slot;
+  if (ins->m_serial == ctx->m_localsSerial) {
+    slot = ins->m_pSlot;
+  } else {
+    XevObjectBase* locals = ctx->m_pLocals;
+    if (!locals || locals->m_sizeHint == 0) goto slow;
+    slot = locals->FindOwnVariable(ins->m_a);
+    if (!slot) goto slow;
+    ins->m_serial = ctx->m_localsSerial;
+    ins->m_pSlot = slot;
+  }
+  if (!IsReal(slot)) goto push_local_run;
+  if (words == 3) {
+    taken = CompareReals(slot->val, ins[1].m_real, static_cast<uint32_t>(ins[2].m_a));
+    ins += 2;
+    goto compared;
+  }
+  slot->val = ins[2].m_kind == kFastAddRealVar ? slot->val + ins[1].m_real : slot->val - ins[1].m_real;
+  slot->flags = 0;
+  ins += 4;
+  VM_NEXT();
+}
+
+arg_test: {
+  VM_BEGIN();
+  if (VM_Read<uint32_t>(bytes + ins[1].m_position) != ins[1].m_word ||
+      VM_Read<uint32_t>(bytes + ins[2].m_position) != ins[2].m_word || ins->m_a >= ctx->m_argCount)
+    goto push_arg_run;
+  const RValue* argument = reinterpret_cast<const RValue*>(ctx->m_pArgs) + ins->m_a;
+  if (!IsReal(argument)) goto push_arg_run;
+  taken = CompareReals(argument->val, ins[1].m_real, static_cast<uint32_t>(ins[2].m_a));
+  ins += 2;
+  goto compared;
+}
+
+add_real_var:
+sub_real_var: {
+  VM_BEGIN();
+  RValue* below = reinterpret_cast<RValue*>(sp + 8);
+  if (!IsReal(below)) goto slow;
+  double right = VM_Read<double>(sp);
+  below->val = ins->m_kind == kFastAddRealVar ? below->val + right : below->val - right;
+  below->flags = 0;
+  sp += 8;
+  ++ins;
+  VM_NEXT();
+}
+
+add_vars:
+sub_vars: {
+  VM_BEGIN();
+  RValue* top = reinterpret_cast<RValue*>(sp);
+  if (!IsReal(top) || !IsReal(top + 1)) goto slow;
+  top[1].val = ins->m_kind == kFastAddVars ? top[1].val + top[0].val : top[1].val - top[0].val;
+  top[1].flags = 0;
+  sp += 16;
+  ++ins;
+  VM_NEXT();
+}
+
+branch:
+  VM_BEGIN();
+  VM_COUNT_BRANCH();
+  VM_JUMP(ins);
+
+branch_true:
+  VM_BEGIN();
+  VM_COUNT_BRANCH();
+  taken = VM_Read<int32_t>(sp) != 0;
+  sp += 4;
+  if (taken) {
+    VM_JUMP(ins);
+  }
+  ++ins;
+  VM_NEXT();
+
+branch_false:
+  VM_BEGIN();
+  VM_COUNT_BRANCH();
+  taken = VM_Read<int32_t>(sp) == 0;
+  sp += 4;
+  if (taken) {
+    VM_JUMP(ins);
+  }
+  ++ins;
+  VM_NEXT();
+
+real_to_var: {
+  VM_BEGIN();
+  double d = VM_Read<double>(sp);
+  sp -= 8;
+  RValue* v = reinterpret_cast<RValue*>(sp);
+  v->val = d;
+  v->flags = 0;
+  v->kind = VALUE_REAL;
+  ++ins;
+  VM_NEXT();
+}
+
+var_to_int: {
+  VM_BEGIN();
+  const RValue* v = reinterpret_cast<const RValue*>(sp);
+  if (!IsReal(v)) goto slow;
+  int32_t i = static_cast<int32_t>(static_cast<int64_t>(v->val));
+  sp += 12;
+  VM_Write<int32_t>(sp, i);
+  ++ins;
+  VM_NEXT();
+}
+
+int_to_var: {
+  VM_BEGIN();
+  int32_t i = VM_Read<int32_t>(sp);
+  sp -= 12;
+  RValue* v = reinterpret_cast<RValue*>(sp);
+  v->flags = 0;
+  RValue_InitReal(v, static_cast<double>(i));
+  ++ins;
+  VM_NEXT();
+}
+#undef VM_BEGIN
+#undef VM_NEXT
+#undef VM_COUNT_BRANCH
+#undef VM_JUMP
+}
+
+}  // namespace
+
+uint8_t* VM_Run(VMContext* ctx, uint8_t* sp) { return RunFast(ctx, sp); }
 uint8_t* VM_RunDebug(VMContext* ctx, uint8_t* sp) { return RunLoop<true>(ctx, sp); }
 
 namespace {
@@ -705,10 +1190,10 @@ void VM_ExecuteCode(CCode* code, XevObjectBase* self, XevObjectBase* other, RVal
   LoadCode(&ctx, code, code->m_pVM);
   SeekTo(&ctx, code->m_offset);
   if (locals) {
-    ctx.m_pLocals = locals;
+    SetLocals(&ctx, locals);
     ctx.m_localsBorrowed = 1;
   } else {
-    ctx.m_pLocals = code->m_localCount > 0 ? Locals_Create(code->m_localCount) : nullptr;
+    SetLocals(&ctx, code->m_localCount > 0 ? Locals_Create(code->m_localCount) : nullptr);
     ctx.m_localsBorrowed = 0;
   }
   if (arguments && ctx.m_pLocals) {
@@ -731,7 +1216,7 @@ void VM_ExecuteCode(CCode* code, XevObjectBase* self, XevObjectBase* other, RVal
     else
       MemoryManager::Free(ctx.m_pStack);
     if (!ctx.m_localsBorrowed) DiscardLocals(ctx.m_pLocals, true);
-    ctx.m_pLocals = nullptr;
+    SetLocals(&ctx, nullptr);
   };
   uint8_t* sp = ctx.m_pFrame;
   ctx.m_pLiveTop = sp;
@@ -1206,6 +1691,8 @@ void VM_InstallHandlers() {
   g_VMHandlers.m_intToVariable = reinterpret_cast<VMHandler>(&DoConvIntToVarFast);
   g_VMHandlers.m_builtinCall = reinterpret_cast<VMHandler>(&DoCallBuiltinFast);
   g_VMHandlers.m_scriptCall = reinterpret_cast<VMHandler>(&DoCallScriptFast);
+  g_VMHandlers.m_pBuildDecoded = BuildDecoded;
+  g_VMHandlers.m_pFreeDecoded = FreeDecoded;
   g_VMCallBridge.m_pExecute = VM_ExecuteCode;
   g_VMCallBridge.m_pRunningCode = RunningCode;
   g_VMExceptionBridge.m_pRunningFrame = RunningFrame;

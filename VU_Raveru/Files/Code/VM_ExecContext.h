@@ -6,6 +6,7 @@
 class CCode;
 class VMBuffer;
 class XevObjectBase;
+struct VMDecoded;
 typedef void (*VMHandler)();
 
 struct VMExec {
@@ -40,6 +41,8 @@ struct VMContext : VMExec {
   int32_t* m_pPositions = nullptr;
   bool m_fStackFromPool = false;
   uint8_t* m_pLiveTop = nullptr;  // stack pointer when the running instruction began
+  VMDecoded* m_pDecoded = nullptr;  // decoded instructions of the running code
+  uint64_t m_localsSerial = 0;  // changes with every change of m_pLocals
 
   uint8_t* Top() const { return m_pStack + m_stackSize; }
 };

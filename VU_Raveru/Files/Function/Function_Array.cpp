@@ -29,17 +29,6 @@ constexpr int kMaxFixedArgs = 5;
 
 XevObjectBase* AsObject(CInstance* instance) { return reinterpret_cast<XevObjectBase*>(instance); }
 
-// The first `need` arguments; missing ones read as undefined instead of
-// past the array.
-struct FixedArgs {
-  RValue pad[kMaxFixedArgs];
-  RValue* Get(RValue* args, int argc, int need) {
-    if (argc >= need) return args;
-    for (int i = 0; i < need; ++i) pad[i] = i < argc ? args[i] : RValue_Undefined();
-    return pad;
-  }
-};
-
 bool IsArrayWithRecord(const RValue* v) { return RValue_Kind(v) == VALUE_ARRAY && v->pArr != nullptr; }
 
 // An element reference made by write-mode RValue_ArrayGet stands for the
@@ -93,7 +82,7 @@ void EnsureCapacity(RefArray* array, int32_t capacity) {
 // --- element access --------------------------------------------------------
 
 void ReadElement(RValue* result, CInstance* self, int argc, RValue* args, bool internal) {
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
   RValue* source = internal ? Follow(&args[0]) : &args[0];
   if (RValue_Kind(source) != VALUE_ARRAY) {
@@ -117,7 +106,7 @@ enum class StoreForm { Plain, Pre, Post };
 void StoreElement(RValue* result, CInstance* self, int argc, RValue* args, StoreForm form) {
   const char* prefix = form == StoreForm::Plain ? "array_set" : form == StoreForm::Pre ? "array_set_pre" : "array_set_post";
   if (form == StoreForm::Post) {
-    FixedArgs fixed;
+    FixedArgs<kMaxFixedArgs> fixed;
     args = fixed.Get(args, argc, 3);
     RValue* target = Follow(&args[0]);
     int32_t index = BuiltinArg_GetInt32(args, 1);
@@ -267,7 +256,7 @@ void F_ArraySet2DPost(RValue* result, CInstance* self, CInstance*, int argc, RVa
 }
 
 void F_ArraySetOwner(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);
   g_pCurrentSelf = reinterpret_cast<XevObjectBase*>(static_cast<intptr_t>(BuiltinArg_GetInt64(args, 0)));
 }
@@ -275,7 +264,7 @@ void F_ArraySetOwner(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
 // --- builtins: creating, copying and editing ------------------------------
 
 void F_ArrayCreate(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);
   int32_t size = BuiltinArg_GetInt32(args, 0);
   RValue_MakeArray(result, 0);
@@ -291,7 +280,7 @@ void F_ArrayCreate(RValue* result, CInstance* self, CInstance*, int argc, RValue
 }
 
 void F_ArrayCreateExt(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
   RValue* function = BuiltinArg_GetFunction(args, 1, self, other);
   int32_t size = BuiltinArg_GetInt32(args, 0);
@@ -344,7 +333,7 @@ void F_ArrayCopy(RValue*, CInstance* self, CInstance*, int argc, RValue* args) {
 }
 
 void F_ArrayResize(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
   RefArray* array = BuiltinArg_GetArray(args, 0, true);
   if (array == nullptr) return;
@@ -352,7 +341,7 @@ void F_ArrayResize(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
 }
 
 void F_ArrayPush(RValue*, CInstance* self, CInstance*, int argc, RValue* args) {
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);
   RefArray* array = BuiltinArg_GetArray(args, 0, true);
   if (array == nullptr) return;
@@ -363,7 +352,7 @@ void F_ArrayPush(RValue*, CInstance* self, CInstance*, int argc, RValue* args) {
 }
 
 void F_ArrayPop(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);
   RefArray* array = BuiltinArg_GetArray(args, 0, true);
   if (array == nullptr || array->m_length <= 0) return;
@@ -374,7 +363,7 @@ void F_ArrayPop(RValue* result, CInstance*, CInstance*, int argc, RValue* args) 
 }
 
 void F_ArrayShift(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);
   RefArray* array = BuiltinArg_GetArray(args, 0, true);
   if (array == nullptr || array->m_length <= 0) return;
@@ -541,7 +530,7 @@ class ArraySorter {
 };
 
 void F_ArraySort(RValue*, CInstance* self, CInstance* other, int argc, RValue* args) {
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
   RefArray* array = BuiltinArg_GetArray(args, 0, true);
   if (array == nullptr) return;
@@ -560,7 +549,7 @@ void F_ArraySort(RValue*, CInstance* self, CInstance* other, int argc, RValue* a
 // --- whole arrays ----------------------------------------------------------
 
 void F_ArrayFirst(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);
   RefArray* array = BuiltinArg_GetArray(args, 0);
   if (array == nullptr || array->m_length <= 0) return;
@@ -568,7 +557,7 @@ void F_ArrayFirst(RValue* result, CInstance*, CInstance*, int argc, RValue* args
 }
 
 void F_ArrayLast(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);
   RefArray* array = BuiltinArg_GetArray(args, 0);
   if (array == nullptr || array->m_length <= 0) return;

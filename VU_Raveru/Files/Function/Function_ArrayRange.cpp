@@ -21,17 +21,6 @@ constexpr int kMaxFixedArgs = 3;
 
 XevObjectBase* AsObject(CInstance* instance) { return reinterpret_cast<XevObjectBase*>(instance); }
 
-// The first `need` arguments; missing ones read as undefined instead of
-// past the array.
-struct FixedArgs {
-  RValue pad[kMaxFixedArgs];
-  RValue* Get(RValue* args, int argc, int need) {
-    if (argc >= need) return args;
-    for (int i = 0; i < need; ++i) pad[i] = i < argc ? args[i] : RValue_Undefined();
-    return pad;
-  }
-};
-
 // Keeps the array of a new result alive across script calls.
 class ResultRoot {
  public:
@@ -131,11 +120,56 @@ int32_t WalkUntil(CInstance* self, CInstance* other, const RValue* function, con
   return -1;
 }
 
+// The function of argument 1 and the walk over argument 0 from argument
+// offsetArg, for the builtins over (array, function, offset, length).
+// False when the builtin stops.
+bool OpenFunctionWalk(const char* name, CInstance* self, CInstance* other, int argc, RValue* args, int offsetArg,
+                      bool forWriting, const RValue** function, Walk* walk) {
+  *function = BuiltinArg_GetFunction(args, 1, self, other);
+  if (*function == nullptr) return false;
+  return OpenWalk(name, argc, args, offsetArg, forWriting, walk);
+}
+
+// Calls function for each step's element and hands its answer to
+// store(answer, k); stops where an element has gone or an exception passes
+// up. The steps done.
+template <typename Store>
+int32_t MapWalk(CInstance* self, CInstance* other, const RValue* function, const Walk& walk, Store store) {
+  int32_t k = 0;
+  for (; k < walk.m_range.m_count; ++k) {
+    RValue* element = walk.At(k);
+    if (element == nullptr) break;
+    ScopedValue mapped;
+    if (!CallFor(self, other, function, nullptr, element, walk.IndexAt(k), &mapped.v)) break;
+    store(&mapped.v, k);
+  }
+  return k;
+}
+
+// Hands a copy of each element the predicate accepts to store(copy, kept)
+// (kept counts them); with `whileAccepted` stops at the first one refused.
+// Stops where an element has gone or an exception passes up. The count kept.
+template <typename Store>
+int32_t FilterWalk(CInstance* self, CInstance* other, const RValue* function, const Walk& walk, bool whileAccepted,
+                   Store store) {
+  int32_t kept = 0;
+  for (int32_t k = 0; k < walk.m_range.m_count; ++k) {
+    RValue* element = walk.At(k);
+    if (element == nullptr) break;
+    ScopedValue copy;
+    RValue_CopyConstruct(&copy.v, element);
+    int answer = Test(self, other, function, &copy.v, walk.IndexAt(k));
+    if (answer < 0 || (whileAccepted && answer != 1)) break;
+    if (answer == 1) store(&copy.v, kept++);
+  }
+  return kept;
+}
+
 }  // namespace
 
 void F_ArrayContains(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_AssignBool(result, false);
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
   Walk walk;
   if (!OpenWalk("array_contains", argc, args, 2, false, &walk)) return;
@@ -149,7 +183,7 @@ void F_ArrayContains(RValue* result, CInstance*, CInstance*, int argc, RValue* a
 
 void F_ArrayContainsExt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_AssignBool(result, false);
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 3);
   RefArray* values = BuiltinArg_GetArray(args, 1);
   if (values == nullptr) return;
@@ -178,7 +212,7 @@ void F_ArrayContainsExt(RValue* result, CInstance*, CInstance*, int argc, RValue
 
 void F_ArrayGetIndex(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_AssignReal(result, -1.0);
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
   Walk walk;
   if (!OpenWalk("array_get_index", argc, args, 2, false, &walk)) return;
@@ -192,45 +226,41 @@ void F_ArrayGetIndex(RValue* result, CInstance*, CInstance*, int argc, RValue* a
 
 void F_ArrayFindIndex(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
   RValue_AssignReal(result, -1.0);
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
-  const RValue* function = BuiltinArg_GetFunction(args, 1, self, other);
-  if (function == nullptr) return;
+  const RValue* function;
   Walk walk;
-  if (!OpenWalk("array_find_index", argc, args, 2, false, &walk)) return;
+  if (!OpenFunctionWalk("array_find_index", self, other, argc, args, 2, false, &function, &walk)) return;
   int32_t k = WalkUntil(self, other, function, walk, 1);
   if (k >= 0) RValue_AssignReal(result, walk.IndexAt(k));
 }
 
 void F_ArrayAny(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
   RValue_AssignBool(result, false);
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
-  const RValue* function = BuiltinArg_GetFunction(args, 1, self, other);
-  if (function == nullptr) return;
+  const RValue* function;
   Walk walk;
-  if (!OpenWalk("array_any", argc, args, 2, false, &walk)) return;
+  if (!OpenFunctionWalk("array_any", self, other, argc, args, 2, false, &function, &walk)) return;
   if (WalkUntil(self, other, function, walk, 1) >= 0) RValue_AssignBool(result, true);
 }
 
 void F_ArrayAll(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
   RValue_AssignBool(result, true);
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
-  const RValue* function = BuiltinArg_GetFunction(args, 1, self, other);
-  if (function == nullptr) return;
+  const RValue* function;
   Walk walk;
-  if (!OpenWalk("array_all", argc, args, 2, false, &walk)) return;
+  if (!OpenFunctionWalk("array_all", self, other, argc, args, 2, false, &function, &walk)) return;
   if (WalkUntil(self, other, function, walk, 0) >= 0) RValue_AssignBool(result, false);
 }
 
 void F_ArrayForeach(RValue*, CInstance* self, CInstance* other, int argc, RValue* args) {
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
-  const RValue* function = BuiltinArg_GetFunction(args, 1, self, other);
-  if (function == nullptr) return;
+  const RValue* function;
   Walk walk;
-  if (!OpenWalk("array_for_each", argc, args, 2, false, &walk)) return;
+  if (!OpenFunctionWalk("array_for_each", self, other, argc, args, 2, false, &function, &walk)) return;
   for (int32_t k = 0; k < walk.m_range.m_count; ++k) {
     RValue* element = walk.At(k);
     if (element == nullptr) return;
@@ -245,114 +275,76 @@ void F_ArrayMap(RValue* result, CInstance* self, CInstance* other, int argc, RVa
     return;
   }
   RValue_MakeArray(result, 0);
-  const RValue* function = BuiltinArg_GetFunction(args, 1, self, other);
-  if (function == nullptr) return;
+  const RValue* function;
   Walk walk;
-  if (!OpenWalk("array_map", argc, args, 2, false, &walk)) return;
+  if (!OpenFunctionWalk("array_map", self, other, argc, args, 2, false, &function, &walk)) return;
   ResultRoot root(result);
   Presize(result, self, walk.m_range.m_count);
-  int32_t done = 0;
-  for (; done < walk.m_range.m_count; ++done) {
-    RValue* element = walk.At(done);
-    if (element == nullptr) break;
-    ScopedValue mapped;
-    if (!CallFor(self, other, function, nullptr, element, walk.IndexAt(done), &mapped.v)) break;
-    RValue_ArrayStore(result, &mapped.v, AsObject(self), done);
-  }
+  int32_t done = MapWalk(self, other, function, walk,
+                         [&](const RValue* mapped, int32_t k) { RValue_ArrayStore(result, mapped, AsObject(self), k); });
   if (done < walk.m_range.m_count) RefArray_Resize(result->pArr, done);
 }
 
 void F_ArrayMapExt(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
   RValue_AssignReal(result, 0.0);
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
-  const RValue* function = BuiltinArg_GetFunction(args, 1, self, other);
-  if (function == nullptr) return;
+  const RValue* function;
   Walk walk;
-  if (!OpenWalk("array_map_ext", argc, args, 2, true, &walk)) return;
-  for (int32_t k = 0; k < walk.m_range.m_count; ++k) {
-    RValue* element = walk.At(k);
-    if (element == nullptr) break;
-    ScopedValue mapped;
-    if (!CallFor(self, other, function, nullptr, element, walk.IndexAt(k), &mapped.v)) break;
-    RValue_ArrayStore(&args[0], &mapped.v, AsObject(self), walk.IndexAt(k));
-  }
+  if (!OpenFunctionWalk("array_map_ext", self, other, argc, args, 2, true, &function, &walk)) return;
+  MapWalk(self, other, function, walk, [&](const RValue* mapped, int32_t k) {
+    RValue_ArrayStore(&args[0], mapped, AsObject(self), walk.IndexAt(k));
+  });
   RValue_AssignReal(result, walk.m_range.m_count);
 }
 
 void F_ArrayFilter(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
   RValue_MakeArray(result, 0);
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
-  const RValue* function = BuiltinArg_GetFunction(args, 1, self, other);
-  if (function == nullptr) return;
+  const RValue* function;
   Walk walk;
-  if (!OpenWalk("array_filter", argc, args, 2, false, &walk)) return;
+  if (!OpenFunctionWalk("array_filter", self, other, argc, args, 2, false, &function, &walk)) return;
   ResultRoot root(result);
   Presize(result, self, walk.m_range.m_count);
-  int32_t kept = 0;
-  for (int32_t k = 0; k < walk.m_range.m_count; ++k) {
-    RValue* element = walk.At(k);
-    if (element == nullptr) break;
-    ScopedValue copy;
-    RValue_CopyConstruct(&copy.v, element);
-    int answer = Test(self, other, function, &copy.v, walk.IndexAt(k));
-    if (answer < 0) break;
-    if (answer == 1) RValue_ArrayStore(result, &copy.v, AsObject(self), kept++);
-  }
+  int32_t kept = FilterWalk(self, other, function, walk, false,
+                            [&](const RValue* copy, int32_t n) { RValue_ArrayStore(result, copy, AsObject(self), n); });
   RefArray_Resize(result->pArr, kept);
 }
 
 void F_ArrayFilterExt(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
   RValue_AssignReal(result, 0.0);
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
-  const RValue* function = BuiltinArg_GetFunction(args, 1, self, other);
-  if (function == nullptr) return;
+  const RValue* function;
   Walk walk;
-  if (!OpenWalk("array_filter_ext", argc, args, 2, true, &walk)) return;
-  int32_t kept = 0;
-  for (int32_t k = 0; k < walk.m_range.m_count; ++k) {
-    RValue* element = walk.At(k);
-    if (element == nullptr) break;
-    ScopedValue copy;
-    RValue_CopyConstruct(&copy.v, element);
-    int answer = Test(self, other, function, &copy.v, walk.IndexAt(k));
-    if (answer < 0) break;
-    if (answer == 1) RValue_ArrayStore(&args[0], &copy.v, AsObject(self), walk.IndexAt(kept++));
-  }
+  if (!OpenFunctionWalk("array_filter_ext", self, other, argc, args, 2, true, &function, &walk)) return;
+  int32_t kept = FilterWalk(self, other, function, walk, false, [&](const RValue* copy, int32_t n) {
+    RValue_ArrayStore(&args[0], copy, AsObject(self), walk.IndexAt(n));
+  });
   RValue_AssignReal(result, kept);
 }
 
 void F_ArrayCopyWhile(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
   RValue_MakeArray(result, 0);
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
-  const RValue* function = BuiltinArg_GetFunction(args, 1, self, other);
-  if (function == nullptr) return;
+  const RValue* function;
   Walk walk;
-  if (!OpenWalk("array_copy_while", argc, args, 2, false, &walk)) return;
+  if (!OpenFunctionWalk("array_copy_while", self, other, argc, args, 2, false, &function, &walk)) return;
   ResultRoot root(result);
   Presize(result, self, walk.m_range.m_count);
-  int32_t kept = 0;
-  for (int32_t k = 0; k < walk.m_range.m_count; ++k) {
-    RValue* element = walk.At(k);
-    if (element == nullptr) break;
-    ScopedValue copy;
-    RValue_CopyConstruct(&copy.v, element);
-    if (Test(self, other, function, &copy.v, walk.IndexAt(k)) != 1) break;
-    RValue_ArrayStore(result, &copy.v, AsObject(self), kept++);
-  }
+  int32_t kept = FilterWalk(self, other, function, walk, true,
+                            [&](const RValue* copy, int32_t n) { RValue_ArrayStore(result, copy, AsObject(self), n); });
   RefArray_Resize(result->pArr, kept);
 }
 
 void F_ArrayReduce(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
-  const RValue* function = BuiltinArg_GetFunction(args, 1, self, other);
-  if (function == nullptr) return;
+  const RValue* function;
   Walk walk;
-  if (!OpenWalk("array_reduce", argc, args, 3, false, &walk)) return;
+  if (!OpenFunctionWalk("array_reduce", self, other, argc, args, 3, false, &function, &walk)) return;
   ScopedValue accumulator;
   int32_t k = 0;
   if (argc > 2) {
@@ -377,7 +369,7 @@ void F_ArrayReduce(RValue* result, CInstance* self, CInstance* other, int argc, 
 
 void F_ArrayReverse(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
   RValue_MakeArray(result, 0);
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);
   Walk walk;
   if (!OpenWalk("array_reverse", argc, args, 1, false, &walk)) return;
@@ -387,7 +379,7 @@ void F_ArrayReverse(RValue* result, CInstance* self, CInstance*, int argc, RValu
 
 void F_ArrayReverseExt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_AssignReal(result, 0.0);
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);
   Walk walk;
   if (!OpenWalk("array_reverse_ext", argc, args, 1, true, &walk)) return;
@@ -397,7 +389,7 @@ void F_ArrayReverseExt(RValue* result, CInstance*, CInstance*, int argc, RValue*
 }
 
 void F_ArrayShuffle(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);
   Walk walk;
   if (!OpenWalk("array_shuffle", argc, args, 1, false, &walk)) return;
@@ -410,7 +402,7 @@ void F_ArrayShuffle(RValue* result, CInstance* self, CInstance*, int argc, RValu
 }
 
 void F_ArrayShuffleExt(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);
   Walk walk;
   if (!OpenWalk("array_shuffle_ext", argc, args, 1, true, &walk)) return;
@@ -420,7 +412,7 @@ void F_ArrayShuffleExt(RValue*, CInstance*, CInstance*, int argc, RValue* args) 
 
 void F_ArrayUnique(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
   RValue_MakeArray(result, 0);
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);
   Walk walk;
   if (!OpenWalk("array_unique", argc, args, 1, false, &walk)) return;
@@ -436,7 +428,7 @@ void F_ArrayUnique(RValue* result, CInstance* self, CInstance*, int argc, RValue
 
 void F_ArrayUniqueExt(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
   RValue_AssignReal(result, 0.0);
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);
   Walk walk;
   if (!OpenWalk("array_unique_ext", argc, args, 1, true, &walk)) return;

@@ -8,11 +8,14 @@
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Function/Function_DS_Grid.h"
+#include "VU_Raveru/Files/Function/Function_DS_Tables.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Http/Http_Builtins.h"
 #include "VU_Raveru/Files/IO/File_Objects.h"
 #include "VU_Raveru/Files/IO/LoadSave.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
+#include "VU_Raveru/Win32/Runner_CommandLine.h"
 
 namespace {
 
@@ -378,6 +381,26 @@ void F_EnvironmentGetVariable(RValue* result, CInstance*, CInstance*, int, RValu
   RValue_SetString(result, value ? value : "");
 }
 
+// The command-line words: the program's path first.
+void F_ParameterCount(RValue* result, CInstance*, CInstance*, int, RValue*) {
+  RValue_AssignReal(result, g_ArgumentCount);
+}
+
+void F_ParameterString(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t n = BuiltinArg_GetInt32(args, 0);
+  const char* word = n >= 0 && n < g_ArgumentCount ? g_ArgumentList[n] : nullptr;
+  RValue_SetString(result, word ? word : "");
+}
+
+void F_LoadCsv(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t index = LoadCsv(BuiltinArg_GetString(args, 0));
+  RValue_Destroy(result);
+  if (index < 0)
+    RValue_InitReal(result, -1.0);
+  else
+    RValue_InitDsHandle(result, REFTYPE_DS_GRID, index);
+}
+
 }  // namespace
 
 BufferedFile* FileTable_GetText(int32_t number) {
@@ -427,6 +450,9 @@ void FileFunctions_Register() {
   Function_Add("file_text_write_real", F_FileTextWriteReal, 2);
   Function_Add("file_text_writeln", F_FileTextWriteln, 1);
 
+  Function_Add("parameter_count", F_ParameterCount, 0);
+  Function_Add("parameter_string", F_ParameterString, 1);
   Function_Add("environment_get_variable", F_EnvironmentGetVariable, 1);
   Http_AddBuiltins();
+  Function_Add("load_csv", F_LoadCsv, 1);
 }

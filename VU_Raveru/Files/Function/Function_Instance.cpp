@@ -14,9 +14,9 @@
 #include "VU_Raveru/Files/Object/Object_Table.h"
 #include "VU_Raveru/Files/Room/Room_Table.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
+#include "VU_Raveru/Files/Run/Options.h"
 #include "VU_Raveru/Files/Run/Run_Room.h"
 
-bool g_fDeprecatedBuiltinsAllowed = false;
 
 namespace {
 constexpr int32_t kNoone = -4;
@@ -177,7 +177,7 @@ void F_InstanceCopy(RValue* result, CInstance* self, CInstance*, int argc, RValu
 }
 
 void F_InstanceChange(RValue*, CInstance* self, CInstance*, int, RValue* args) {
-  if (!g_fDeprecatedBuiltinsAllowed) {
+  if (!g_fInstanceChangeCompatibility) {
     Error_Report("Calling instance_change when it is marked as deprecated");
     return;
   }
@@ -309,7 +309,7 @@ void F_InstanceDeactivateRegion(RValue*, CInstance* self, CInstance*, int argc, 
 }
 
 void F_PositionChange(RValue*, CInstance*, CInstance*, int, RValue* args) {
-  if (!g_fDeprecatedBuiltinsAllowed) {
+  if (!g_fInstanceChangeCompatibility) {
     Error_Report("Calling position_change when it is marked as deprecated");
     return;
   }

@@ -9,8 +9,8 @@
 class CInstance;
 class XevObjectBase;
 
-// Whether deprecated builtins may run (the data file's options).
-extern bool g_fDeprecatedBuiltinsAllowed;
+// instance_change and position_change run only when the data file's
+// options allow them (g_fInstanceChangeCompatibility, Options.h).
 
 void Instance_Destroy(CInstance* self, CInstance* other, int32_t target, bool runDestroyEvent, bool immediate);
 void instance_destroy_direct(CInstance* self, CInstance* other, int argc, RValue** args);

@@ -14,24 +14,6 @@ constexpr double kPi = 3.141592653589793;
 constexpr float kPiF = 3.1415927f;
 constexpr int kMaxFixedArgs = 6;
 
-// The first `need` arguments; a call with fewer gets the missing ones as
-// undefined (read as a type error) instead of reading past the array.
-struct FixedArgs {
-  RValue pad[kMaxFixedArgs];
-  RValue* Get(RValue* args, int argc, int need) {
-    if (argc >= need) return args;
-    for (int i = 0; i < need; ++i) {
-      if (i < argc) {
-        pad[i] = args[i];
-      } else {
-        pad[i].flags = 0;
-        RValue_InitUndefined(&pad[i]);
-      }
-    }
-    return pad;
-  }
-};
-
 inline void SetReal(RValue* result, double d) { RValue_AssignReal(result, d); }
 
 // --- shared arithmetic ---
@@ -121,14 +103,14 @@ void MinMax(RValue* result, int argc, RValue* args, bool wantSmaller) {
 
 #define MATH_UNARY(name, expression)                                                 \
   void name(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {         \
-    FixedArgs fixed;                                                                 \
+    FixedArgs<kMaxFixedArgs> fixed;                                                  \
     double x = BuiltinArg_GetReal(fixed.Get(args, argc, 1), 0);                      \
     SetReal(result, (expression));                                                   \
   }
 
 #define MATH_BINARY(name, expression)                                                \
   void name(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {         \
-    FixedArgs fixed;                                                                 \
+    FixedArgs<kMaxFixedArgs> fixed;                                                  \
     RValue* a = fixed.Get(args, argc, 2);                                            \
     double x = BuiltinArg_GetReal(a, 0);                                             \
     double y = BuiltinArg_GetReal(a, 1);                                             \
@@ -166,7 +148,7 @@ MATH_BINARY(F_Logn, std::log(y) / std::log(x))
 #undef MATH_BINARY
 
 void F_Sqrt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   double x = BuiltinArg_GetReal(fixed.Get(args, argc, 1), 0);
   if (std::isnan(x)) {
     Error_Report("Cannot apply sqrt to NaN");
@@ -180,7 +162,7 @@ void F_Sqrt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
 }
 
 void F_Arcsin(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   double x = static_cast<double>(BuiltinArg_GetFloat(fixed.Get(args, argc, 1), 0));
   if (!UnitArgument(x, &x)) {
     Error_Report("Error in function arcsin().");
@@ -190,7 +172,7 @@ void F_Arcsin(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
 }
 
 void F_Arccos(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   double x = BuiltinArg_GetReal(fixed.Get(args, argc, 1), 0);
   if (!UnitArgument(x, &x)) {
     Error_Report("Error in function arccos().");
@@ -200,7 +182,7 @@ void F_Arccos(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
 }
 
 void F_DArcsin(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   double x = BuiltinArg_GetReal(fixed.Get(args, argc, 1), 0);
   if (!UnitArgument(x, &x)) {
     Error_Report("Error in function arcsin().");
@@ -210,7 +192,7 @@ void F_DArcsin(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
 }
 
 void F_DArccos(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   double x = BuiltinArg_GetReal(fixed.Get(args, argc, 1), 0);
   if (!UnitArgument(x, &x)) {
     Error_Report("Error in function arccos().");
@@ -253,7 +235,7 @@ void F_Median(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
 }
 
 void F_Clamp(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   RValue* a = fixed.Get(args, argc, 3);
   double value = BuiltinArg_GetReal(a, 0);
   double low = BuiltinArg_GetReal(a, 1);
@@ -262,7 +244,7 @@ void F_Clamp(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
 }
 
 void F_Lerp(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   RValue* a = fixed.Get(args, argc, 3);
   double from = BuiltinArg_GetReal(a, 0);
   double to = BuiltinArg_GetReal(a, 1);
@@ -274,7 +256,7 @@ void F_Lerp(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
 struct FloatArgs {
   float f[kMaxFixedArgs];
   FloatArgs(RValue* args, int argc, int count) {
-    FixedArgs fixed;
+    FixedArgs<kMaxFixedArgs> fixed;
     RValue* a = fixed.Get(args, argc, count);
     for (int i = 0; i < count; ++i) f[i] = BuiltinArg_GetFloat(a, i);
   }
@@ -311,7 +293,7 @@ void F_LengthDirY(RValue* result, CInstance*, CInstance*, int argc, RValue* args
 }
 
 void F_DotProduct(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   RValue* a = fixed.Get(args, argc, 4);
   double x1 = BuiltinArg_GetReal(a, 0), y1 = BuiltinArg_GetReal(a, 1);
   double x2 = BuiltinArg_GetReal(a, 2), y2 = BuiltinArg_GetReal(a, 3);
@@ -319,7 +301,7 @@ void F_DotProduct(RValue* result, CInstance*, CInstance*, int argc, RValue* args
 }
 
 void F_DotProduct3D(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   RValue* a = fixed.Get(args, argc, 6);
   double x1 = BuiltinArg_GetReal(a, 0), y1 = BuiltinArg_GetReal(a, 1), z1 = BuiltinArg_GetReal(a, 2);
   double x2 = BuiltinArg_GetReal(a, 3), y2 = BuiltinArg_GetReal(a, 4), z2 = BuiltinArg_GetReal(a, 5);
@@ -354,7 +336,7 @@ void F_AngleDifference(RValue* result, CInstance*, CInstance*, int argc, RValue*
 void F_MathGetEpsilon(RValue* result, CInstance*, CInstance*, int, RValue*) { SetReal(result, g_MathEpsilon); }
 
 void F_MathSetEpsilon(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
-  FixedArgs fixed;
+  FixedArgs<kMaxFixedArgs> fixed;
   double x = BuiltinArg_GetReal(fixed.Get(args, argc, 1), 0);
   if (!(x >= 0.0 && x < 1.0)) return;
   g_MathEpsilon = x == 0.0 ? 1e-11 : x;

@@ -9,10 +9,12 @@
 #include "VU_Raveru/Files/Code/Code_Load.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Function/Function_DS_Grid.h"
 #include "VU_Raveru/Files/Function/Function_DS_Map.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Http/Http_Request.h"
 #include "VU_Raveru/Files/IO/IO_Input.h"
+#include "VU_Raveru/Files/IO/IO_Interaction.h"
 #include "VU_Raveru/Files/IO/LoadSave.h"
 #include "VU_Raveru/Files/Run/Options.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
@@ -102,7 +104,17 @@ void F_OsSetOrientationLock(RValue* result, CInstance*, CInstance*, int, RValue*
 
 void F_ReleaseMode(RValue*, CInstance*, CInstance*, int, RValue* args) {
   if (g_fWallpaper) return;
-  SetReleaseMode(BuiltinArg_GetReal(args, 0) < 0.5);
+  const bool checked = BuiltinArg_GetReal(args, 0) < 0.5;
+  SetReleaseMode(checked);
+  DsGrid_SelectAccessors(checked);
+}
+
+void F_DeviceMouseX(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  RValue_AssignReal(result, Mouse_GetRoomX(BuiltinArg_GetInt32(args, 0)));
+}
+
+void F_DeviceMouseY(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  RValue_AssignReal(result, Mouse_GetRoomY(BuiltinArg_GetInt32(args, 0)));
 }
 
 void F_DebugInputRecord(RValue*, CInstance*, CInstance*, int, RValue* args) {
@@ -265,6 +277,11 @@ void Misc_AddBuiltins() {
   Function_Add("os_check_permission", F_ReturnZero, 1);
   Function_Add("code_is_compiled", F_ReturnOne, 0);
   Function_Add("Plimsa_IsKeypadOpen", F_IsKeypadOpen, 0);
+  Function_Add("device_mouse_check_button", F_DeviceMouseCheckButton, 2);
+  Function_Add("device_mouse_check_button_pressed", F_DeviceMouseCheckButtonPressed, 2);
+  Function_Add("device_mouse_check_button_released", F_DeviceMouseCheckButtonReleased, 2);
+  Function_Add("device_mouse_x", F_DeviceMouseX, 1);
+  Function_Add("device_mouse_y", F_DeviceMouseY, 1);
   Function_Add("device_get_tilt_x", F_TiltX, 0);
   Function_Add("device_get_tilt_y", F_TiltY, 0);
   Function_Add("device_get_tilt_z", F_TiltZ, 0);

@@ -14,6 +14,8 @@
 #include "VU_Raveru/Files/Function/Function_Math.h"
 #include "VU_Raveru/Files/Function/Function_Random.h"
 #include "VU_Raveru/Files/Function/Function_DS_Builtins.h"
+#include "VU_Raveru/Files/Function/Function_DS_Grid.h"
+#include "VU_Raveru/Files/Function/Function_Debug.h"
 #include "VU_Raveru/Files/Function/Function_Digest.h"
 #include "VU_Raveru/Files/Function/Function_Event.h"
 #include "VU_Raveru/Files/Function/Function_File.h"
@@ -64,9 +66,9 @@ const FunctionFamily kFamilies[] = {
     {"Interaction..", {Interaction_RegisterFunctions, HighScore_AddBuiltins}},
     {"3D..", {}},
     {"Particle..", {}},
-    {"Misc..", {Method_AddBuiltins, GC_RegisterFunctions, VM_AddDebugBuiltins, Event_AddBuiltins, Alarm_AddBuiltins, GameSpeed_AddBuiltins}},
+    {"Misc..", {Method_AddBuiltins, GC_RegisterFunctions, VM_AddDebugBuiltins, Debug_AddBuiltins, Event_AddBuiltins, Alarm_AddBuiltins, GameSpeed_AddBuiltins}},
     {"Time..", {Time_InitFunctions}},
-    {"DS..", {DataStructures_RegisterFunctions}},
+    {"DS..", {DataStructures_RegisterFunctions, DsGrid_RegisterFunctions}},
     {"Sound..", {}},
     {"Physics..", {}},
     {"Gamepad..", {}},

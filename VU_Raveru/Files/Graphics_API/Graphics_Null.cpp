@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Run/Run_Thread.h"
 #include "VU_Raveru/Win32/Window.h"
@@ -64,14 +65,22 @@ void Display_Shutdown() {
 
 namespace {
 constexpr int32_t kLogTexts = 64;
-constexpr int32_t kLogVertices = 4096;
 NullDrawText s_texts[kLogTexts];
 int32_t s_textCount = 0;
-NullVertex s_vertices[kLogVertices];
+struct Batch {
+  std::vector<uint8_t> bytes;
+  int32_t count = 0;
+  int32_t primitive = 0;
+};
+Batch& LastBatch() {
+  static Batch batch;
+  return batch;
+}
 int32_t s_vertexCount = 0;
-NullVertex s_spill[64];
 int32_t s_overlayDepth = 0;
 int32_t s_outsideOverlay = 0;
+uint32_t s_colour = 0xFFFFFFFFu;  // white, opaque
+float s_depth = 0.0f;
 }  // namespace
 
 void Text_Draw(float x, float y, const char* text, int32_t, int32_t) {
@@ -86,23 +95,42 @@ int32_t Text_Width(const char* text, int32_t, int32_t, int32_t) {
   return text ? (int32_t)strlen(text) * NULL_FONT_ADVANCE : 0;
 }
 
-NullVertex* VertexBuilder_AllocVerts(int32_t, int32_t, int32_t, int32_t count) {
+void* VertexBuilder_AllocVerts(int32_t primitiveType, void* /*texture*/, int32_t vertexSize, int32_t count) {
+  if (vertexSize <= 0 || count <= 0) return nullptr;
   if (s_overlayDepth == 0) s_outsideOverlay += count;
-  if (count <= 0) return s_spill;
-  if (s_vertexCount + count > kLogVertices) return count <= 64 ? s_spill : nullptr;
-  NullVertex* out = &s_vertices[s_vertexCount];
   s_vertexCount += count;
-  return out;
+  Batch& b = LastBatch();
+  b.bytes.assign(static_cast<size_t>(vertexSize) * static_cast<size_t>(count), 0);
+  b.count = count;
+  b.primitive = primitiveType;
+  return b.bytes.data();
 }
+
+void* GR_Draw_LineTexture() { return nullptr; }
 
 void Overlay_BeginWindowDraw() { ++s_overlayDepth; }
 void Overlay_EndWindowDraw() {
   if (s_overlayDepth > 0) --s_overlayDepth;
 }
 
+uint32_t GR_Draw_Get_Colour() { return s_colour; }
+void GR_Draw_Set_Colour(uint32_t colour) { s_colour = colour; }
+float GR_Draw_Get_Depth() { return s_depth; }
+void GR_Draw_Set_Depth(float depth) { s_depth = depth; }
+
 int32_t NullDraw_TextCount() { return s_textCount; }
 const NullDrawText* NullDraw_Text(int32_t i) { return i >= 0 && i < s_textCount ? &s_texts[i] : nullptr; }
 int32_t NullDraw_VertexCount() { return s_vertexCount; }
-const NullVertex* NullDraw_Vertex(int32_t i) { return i >= 0 && i < s_vertexCount ? &s_vertices[i] : nullptr; }
 int32_t NullDraw_VerticesOutsideOverlay() { return s_outsideOverlay; }
-void NullDraw_Clear() { s_textCount = s_vertexCount = s_outsideOverlay = 0; }
+
+const uint8_t* NullDraw_LastBatch(int32_t* count, int32_t* primitiveType) {
+  Batch& b = LastBatch();
+  if (count) *count = b.count;
+  if (primitiveType) *primitiveType = b.primitive;
+  return b.count > 0 ? b.bytes.data() : nullptr;
+}
+
+void NullDraw_Clear() {
+  s_textCount = s_vertexCount = s_outsideOverlay = 0;
+  LastBatch() = Batch();
+}

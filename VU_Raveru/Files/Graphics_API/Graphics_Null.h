@@ -33,9 +33,12 @@ extern int32_t g_DisplayResetCountdown;
 void Display_Shutdown();
 
 // Drawing on the null device ------------------------------------------------
-// Nothing reaches a screen: texts and vertices are kept in a small log so
-// that their callers can be checked. The null font advances 8 pixels a byte.
+// Nothing reaches a screen: texts and the vertices reserved from the draw
+// batcher are kept in a small log so that their callers can be checked. The
+// null font advances 8 pixels a byte.
 
+// Primitive types of the draw batch.
+constexpr int32_t PR_LINESTRIP = 3;
 constexpr int32_t PR_TRIANGLELIST = 4;
 constexpr int32_t NULL_FONT_ADVANCE = 8;
 
@@ -45,17 +48,32 @@ struct NullVertex {
   uint32_t colour;
   float x, y, z;
 };
+// Line-primitive vertex {x, y, z, packed colour} (16 bytes).
+struct LineVertex {
+  float x, y, z;
+  uint32_t colour;
+};
 
 // Draws a text with the current font and colour.
 void Text_Draw(float x, float y, const char* text, int32_t separation, int32_t width);
 // Width in pixels of a text in the current font.
 int32_t Text_Width(const char* text, int32_t separation, int32_t width, int32_t flags);
-// count vertices of the primitive for the draw batcher to fill.
-NullVertex* VertexBuilder_AllocVerts(int32_t primitive, int32_t texture, int32_t format, int32_t count);
+// Reserves count vertices of a primitive with a texture (none: nullptr) and
+// a vertex size in bytes; where to write them (zeroed, valid until the next
+// call), nullptr for no vertices.
+void* VertexBuilder_AllocVerts(int32_t primitiveType, void* texture, int32_t vertexSize, int32_t count);
+// The texture the untextured line primitives draw with (none here).
+void* GR_Draw_LineTexture();
 // Window-pixel drawing: render states saved and an orthographic view of the
 // window's size, then restored.
 void Overlay_BeginWindowDraw();
 void Overlay_EndWindowDraw();
+
+// The current packed draw colour (alpha in the top byte) and depth.
+uint32_t GR_Draw_Get_Colour();
+void GR_Draw_Set_Colour(uint32_t colour);
+float GR_Draw_Get_Depth();
+void GR_Draw_Set_Depth(float depth);
 
 // The log of the null device.
 struct NullDrawText {
@@ -64,8 +82,12 @@ struct NullDrawText {
 };
 int32_t NullDraw_TextCount();
 const NullDrawText* NullDraw_Text(int32_t i);
+// Vertices reserved since the log was cleared.
 int32_t NullDraw_VertexCount();
-const NullVertex* NullDraw_Vertex(int32_t i);
-// Vertices allocated outside Overlay_BeginWindowDraw / Overlay_EndWindowDraw.
+// Vertices reserved outside Overlay_BeginWindowDraw / Overlay_EndWindowDraw.
 int32_t NullDraw_VerticesOutsideOverlay();
+// The last run reserved: its vertex bytes (nullptr when none since the log
+// was cleared), count and primitive type.
+const uint8_t* NullDraw_LastBatch(int32_t* count, int32_t* primitiveType);
+// Empties the log; the draw colour and depth stay.
 void NullDraw_Clear();

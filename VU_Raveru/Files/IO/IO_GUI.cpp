@@ -237,7 +237,7 @@ void VirtualKeys_Draw() {
     if (!(key.m_flags & VIRTUAL_KEY_SHOWN)) continue;
     const float l = key.m_left * sx + ox, t = key.m_top * sy + oy;
     const float r = key.m_right * sx + ox, b = key.m_bottom * sy + oy;
-    NullVertex* v = VertexBuilder_AllocVerts(PR_TRIANGLELIST, -1, 0, 6);
+    auto* v = static_cast<NullVertex*>(VertexBuilder_AllocVerts(PR_TRIANGLELIST, nullptr, sizeof(NullVertex), 6));
     if (!v) break;
     const float corners[6][2] = {{l, t}, {r, t}, {r, b}, {r, b}, {l, b}, {l, t}};
     for (int c = 0; c < 6; ++c) v[c] = NullVertex{0.0f, 0.0f, 0xFFFFFFFFu, corners[c][0], corners[c][1], 0.5f};

@@ -12,7 +12,9 @@
 #include "VU_Raveru/Files/IO/IO_Gamepad.h"
 #include "VU_Raveru/Files/IO/IO_Interaction.h"
 #include "VU_Raveru/Files/IO/IO_RawInput.h"
+#include "VU_Raveru/Files/Room/Room_Table.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
+#include "VU_Raveru/Files/Run/Run_Room.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "VU_Raveru/Win32/Runner_CommandLine.h"
 #include "VU_Raveru/Win32/Window.h"
@@ -469,3 +471,23 @@ void IO_QueueSystemEvent(const char* eventType, int32_t padIndex) {
   if (g_pIO_QueueSystemEvent) g_pIO_QueueSystemEvent(map);
   else QueueAsyncEventMap(map, 75);
 }
+
+// --- room coordinates ----------------------------------------------------------
+
+namespace {
+double MouseToRoom(int32_t device, bool vertical) {
+  if (static_cast<uint32_t>(device) >= static_cast<uint32_t>(IO_MOUSE_DEVICES)) return 0.0;
+  const int32_t raw = vertical ? g_IO.m_rawY[device] : g_IO.m_rawX[device];
+  if (g_pCurrentRoom == nullptr) return raw;
+  int32_t left, top, right, bottom;
+  Window_GetAppSurfaceRect(&left, &top, &right, &bottom);
+  const int32_t start = vertical ? top : left;
+  const int32_t extent = vertical ? bottom - top : right - left;
+  const int32_t roomExtent = vertical ? g_pCurrentRoom->m_height : g_pCurrentRoom->m_width;
+  if (extent <= 0) return raw;
+  return static_cast<double>(raw - start) * roomExtent / extent;
+}
+}  // namespace
+
+double Mouse_GetRoomX(int32_t device) { return MouseToRoom(device, false); }
+double Mouse_GetRoomY(int32_t device) { return MouseToRoom(device, true); }

@@ -136,3 +136,10 @@ bool InputRecorder_IsPlaying();
 extern void (*g_pIO_QueueSystemEvent)(int32_t mapIndex);
 // Builds and queues a system event map {"event_type": type[, "pad_index": pad]}.
 void IO_QueueSystemEvent(const char* eventType, int32_t padIndex);
+
+// The mouse position of a device (0..9) in room coordinates: without a room
+// the device's window position; with one, the window position with the
+// application surface's letterbox removed, scaled by room size over the
+// drawn size. 0 for any other device.
+double Mouse_GetRoomX(int32_t device);
+double Mouse_GetRoomY(int32_t device);

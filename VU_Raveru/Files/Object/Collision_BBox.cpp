@@ -3,30 +3,15 @@
 #include <math.h>
 
 #include "VU_Raveru/Files/Code/Code_Error.h"
-#include "VU_Raveru/Files/Debug/Profiler.h"
 #include "VU_Raveru/Files/Object/Instance.h"
 #include "VU_Raveru/Files/Object/Object_Table.h"
 #include "VU_Raveru/Files/Run/Options.h"
 #include "VU_Raveru/Files/Sprite/Sprite_Collision.h"
+#include "VU_Raveru/Platform/ProfilerScope.h"
 
 namespace {
 constexpr float kDegToRad = 3.1415927f / 180.0f;
 constexpr uint32_t kGone = INSTFLAG_MARKED_DESTROYED | INSTFLAG_DESTROY_DEFERRED;
-
-class ProfileScope {
- public:
-  ProfileScope(int32_t kind, int32_t id) : m_open(Profiler::IsRunning()) {
-    if (m_open) Profiler::BeginScope(kind, id);
-  }
-  ~ProfileScope() {
-    if (m_open) Profiler::EndScope();
-  }
-  ProfileScope(const ProfileScope&) = delete;
-  ProfileScope& operator=(const ProfileScope&) = delete;
-
- private:
-  bool m_open;
-};
 
 int32_t MaskSpriteOf(const CInstance* inst) { return inst->mask_index >= 0 ? inst->mask_index : inst->sprite_index; }
 
@@ -192,7 +177,7 @@ void CInstance::UpdateSkeletonBoundingBox(bool updateTree) {
 
 void CInstance::ComputeBoundingBox(bool updateTree) {
   const InstanceBBox old = m_bbox;
-  ProfileScope scope(6, 2);
+  ProfilerScope scope(6, 2);
   const bool compat = g_fCollisionCompatibility;
 
   SpriteCollisionInfo info;
@@ -456,7 +441,7 @@ bool CInstance::CollisionSkeleton(CInstance* other, bool precise) {
 }
 
 bool CInstance::CollisionInstance(CInstance* b, bool recompute) {
-  ProfileScope scope(6, 1);
+  ProfilerScope scope(6, 1);
   CInstance* a = this;
   if (!b || a == b || (a->m_instFlags & kGone) || (b->m_instFlags & kGone)) return false;
   if (a->CollidesBySkeleton()) return a->CollisionSkeleton(b, true);

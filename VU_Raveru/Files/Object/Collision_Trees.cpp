@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "VU_Raveru/Files/Code/RValue.h"
-#include "VU_Raveru/Files/Debug/Profiler.h"
 #include "VU_Raveru/Files/Object/Collision_BBox.h"
 #include "VU_Raveru/Files/Object/Event_Dispatch.h"
 #include "VU_Raveru/Files/Object/Instance.h"
@@ -13,6 +12,7 @@
 #include "VU_Raveru/Files/Run/Options.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
 #include "VU_Raveru/Files/Sprite/Sprite_Collision.h"
+#include "VU_Raveru/Platform/ProfilerScope.h"
 
 namespace {
 constexpr uint32_t kSkipped = INSTFLAG_MARKED_DESTROYED | INSTFLAG_DEACTIVATED | INSTFLAG_DESTROY_DEFERRED;
@@ -76,21 +76,6 @@ void RecreateTrees() {
   DeleteTrees();
   for (CollisionTree*& tree : s_pTrees) tree = new CollisionTree(1024);
 }
-
-class ProfileScope {
- public:
-  ProfileScope(int32_t kind, int32_t id) : m_open(Profiler::IsRunning()) {
-    if (m_open) Profiler::BeginScope(kind, id);
-  }
-  ~ProfileScope() {
-    if (m_open) Profiler::EndScope();
-  }
-  ProfileScope(const ProfileScope&) = delete;
-  ProfileScope& operator=(const ProfileScope&) = delete;
-
- private:
-  bool m_open;
-};
 
 struct SearchContext {
   CInstance* m_pSelf;
@@ -281,7 +266,7 @@ void CollisionPair::Process(CInstance* e, CInstance* w) {
 }
 
 void Collision_EventPass() {
-  ProfileScope scope(6, 0);
+  ProfilerScope scope(6, 0);
   s_pairs.clear();
   Collision_FlushPending();
 

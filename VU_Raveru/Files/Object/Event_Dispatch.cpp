@@ -11,6 +11,8 @@
 #include "VU_Raveru/Files/Run/Run_Frame.h"
 #include "VU_Raveru/Files/Run/Run_Room.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
+#include "VU_Raveru/Files/Timeline/Timeline.h"
+#include "VU_Raveru/Files/Code/Code_Script.h"
 
 int32_t g_EventDispatchDepth = 0;
 
@@ -25,29 +27,38 @@ constexpr uint32_t kFlagUiLayer = 0x2000000;
 // Other and PreCreate.
 constexpr uint32_t kPendingTypes = 0x4087;
 
+// Event type of a running timeline moment.
+constexpr int32_t TIMELINE_EVENT_TYPE = 100000;
+
 bool IsInstance(const CInstance* self) { return self && self->m_kind == OBJECT_KIND_INSTANCE; }
 
-// The current event values and the depth, given back on every exit (an
-// exception that a script catches further out must not leave them behind).
-class DispatchScope {
+// The current event values, given back on every exit (an exception that a
+// script catches further out must not leave them behind).
+class EventValuesScope {
  public:
-  DispatchScope(int32_t type, int32_t number, int32_t object)
+  EventValuesScope(int32_t type, int32_t number, int32_t object)
       : m_type(g_CurrentEventType), m_number(g_CurrentEventNumber), m_object(g_CurrentEventObject) {
     g_CurrentEventType = type;
     g_CurrentEventNumber = number;
     g_CurrentEventObject = object;
   }
-  ~DispatchScope() {
+  ~EventValuesScope() {
     g_CurrentEventType = m_type;
     g_CurrentEventNumber = m_number;
     g_CurrentEventObject = m_object;
-    --g_EventDispatchDepth;
   }
-  DispatchScope(const DispatchScope&) = delete;
-  DispatchScope& operator=(const DispatchScope&) = delete;
+  EventValuesScope(const EventValuesScope&) = delete;
+  EventValuesScope& operator=(const EventValuesScope&) = delete;
 
  private:
   int32_t m_type, m_number, m_object;
+};
+
+// A handler's scope: its event values and one level of dispatch depth.
+class DispatchScope : public EventValuesScope {
+ public:
+  using EventValuesScope::EventValuesScope;
+  ~DispatchScope() { --g_EventDispatchDepth; }
 };
 
 // Steps shared by both dispatch forms: handler lookup, depth guard, run.
@@ -96,7 +107,8 @@ void PerformEventDirect(CInstance* self, CInstance* other, int32_t objectIndex, 
 bool PerformInstanceEvent(CInstance* self, CInstance* other, int32_t type, int32_t number) {
   if (!self) return false;
   try {
-    return PerformEvent(self, other, self->i_objectIndex, type, number, false);
+    // A struct has no object: PerformEvent reports it.
+    return PerformEvent(self, other, IsInstance(self) ? self->i_objectIndex : -1, type, number, false);
   } catch (XevQTXException& e) {
     Error_UnhandledException(XevQTXException::GetValue(&e));
   }
@@ -109,6 +121,23 @@ void PerformEventAll(int32_t type, int32_t number) {
     if (!(instance->m_instFlags & (kFlagDestroyed | kFlagDeactivated | kFlagDestroyDeferred)))
       PerformEvent(instance, instance, instance->i_objectIndex, type, number, false);
     instance = instance->m_pNext;
+  }
+}
+
+void PerformTimelineMoment(CInstance* self, CInstance* other, int32_t timelineIndex, int32_t moment) {
+  if (New_Room != ROOM_CHANGE_NONE) return;
+  CTimeLine* timeline = TimeLine_GetByIndex(timelineIndex);
+  if (!timeline) return;
+  TimeLineEntry entry = timeline->GetMomentEntry(moment);
+  if (entry == 0) return;
+  EventValuesScope scope(TIMELINE_EVENT_TYPE, timeline->GetMomentTime(moment), timelineIndex);
+  if (TimeLineEntry_IsScript(entry)) {
+    int32_t script = TimeLineEntry_Script(entry);
+    RValue result = RValue_Undefined();
+    Script_Run(script > 99999 ? script : script + 100000, self, other, 0, &result, nullptr);
+    RValue_Destroy(&result);
+  } else if (CEvent* event = TimeLineEntry_Event(entry)) {
+    event->Execute(self, other);
   }
 }
 

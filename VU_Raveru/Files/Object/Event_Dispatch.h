@@ -22,6 +22,11 @@ bool PerformInstanceEvent(CInstance* self, CInstance* other, int32_t type, int32
 // Every live instance of the room's active list, unless a room change is
 // pending.
 void PerformEventAll(int32_t type, int32_t number);
+// One moment (by index) of a timeline as an event: event_type 100000,
+// event_object the timeline, event_number the moment's time. Nothing while
+// a room change is pending or when the moment has no handler; the dispatch
+// depth is not touched.
+void PerformTimelineMoment(CInstance* self, CInstance* other, int32_t timelineIndex, int32_t moment);
 void Event_Quit();
 
 // Puts PerformEventAll and PerformInstanceEvent in the frame's hook table.

@@ -19,13 +19,27 @@
 #include "VU_Raveru/Files/Room/Room_Table.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
 #include "VU_Raveru/Files/Run/Run_Room.h"
+#include "VU_Raveru/Files/Sprite/Sprite_Collision.h"
 #include "VU_Raveru/Files/Timeline/TimeSource.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "VU_Raveru/Platform/Mutex.h"
 #include "VU_Raveru/Platform/ProfilerScope.h"
 
 bool (*g_pDeferredCallJsonParser)(RValue* value, const char* text) = nullptr;
-bool (*g_pEventPassInstanceBox)(CInstance* instance, InstanceBBox* box) = nullptr;
+namespace {
+// An instance has a box when its sprite or its mask names a sprite the
+// collision source knows; a dirty box is brought up to date first.
+bool SpriteInstanceBox(CInstance* instance, InstanceBBox* box) {
+  SpriteCollisionInfo info;
+  if (!Sprite_GetCollisionInfo(instance->sprite_index, &info) && !Sprite_GetCollisionInfo(instance->mask_index, &info))
+    return false;
+  if (instance->m_instFlags & INSTFLAG_BBOX_DIRTY) instance->ComputeBoundingBox(true);
+  *box = instance->m_bbox;
+  return true;
+}
+}  // namespace
+
+bool (*g_pEventPassInstanceBox)(CInstance* instance, InstanceBBox* box) = SpriteInstanceBox;
 bool (*g_pEventPassViewCamera)(int32_t view, float corners[8]) = nullptr;
 
 namespace {
@@ -209,38 +223,6 @@ void AlarmPass() {
   }
 }
 
-namespace {
-// One moment of a timeline as an event (type 100000, object the timeline,
-// number the moment's time).
-void RunTimelineMoment(CInstance* instance, int32_t timelineIndex, int32_t moment) {
-  if (New_Room != ROOM_CHANGE_NONE) return;
-  CTimeLine* timeline = TimeLine_GetByIndex(timelineIndex);
-  if (!timeline) return;
-  TimeLineEntry entry = timeline->GetMomentEntry(moment);
-  if (entry == 0) return;
-  int32_t savedType = g_CurrentEventType, savedNumber = g_CurrentEventNumber, savedObject = g_CurrentEventObject;
-  g_CurrentEventType = 100000;
-  g_CurrentEventObject = timelineIndex;
-  g_CurrentEventNumber = timeline->GetMomentTime(moment);
-  struct Restore {
-    int32_t t, n, o;
-    ~Restore() {
-      g_CurrentEventType = t;
-      g_CurrentEventNumber = n;
-      g_CurrentEventObject = o;
-    }
-  } restore{savedType, savedNumber, savedObject};
-  if (TimeLineEntry_IsScript(entry)) {
-    int32_t script = TimeLineEntry_Script(entry);
-    RValue result = RValue_Undefined();
-    Script_Run(script > 99999 ? script : script + 100000, instance, instance, 0, &result, nullptr);
-    RValue_Destroy(&result);
-  } else if (CEvent* event = TimeLineEntry_Event(entry)) {
-    event->Execute(instance, instance);
-  }
-}
-}  // namespace
-
 void TimelinePass() {
   if (!g_pCurrentRoom) return;
   int64_t stamp = EventPass_Begin();
@@ -253,35 +235,31 @@ void TimelinePass() {
       int32_t index = state->timeline_index;
       CTimeLine* timeline = TimeLine_GetByIndex(index);
       if (timeline && timeline->GetMomentCount() > 0) {
-        double p = state->timeline_position, q = state->timeline_positionprevious, s = state->timeline_speed;
-        double target;
+        const float p = state->timeline_position, q = state->timeline_positionprevious;
+        const float s = state->timeline_speed, target = p + s;
         if (s == 0) {
-          target = p;
           int32_t end = timeline->FirstMomentAtOrAfter(p);
-          for (int32_t m = timeline->FirstMomentAtOrAfter(q); m < end; ++m) RunTimelineMoment(instance, index, m);
+          for (int32_t m = timeline->FirstMomentAtOrAfter(q); m < end; ++m)
+            PerformTimelineMoment(instance, instance, index, m);
         } else if (s > 0) {
-          target = p + s;
-          int32_t end = timeline->FirstMomentAtOrAfter(p + s);
-          for (int32_t m = timeline->FirstMomentAtOrAfter(p); m < end; ++m) RunTimelineMoment(instance, index, m);
+          int32_t end = timeline->FirstMomentAtOrAfter(target);
+          for (int32_t m = timeline->FirstMomentAtOrAfter(p); m < end; ++m)
+            PerformTimelineMoment(instance, instance, index, m);
         } else {
-          target = p + s;
-          int32_t end = timeline->FirstMomentAtOrAfter(p + s);
+          int32_t end = timeline->FirstMomentAtOrAfter(target);
           for (int32_t m = timeline->LastMomentAtOrBefore(p); m >= 0 && m > end; --m)
-            RunTimelineMoment(instance, index, m);
+            PerformTimelineMoment(instance, instance, index, m);
         }
-        // Moments may have moved the position themselves; the state may
-        // even be gone if a moment destroyed the instance's record.
-        state = static_cast<CInstancePathState*>(instance->m_pPathState);
-        if (state) {
-          if (state->timeline_position == static_cast<float>(p)) state->timeline_position = static_cast<float>(target);
-          state->timeline_positionprevious = static_cast<float>(p);
-          if (instance->m_instFlags & INSTFLAG_TIMELINE_LOOP) {
-            float last = static_cast<float>(timeline->GetMomentTime(timeline->GetMomentCount() - 1));
-            if (s < 0) {
-              if (state->timeline_position < 0) state->timeline_position = last;
-            } else if (state->timeline_position > last) {
-              state->timeline_position = 0;
-            }
+        // A moment may have moved the position itself; then it stays.
+        state = Instance_GetPathState(instance, true);
+        if (state->timeline_position == p) CInstance_SetTimelinePosition(instance, s == 0 ? p : target);
+        CInstance_SetTimelinePositionPrevious(instance, p);
+        if (instance->m_instFlags & INSTFLAG_TIMELINE_LOOP) {
+          float last = static_cast<float>(timeline->GetMomentTime(timeline->GetMomentCount() - 1));
+          if (s < 0) {
+            if (state->timeline_position < 0) CInstance_SetTimelinePosition(instance, last);
+          } else if (state->timeline_position > last) {
+            CInstance_SetTimelinePosition(instance, 0);
           }
         }
       }
@@ -427,6 +405,8 @@ void EventPasses_InstallHooks() {
   h.EndStepPass = EndStepHook;
   h.AlarmPass = AlarmPass;
   h.TimelinePass = TimelinePass;
+  // Friction and gravity of the motion step.
+  h.UpdateSpeed = [](CInstance* instance) { instance->ApplyFrictionAndGravity(); };
   h.TimeSourcePass = TimeSourceStep;
   h.AdvanceTimeSources = TimeSource_AdvanceRoots;
   h.BoundaryPass = OutsidePass;

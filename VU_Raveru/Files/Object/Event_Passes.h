@@ -45,8 +45,8 @@ bool PauseEvent_IsPaused();
 void PauseEvent_Reset();
 
 // Bounding box of an instance whose sprite or mask names an existing
-// sprite (recomputed first when dirty); false when it has none. Set by the
-// sprite and collision code; until then no instance has a box.
+// sprite (recomputed first when dirty); false when it has none. Asks the
+// sprite collision source unless replaced.
 extern bool (*g_pEventPassInstanceBox)(CInstance* instance, InstanceBBox* box);
 // The four corners (x0, y0, ..., x3, y3) of view v's camera rectangle in
 // the room, brought up to date first; false when the view has no camera.

@@ -8,26 +8,15 @@
 #include "VU_Raveru/Files/Code/Code_Load.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
 #include "VU_Raveru/Files/Object/Instance_PathState.h"
-#include "VU_Raveru/Files/Path/Path_Draw.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
+#include "VU_Raveru/Platform/ByteRead.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
 namespace {
 
 constexpr const char* kTag = "Files\\Path\\Path_Main.cpp";
-
-uint32_t Word(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-float Float(const uint8_t* p) {
-  float v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-bool Fits(size_t fileSize, uint64_t offset, uint64_t n) { return offset <= fileSize && n <= fileSize - offset; }
 
 PathPoint Mid(const PathPoint& a, const PathPoint& b) {
   return PathPoint{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.speed + b.speed) * 0.5f};
@@ -342,19 +331,19 @@ float CPath::GetSpeedAt(float t) const {
 
 bool CPath::LoadFromRecord(const uint8_t* record, const uint8_t* fileStart, size_t fileSize) {
   uint64_t at = static_cast<uint64_t>(record - fileStart);
-  if (!Fits(fileSize, at, 20)) return false;
-  uint32_t p = Word(record + 16);
-  if (p > 0x7fffffffu || !Fits(fileSize, at + 20, static_cast<uint64_t>(p) * 12)) return false;
+  if (!ByteRangeFits(fileSize, at, 20)) return false;
+  uint32_t p = ReadU32(record + 16);
+  if (p > 0x7fffffffu || !ByteRangeFits(fileSize, at + 20, static_cast<uint64_t>(p) * 12)) return false;
   Clear();
-  m_kind = static_cast<int32_t>(Word(record + 4));
-  m_closed = Word(record + 8) != 0 ? 1 : 0;
-  m_precision = static_cast<int32_t>(Word(record + 12));
+  m_kind = static_cast<int32_t>(ReadU32(record + 4));
+  m_closed = ReadU32(record + 8) != 0 ? 1 : 0;
+  m_precision = static_cast<int32_t>(ReadU32(record + 12));
   m_pointCount = m_pointCapacity = static_cast<int32_t>(p);
   if (p > 0) {
     m_pPoints = Resize<PathPoint>(nullptr, m_pointCount);
     for (uint32_t i = 0; i < p; ++i) {
       const uint8_t* q = record + 20 + 12 * static_cast<size_t>(i);
-      m_pPoints[i] = PathPoint{Float(q), Float(q + 4), Float(q + 8)};
+      m_pPoints[i] = PathPoint{ReadF32(q), ReadF32(q + 4), ReadF32(q + 8)};
     }
   }
   Compute();
@@ -371,7 +360,7 @@ void CPath::Draw(float x, float y, bool absolute) const {
   if (n == 0) return;
   if (m_closed) ++n;
   auto* v = static_cast<LineVertex*>(
-      VertexBuilder_AllocVerts(PRIMITIVE_LINE_STRIP, GR_Draw_LineTexture(), sizeof(LineVertex), n));
+      VertexBuilder_AllocVerts(PR_LINESTRIP, GR_Draw_LineTexture(), sizeof(LineVertex), n));
   if (!v) return;
   const float z = GR_Draw_Get_Depth();
   const uint32_t colour = GR_Draw_Get_Colour();
@@ -495,12 +484,12 @@ bool Path_Load(const uint8_t* chunk, uint32_t size, const uint8_t* fileStart) {
   if (size < 4) return false;
   size_t fileSize = static_cast<size_t>(chunk - fileStart) + size;
   if (fileStart == g_GameCode.m_pFileStart && g_GameCode.m_fileSize != 0) fileSize = g_GameCode.m_fileSize;
-  uint32_t n = Word(chunk);
+  uint32_t n = ReadU32(chunk);
   if (static_cast<uint64_t>(n) * 4 > size - 4) return false;
   if (n > 0) GrowTo(static_cast<int32_t>(n));
   s_count = static_cast<int32_t>(n);
   for (uint32_t i = 0; i < n; ++i) {
-    uint32_t at = Word(chunk + 4 + 4 * static_cast<size_t>(i));
+    uint32_t at = ReadU32(chunk + 4 + 4 * static_cast<size_t>(i));
     if (at == 0) continue;
     auto* path = new CPath();
     // A record cut off by the end of the file is corrupt.
@@ -509,7 +498,7 @@ bool Path_Load(const uint8_t* chunk, uint32_t size, const uint8_t* fileStart) {
       return false;
     }
     s_ppPaths[i] = path;
-    uint32_t name = Word(fileStart + at);
+    uint32_t name = ReadU32(fileStart + at);
     if (name != 0 && name < fileSize) {
       const char* text = reinterpret_cast<const char*>(fileStart + name);
       size_t length = strnlen(text, fileSize - name);

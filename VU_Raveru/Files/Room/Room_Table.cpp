@@ -30,13 +30,6 @@ int32_t s_orderCount = 0;
 int32_t s_lastInstanceId = 0;
 int32_t s_lastTileId = 0;
 
-
-float ReadF32(const uint8_t* p) {
-  float v;
-  memcpy(&v, p, sizeof v);
-  return v;
-}
-
 // A text of the file image at an offset (null for 0).
 const char* FileText(uint32_t offset) {
   if (offset == 0 || g_GameCode.m_pFileStart == nullptr || offset >= g_GameCode.m_fileSize) return nullptr;

@@ -333,13 +333,17 @@ void Run_Update() {
   bool physicsStepped = false;
   if (h.PhysicsStep) physicsStepped = h.PhysicsStep(static_cast<int32_t>(g_GameClock.GetFPS()), false);
   if (!physicsStepped) {
-    // The instances that exist before the pass; those made by an
-    // end-of-path event wait for the next frame.
+    // A pass like the event passes: it reads and advances the pass counter
+    // and skips destroyed, deactivated and deferred-destroy instances and
+    // those made after it began (by an end-of-path event), which wait for
+    // the next frame.
+    const int64_t stamp = g_EventPassCounter++;
+    constexpr uint32_t skip = INSTFLAG_MARKED_DESTROYED | INSTFLAG_DEACTIVATED | INSTFLAG_DESTROY_DEFERRED;
     InstanceSet before;
     InstanceLists_CollectRoom(&before);
     for (int32_t i = 0; i < before.m_count; ++i) {
       CInstance* inst = before.m_pItems[i];
-      if (inst->m_instFlags & (INSTFLAG_DESTROYED | INSTFLAG_DEACTIVATED)) continue;
+      if ((inst->m_instFlags & skip) || inst->m_eventStamp > stamp) continue;
       if (h.UpdateSpeed) h.UpdateSpeed(inst);
       if (h.AdvancePath && h.AdvancePath(inst) && h.PerformInstanceEvent) h.PerformInstanceEvent(inst, inst, 7, 8);
       // Through the setter, so the collision trees hear of the move.

@@ -106,7 +106,7 @@ void RunCode(CCode* code, CInstance* self, CInstance* other, const char* name) {
 // change is pending and neither the instance nor the room persists.
 bool RunsPlacedCode(const CInstance* instance, const CRoom* room) {
   if (New_Room == ROOM_CHANGE_NONE) return true;
-  return (instance->m_instFlags & (INSTFLAG_PERSISTENT | INSTFLAG_CARRIED_OVER)) != 0 || room->m_persistent;
+  return (instance->m_instFlags & (INSTFLAG_PERSISTENT | INSTFLAG_COLLISION_SPACE_1)) != 0 || room->m_persistent;
 }
 
 const RoomInstanceRecord* FindPlaced(const RoomRecord* resource, int32_t id) {
@@ -347,7 +347,7 @@ void EndRoom(bool gameEnding) {
       RoomList_Remove(instance);
       uint32_t flags = instance->m_instFlags;
       if (!(flags & (INSTFLAG_DESTROYED | INSTFLAG_DEACTIVATED | INSTFLAG_PERSISTENT | INSTFLAG_MARKED |
-                     INSTFLAG_CARRIED_OVER))) {
+                     INSTFLAG_COLLISION_SPACE_1))) {
         if (instance->m_pObject) instance->m_pObject->RemoveInstance(instance);
         InstanceIdMap_Remove(instance);
       }
@@ -404,9 +404,9 @@ void Run_CollectPersistentInstances() {
     uint32_t flags = instance->m_instFlags;
     bool keep;
     if (flags & INSTFLAG_DEACTIVATED)
-      keep = (flags & INSTFLAG_CARRIED_OVER) != 0;
+      keep = (flags & INSTFLAG_COLLISION_SPACE_1) != 0;
     else
-      keep = (flags & INSTFLAG_CARRIED_OVER) ||
+      keep = (flags & INSTFLAG_COLLISION_SPACE_1) ||
              (!(flags & (INSTFLAG_DESTROYED | INSTFLAG_MARKED)) && (flags & INSTFLAG_PERSISTENT));
     if (!keep) continue;
     Run_KeepPersistentInstance(instance);
@@ -427,7 +427,7 @@ void Run_PlacePersistentInstances() {
     if (holder && holder != kept) {
       // The room's own instance of that id takes the kept one's state.
       CopyInstanceState(holder, kept);
-      holder->m_instFlags &= ~(INSTFLAG_ON_LAYER | INSTFLAG_CARRIED_OVER | INSTFLAG_UI_SPACE | INSTFLAG_NOT_IN_ROOM);
+      holder->m_instFlags &= ~(INSTFLAG_ON_LAYER | INSTFLAG_COLLISION_SPACE | INSTFLAG_NOT_IN_ROOM);
       holder->m_instFlags |= INSTFLAG_SKIP_CREATION;
       // The kept instance is left to the collector.
       GC_RemoveRoot(kept);
@@ -436,9 +436,9 @@ void Run_PlacePersistentInstances() {
     }
     if (!kept->m_pObject) kept->m_pObject = Object_Find(kept->i_objectIndex);
     if (!(kept->m_instFlags & INSTFLAG_DEACTIVATED) && kept->m_pObject) kept->m_pObject->AddInstance(kept);
-    kept->m_instFlags |= INSTFLAG_PLACED;
+    kept->m_instFlags |= INSTFLAG_BBOX_DIRTY;
     RoomList_Add(kept);
-    if (!(kept->m_instFlags & INSTFLAG_CARRIED_OVER)) kept->m_instFlags &= ~INSTFLAG_ON_LAYER;
+    if (!(kept->m_instFlags & INSTFLAG_COLLISION_SPACE_1)) kept->m_instFlags &= ~INSTFLAG_ON_LAYER;
     InstanceIdMap_Add(kept);
     kept->m_instFlags &= ~INSTFLAG_NOT_IN_ROOM;
     kept->m_instFlags |= INSTFLAG_SKIP_CREATION;

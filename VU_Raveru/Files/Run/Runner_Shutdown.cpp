@@ -14,6 +14,7 @@
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "VU_Raveru/Files/Run/Run_Room.h"
 #include "VU_Raveru/Files/Sound/Audio_Null.h"
+#include "VU_Raveru/Files/Timeline/TimeSource.h"
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn.h"
 #include "VU_Raveru/Win32/Window.h"
 
@@ -42,8 +43,10 @@ void ShutdownSequence() {
   // Backgrounds, tilesets and textures: nothing held by the null device.
   Script_Free();
   Variable_BuiltIn_Clear();
-  // Fonts, text drawing, file builtins, timelines and time sources: none
-  // built yet.
+  // Fonts, text drawing and file builtins: none built yet. Timelines go
+  // with the game data; the time sources (with the callbacks they hold) go
+  // here.
+  TimeSource_Shutdown();
   GameData_Free();
   // Clipboard and the profiler keep nothing.
   Audio_Quit();

@@ -13,25 +13,18 @@
 #include "VU_Raveru/Files/Object/Event_Context.h"
 #include "VU_Raveru/Files/Object/Object_Table.h"
 #include "VU_Raveru/Files/Timeline/Timeline_Names.h"
+#include "VU_Raveru/Platform/ByteRead.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
 namespace {
 
 constexpr const char* kTag = "Files\\Timeline\\Timeline.cpp";
 
+// Never destroyed: timelines left at exit stay reachable.
 std::vector<CTimeLine*>& Table() {
-  static std::vector<CTimeLine*> table;
-  return table;
+  static std::vector<CTimeLine*>* table = new std::vector<CTimeLine*>;
+  return *table;
 }
-
-uint32_t Word(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-// Whether [offset, offset + n) lies inside the file.
-bool Fits(size_t fileSize, uint64_t offset, uint64_t n) { return offset <= fileSize && n <= fileSize - offset; }
 
 void DeleteEntry(TimeLineEntry entry) {
   if (entry != 0 && !TimeLineEntry_IsScript(entry)) delete TimeLineEntry_Event(entry);
@@ -139,18 +132,18 @@ void CTimeLine::Clear() {
 void CTimeLine::LoadFromRecord(const uint8_t* record, const uint8_t* fileStart, size_t fileSize) {
   Clear();
   uint64_t at = static_cast<uint64_t>(record - fileStart);
-  if (!Fits(fileSize, at, 8)) return;
-  uint32_t m = Word(record + 4);
+  if (!ByteRangeFits(fileSize, at, 8)) return;
+  uint32_t m = ReadU32(record + 4);
   // A count the file cannot hold reads no moments.
-  if (!Fits(fileSize, at + 8, static_cast<uint64_t>(m) * 8)) return;
+  if (!ByteRangeFits(fileSize, at + 8, static_cast<uint64_t>(m) * 8)) return;
   Reserve(static_cast<int32_t>(m));
   for (uint32_t k = 0; k < m; ++k) {
     const uint8_t* moment = record + 8 + 8 * static_cast<size_t>(k);
-    int32_t time = static_cast<int32_t>(Word(moment));
-    uint32_t eventAt = Word(moment + 4);
+    int32_t time = static_cast<int32_t>(ReadU32(moment));
+    uint32_t eventAt = ReadU32(moment + 4);
     CEvent* event = new CEvent(nullptr, -1);
     // The event record: i32 number, then the action list.
-    if (eventAt != 0 && Fits(fileSize, eventAt, 8)) event->BindCode(fileStart + eventAt + 4, fileStart, fileSize);
+    if (eventAt != 0 && ByteRangeFits(fileSize, eventAt, 8)) event->BindCode(fileStart + eventAt + 4, fileStart, fileSize);
     m_pTimes[m_count] = time;
     m_pEntries[m_count] = static_cast<TimeLineEntry>(reinterpret_cast<uintptr_t>(event));
     ++m_count;
@@ -174,17 +167,17 @@ bool TimeLine_Load(const uint8_t* chunk, uint32_t size, const uint8_t* fileStart
   if (size < 4) return size == 0;
   size_t fileSize = static_cast<size_t>(chunk - fileStart) + size;
   if (fileStart == g_GameCode.m_pFileStart && g_GameCode.m_fileSize != 0) fileSize = g_GameCode.m_fileSize;
-  uint32_t n = Word(chunk);
+  uint32_t n = ReadU32(chunk);
   if (static_cast<uint64_t>(n) * 4 > size - 4) return false;
   Table().assign(n, nullptr);
   TimeLine_NamesResize(static_cast<int32_t>(n));
   for (uint32_t i = 0; i < n; ++i) {
-    uint32_t at = Word(chunk + 4 + 4 * static_cast<size_t>(i));
-    if (at == 0 || !Fits(fileSize, at, 8)) continue;
+    uint32_t at = ReadU32(chunk + 4 + 4 * static_cast<size_t>(i));
+    if (at == 0 || !ByteRangeFits(fileSize, at, 8)) continue;
     CTimeLine* timeline = new CTimeLine();
     timeline->LoadFromRecord(fileStart + at, fileStart, fileSize);
     Table()[i] = timeline;
-    uint32_t name = Word(fileStart + at);
+    uint32_t name = ReadU32(fileStart + at);
     if (name != 0 && name < fileSize)
       TimeLine_NameSet(static_cast<int32_t>(i), reinterpret_cast<const char*>(fileStart + name), false);
   }

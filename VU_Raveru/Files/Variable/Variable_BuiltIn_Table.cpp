@@ -1,5 +1,6 @@
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn_Table.h"
 #include "VU_Raveru/Files/Function/Function_Misc.h"
+#include "VU_Raveru/Files/IO/IO_Input.h"
 
 #include <cmath>
 #include <cstring>
@@ -774,7 +775,8 @@ int32_t s_inputKeyboardLastKey = 0;
 char s_inputLastChar[2] = {0, 0};
 RefString* s_pInputKeyboardString = nullptr;
 
-bool Get_mouse_xy(CInstance*, int32_t, RValue* out) { return Real(out, 0.0); }
+bool Get_mouse_x(CInstance*, int32_t, RValue* out) { return Real(out, Mouse_GetRoomX(0)); }
+bool Get_mouse_y(CInstance*, int32_t, RValue* out) { return Real(out, Mouse_GetRoomY(0)); }
 #define INPUT_INT(name, store)                                  \
   bool Get_##name(CInstance*, int32_t, RValue* out) { return Real(out, store); } \
   bool Set_##name(CInstance*, int32_t, const RValue* v) {       \
@@ -1042,8 +1044,8 @@ void Variable_BuiltIn_AddGlobals() {
   ADD_RW(view_object);
   ADD_RW(view_surface_id);
   ADD_RW(view_camera);
-  Variable_BuiltIn_Add("mouse_x", Get_mouse_xy, nullptr);
-  Variable_BuiltIn_Add("mouse_y", Get_mouse_xy, nullptr);
+  Variable_BuiltIn_Add("mouse_x", Get_mouse_x, nullptr);
+  Variable_BuiltIn_Add("mouse_y", Get_mouse_y, nullptr);
   ADD_RW(mouse_button);
   ADD_RW(mouse_lastbutton);
   ADD_RW(keyboard_key);

@@ -168,7 +168,7 @@ TEST(DataFileWriterTest, HeaderFieldsSitAtTheirOffsets) {
   g.configName.reset();
   g.projectName = "proj";
   g.displayName = "Shown";
-  g.firstInstanceId = 123456;
+  g.lastInstanceId = 123456;
   g.firstTileId = 7654321;
   g.gameIds = {11, 12, 13, 14, 15};
   g.windowWidth = 1280;

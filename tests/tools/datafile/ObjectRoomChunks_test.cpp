@@ -125,6 +125,8 @@ TEST(RoomChunkWriter, RecordViewsInstancesAndCreationOrder) {
   datafile::AddRooms(w, {room});
   Image img;
   img.bytes = w.Build(img.layout);
+  // The header's last instance id covers the placed ids.
+  EXPECT_EQ(img.U32(img.Chunk("GEN8") + 12), 100005u);
 
   uint32_t body = img.Chunk("ROOM");
   ASSERT_EQ(img.U32(body), 1u);

@@ -1,15 +1,13 @@
 // Shared set-up for the array builtin tests: the array, random and method
-// builtins registered, calls by name, arrays of reals built and read back,
-// and the debug console's text.
+// builtins registered, arrays of reals built and read back, and the debug
+// console's text.
 #pragma once
 #include <cmath>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "support/Runtime.h"
-#include "support/Values.h"
-#include "VU_Raveru/Files/Code/Code_Call.h"
+#include "tests/VU_Raveru/Files/Function/BuiltinFixture.h"
 #include "VU_Raveru/Files/Code/Code_Operators.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
@@ -17,12 +15,11 @@
 #include "VU_Raveru/Files/Function/Function_Array.h"
 #include "VU_Raveru/Files/Function/Function_Method.h"
 #include "VU_Raveru/Files/Function/Function_Random.h"
-#include "VU_Raveru/Files/Function/Function_Table.h"
 
-class ArrayTest : public RuntimeTest {
+class ArrayTest : public BuiltinTest {
  protected:
   void SetUp() override {
-    RuntimeTest::SetUp();
+    BuiltinTest::SetUp();
     Method_AddBuiltins();
     Array_AddBuiltins();
     Random_AddBuiltins();
@@ -35,30 +32,12 @@ class ArrayTest : public RuntimeTest {
     g_MathEpsilon = m_savedEpsilon;
     g_pCurrentSelf = nullptr;
     Method_ForgetCache();
-    Function_Free();
-    RuntimeTest::TearDown();
+    BuiltinTest::TearDown();
   }
 
   static std::string& Console() {
     static std::string text;
     return text;
-  }
-
-  // Calls a builtin by name; the result goes to result (released first).
-  static void Call(Value& result, const char* name, std::initializer_list<RValue> args) {
-    int32_t index = Function_FindBuiltin(name);
-    ASSERT_GE(index, 0) << name;
-    std::vector<RValue> values(args);
-    std::vector<RValue*> pointers;
-    for (RValue& v : values) pointers.push_back(&v);
-    Builtin_CallByIndex(nullptr, nullptr, &result.v, static_cast<int>(pointers.size()), index, pointers.data());
-  }
-  static double CallReal(const char* name, std::initializer_list<RValue> args) {
-    Value r;
-    Call(r, name, args);
-    uint32_t kind = RValue_Kind(&r.v);
-    EXPECT_TRUE(kind == VALUE_REAL || kind == VALUE_BOOL) << name;
-    return r->val;
   }
 
   // Makes v an array of the given reals.

@@ -1,49 +1,29 @@
-// Shared set-up for the data-structure tests: the ds builtins registered,
-// calls by name, and every structure destroyed afterwards.
+// Shared set-up for the data-structure tests: the ds builtins registered and
+// every structure destroyed afterwards.
 #pragma once
 #include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Function/Function_DS_Builtins.h"
 #include "VU_Raveru/Files/Function/Function_DS_List.h"
 #include "VU_Raveru/Files/Function/Function_DS_Map.h"
 #include "VU_Raveru/Files/Function/Function_DS_Tables.h"
-#include "VU_Raveru/Files/Function/Function_Table.h"
-#include "support/Runtime.h"
-#include "support/Values.h"
+#include "tests/VU_Raveru/Files/Function/BuiltinFixture.h"
 
-class DsTest : public RuntimeTest {
+class DsTest : public BuiltinTest {
  protected:
   void SetUp() override {
-    RuntimeTest::SetUp();
+    BuiltinTest::SetUp();
     DataStructures_RegisterFunctions();
   }
   void TearDown() override {
     DsTables_FreeAll();
     g_DsPrecision = 1e-08;
-    Function_Free();
-    RuntimeTest::TearDown();
+    BuiltinTest::TearDown();
   }
 
-  // Calls a builtin by name; the result is owned by the caller's Value.
-  static void Call(Value& result, const char* name, std::initializer_list<RValue> args) {
-    int32_t index = Function_FindBuiltin(name);
-    ASSERT_GE(index, 0) << name;
-    std::vector<RValue> values(args);
-    std::vector<RValue*> pointers;
-    for (RValue& v : values) pointers.push_back(&v);
-    Builtin_CallByIndex(nullptr, nullptr, &result.v, static_cast<int>(pointers.size()), index, pointers.data());
-  }
-  // The same when the result is a plain number.
-  static double CallReal(const char* name, std::initializer_list<RValue> args) {
-    Value r;
-    Call(r, name, args);
-    EXPECT_TRUE((r->kind & KIND_MASK) == VALUE_REAL || (r->kind & KIND_MASK) == VALUE_BOOL) << name;
-    return r->val;
-  }
   static RValue Handle(uint32_t type, int32_t index) { return testvalues::Ref(type, index); }
   static RValue NewList() {
     Value r;

@@ -3,51 +3,31 @@
 #include <string>
 #include <vector>
 
-#include "VU_Raveru/Files/Code/Code_Error.h"
-#include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Function/Function_DS_Grid.h"
+#include "VU_Raveru/Files/Function/Function_DS_Tables.h"
 #include "VU_Raveru/Files/Function/Function_File.h"
-#include "VU_Raveru/Files/Function/Function_Table.h"
-#include "VU_Raveru/Files/Run/Run_State.h"
-#include "tests/VU_Raveru/Files/IO/FileSandbox.h"
-#include "tests/support/Values.h"
+#include "VU_Raveru/Files/IO/LoadSave.h"
+#include "VU_Raveru/Win32/Runner_CommandLine.h"
+#include "tests/support/SandboxBuiltins.h"
 
 namespace {
 
-std::vector<std::string>& Reports() {
-  static std::vector<std::string> reports;
-  return reports;
-}
-
-class FileBuiltinTest : public FileSandbox {
+class FileBuiltinTest : public SandboxBuiltinTest {
  protected:
   void SetUp() override {
-    FileSandbox::SetUp();
-    Run_MarkMainThread();
-    Reports().clear();
-    Error_SetReportHook([](const char* m) { Reports().emplace_back(m); });
-    Function_Free();
+    SandboxBuiltinTest::SetUp();
     FileFunctions_Register();
   }
   void TearDown() override {
     FileTables_CloseAll();
-    Error_SetReportHook(nullptr);
-    FileSandbox::TearDown();
+    SandboxBuiltinTest::TearDown();
   }
 
-  static RValue S(const std::string& s) {
-    RValue v = testvalues::Undef();
-    RValue_SetString(&v, s.c_str());
-    return v;
-  }
+  static RValue S(const std::string& s) { return Str(s); }
   static RValue N(double d) { return testvalues::Real(d); }
   // The builtin's result: a real as its decimal text, a string in quotes.
   static std::string Call(const char* name, std::vector<RValue> args) {
-    int32_t index = Function_FindBuiltin(name);
-    EXPECT_GE(index, 0) << name;
-    RValue result = testvalues::Undef();
-    if (index >= 0)
-      g_pBuiltinFunctions[index].m_pFunction(&result, nullptr, nullptr, (int)args.size(), args.data());
-    for (RValue& a : args) RValue_Destroy(&a);
+    RValue result = RunBuiltin(name, std::move(args));
     std::string out;
     if (RValue_Kind(&result) == VALUE_REAL) {
       char text[64];
@@ -224,6 +204,32 @@ TEST_F(FileBuiltinTest, FileNumberRules) {
   EXPECT_EQ(Reports()[0], "Cannot open another file (maximum exceeded).");
   Call("file_bin_close", {N(9)});
   EXPECT_EQ(Num("file_bin_open", {S("many.bin"), N(1)}), 9);
+}
+
+TEST_F(FileBuiltinTest, ParameterWordsOfTheCommandLine) {
+  const char* line = "dru.exe -game \"my data.win\"";
+  for (int32_t pos = 0; line[pos];) pos = CommandLine_NextToken(pos, line);
+  EXPECT_EQ(Call("parameter_count", {}), "3");
+  EXPECT_EQ(Call("parameter_string", {N(0)}), "\"dru.exe\"");
+  EXPECT_EQ(Call("parameter_string", {N(2)}), "\"my data.win\"");
+  EXPECT_EQ(Call("parameter_string", {N(-1)}), "\"\"");
+  EXPECT_EQ(Call("parameter_string", {N(3)}), "\"\"");
+  CommandLine_ClearArguments();
+}
+
+TEST_F(FileBuiltinTest, LoadCsvReadsTheSaveArea) {
+  const char text[] = "a,\"b,c\"\r\n1,2\r\n";
+  ASSERT_TRUE(LoadSave_WriteSaveFile("table.csv", text, sizeof text - 1));
+  RValue handle = RunBuiltin("load_csv", {S("table.csv")});
+  ASSERT_EQ(RValue_Kind(&handle), VALUE_REF);
+  CDS_Grid* grid = DsGrid_Get(static_cast<int32_t>(static_cast<uint32_t>(handle.v64)));
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->m_width, 2);
+  EXPECT_EQ(grid->m_height, 2);
+  EXPECT_STREQ(RValue_GetStringOrEmpty(grid->Cell(1, 0)), "b,c");
+  EXPECT_STREQ(RValue_GetStringOrEmpty(grid->Cell(0, 1)), "1");
+  EXPECT_EQ(Call("load_csv", {S("missing.csv")}), "-1");
+  DsTables_FreeAll();
 }
 
 }  // namespace

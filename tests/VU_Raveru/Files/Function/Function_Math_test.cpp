@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "support/Runtime.h"
-#include "support/Values.h"
+#include "tests/VU_Raveru/Files/Function/BuiltinFixture.h"
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Operators.h"
 #include "VU_Raveru/Files/Function/Function_Math.h"
@@ -24,38 +23,18 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
 
-class MathTest : public RuntimeTest {
+class MathTest : public BuiltinTest {
  protected:
   void SetUp() override {
-    RuntimeTest::SetUp();
+    BuiltinTest::SetUp();
     Math_AddBuiltins();
     m_savedEpsilon = g_MathEpsilon;
   }
   void TearDown() override {
     g_MathEpsilon = m_savedEpsilon;
-    RValue_Destroy(&m_result);
-    Function_Free();
-    RuntimeTest::TearDown();
+    BuiltinTest::TearDown();
   }
 
-  // Calls a builtin by name with plain values; the result stays in m_result.
-  RValue& Call(const char* name, std::initializer_list<RValue> arguments) {
-    std::vector<RValue> values(arguments);
-    std::vector<RValue*> pointers;
-    for (RValue& v : values) pointers.push_back(&v);
-    int32_t index = Function_FindBuiltin(name);
-    EXPECT_GE(index, 0) << name;
-    Builtin_CallByIndex(nullptr, nullptr, &m_result, static_cast<int>(values.size()), index, pointers.data());
-    return m_result;
-  }
-  // The real result of a call; fails when the result is not a real.
-  double Real1(const char* name, std::initializer_list<RValue> arguments) {
-    RValue& r = Call(name, arguments);
-    EXPECT_EQ(RValue_Kind(&r), VALUE_REAL) << name;
-    return r.val;
-  }
-
-  RValue m_result = Undef();
   double m_savedEpsilon = 0;
 };
 
@@ -158,18 +137,18 @@ TEST_F(MathTest, PowersLogarithmsAndTrigonometry) {
 }
 
 TEST_F(MathTest, ArcsinReadsItsArgumentInSinglePrecision) {
-  EXPECT_TRUE(SameBits(Real1("arcsin", {Real(0.1)}), std::asin(static_cast<double>(0.1f))));
-  EXPECT_NE(Real1("arcsin", {Real(0.1)}), std::asin(0.1));
+  EXPECT_TRUE(SameBits(RealResult("arcsin", {Real(0.1)}), std::asin(static_cast<double>(0.1f))));
+  EXPECT_NE(RealResult("arcsin", {Real(0.1)}), std::asin(0.1));
   // The degree form reads a double.
-  EXPECT_TRUE(SameBits(Real1("darcsin", {Real(0.1)}), std::asin(0.1) * 180 / 3.141592653589793));
+  EXPECT_TRUE(SameBits(RealResult("darcsin", {Real(0.1)}), std::asin(0.1) * 180 / 3.141592653589793));
 }
 
 TEST_F(MathTest, DomainChecksUseTheEpsilon) {
-  EXPECT_EQ(Real1("sqrt", {Real(6.25)}), 2.5);
-  EXPECT_TRUE(SameBits(Real1("sqrt", {Real(-0.000001)}), 0.0));
-  EXPECT_EQ(Real1("arccos", {Real(1.000005)}), 0.0);
-  EXPECT_EQ(Real1("darccos", {Real(-1.000005)}), 180.0);
-  EXPECT_EQ(Real1("arcsin", {Real(1.000005)}), std::asin(1.0));
+  EXPECT_EQ(RealResult("sqrt", {Real(6.25)}), 2.5);
+  EXPECT_TRUE(SameBits(RealResult("sqrt", {Real(-0.000001)}), 0.0));
+  EXPECT_EQ(RealResult("arccos", {Real(1.000005)}), 0.0);
+  EXPECT_EQ(RealResult("darccos", {Real(-1.000005)}), 180.0);
+  EXPECT_EQ(RealResult("arcsin", {Real(1.000005)}), std::asin(1.0));
   ASSERT_TRUE(Reports().empty());
 
   struct Failing {
@@ -196,13 +175,13 @@ TEST_F(MathTest, DomainChecksUseTheEpsilon) {
   // A wider epsilon widens the accepted range.
   Call("math_set_epsilon", {Real(0.2)});
   Reports().clear();
-  EXPECT_TRUE(SameBits(Real1("sqrt", {Real(-0.1)}), 0.0));
-  EXPECT_EQ(Real1("arccos", {Real(1.1)}), 0.0);
+  EXPECT_TRUE(SameBits(RealResult("sqrt", {Real(-0.1)}), 0.0));
+  EXPECT_EQ(RealResult("arccos", {Real(1.1)}), 0.0);
   EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(MathTest, EpsilonAcceptsOnlyValuesFromZeroBelowOne) {
-  EXPECT_EQ(Real1("math_get_epsilon", {}), 0.00001);
+  EXPECT_EQ(RealResult("math_get_epsilon", {}), 0.00001);
   struct Step {
     double set;
     double after;
@@ -212,14 +191,14 @@ TEST_F(MathTest, EpsilonAcceptsOnlyValuesFromZeroBelowOne) {
   for (const Step& s : steps) {
     RValue& r = Call("math_set_epsilon", {Real(s.set)});
     EXPECT_EQ(RValue_Kind(&r), VALUE_UNDEFINED);
-    EXPECT_EQ(Real1("math_get_epsilon", {}), s.after) << s.set;
+    EXPECT_EQ(RealResult("math_get_epsilon", {}), s.after) << s.set;
     EXPECT_EQ(g_MathEpsilon, s.after);
   }
 }
 
 TEST_F(MathTest, MinAndMaxCopyTheChosenArgumentWithItsKind) {
-  EXPECT_EQ(Real1("min", {}), 0.0);
-  EXPECT_EQ(Real1("max", {}), 0.0);
+  EXPECT_EQ(RealResult("min", {}), 0.0);
+  EXPECT_EQ(RealResult("max", {}), 0.0);
 
   RValue& r = Call("max", {Real(2), Int64(5), Real(5)});
   EXPECT_EQ(RValue_Kind(&r), VALUE_INT64);  // ties keep the earlier argument
@@ -232,8 +211,8 @@ TEST_F(MathTest, MinAndMaxCopyTheChosenArgumentWithItsKind) {
   EXPECT_EQ(r.v32, -2);
 
   // A NaN never replaces, and a NaN in first place is never replaced.
-  EXPECT_EQ(Real1("max", {Real(1), Real(kNaN), Real(3)}), 3.0);
-  EXPECT_TRUE(std::isnan(Real1("min", {Real(kNaN), Real(-5)})));
+  EXPECT_EQ(RealResult("max", {Real(1), Real(kNaN), Real(3)}), 3.0);
+  EXPECT_TRUE(std::isnan(RealResult("min", {Real(kNaN), Real(-5)})));
   EXPECT_TRUE(Reports().empty());
 
   // A string argument keeps its kind and reference when chosen.
@@ -263,17 +242,17 @@ TEST_F(MathTest, MinAndMaxReportEveryArgumentThatIsNotANumber) {
 }
 
 TEST_F(MathTest, MeanAndMedian) {
-  EXPECT_EQ(Real1("mean", {}), 0.0);
-  EXPECT_EQ(Real1("mean", {Real(1), Real(2), Real(3), Real(4)}), 2.5);
-  EXPECT_EQ(Real1("mean", {Real(0.1), Real(0.2), Real(0.3)}), ((0.1 + 0.2) + 0.3) / 3);
-  EXPECT_EQ(Real1("median", {}), 0.0);
-  EXPECT_EQ(Real1("median", {Real(5)}), 5.0);
-  EXPECT_EQ(Real1("median", {Real(1), Real(2), Real(3), Real(4)}), 3.0);  // upper middle, no average
-  EXPECT_EQ(Real1("median", {Real(4), Real(1), Real(3), Real(2)}), 3.0);
-  EXPECT_EQ(Real1("median", {Real(9), Real(-1), Real(4)}), 4.0);
-  EXPECT_EQ(Real1("median", {Real(2), Real(2), Real(1)}), 2.0);
+  EXPECT_EQ(RealResult("mean", {}), 0.0);
+  EXPECT_EQ(RealResult("mean", {Real(1), Real(2), Real(3), Real(4)}), 2.5);
+  EXPECT_EQ(RealResult("mean", {Real(0.1), Real(0.2), Real(0.3)}), ((0.1 + 0.2) + 0.3) / 3);
+  EXPECT_EQ(RealResult("median", {}), 0.0);
+  EXPECT_EQ(RealResult("median", {Real(5)}), 5.0);
+  EXPECT_EQ(RealResult("median", {Real(1), Real(2), Real(3), Real(4)}), 3.0);  // upper middle, no average
+  EXPECT_EQ(RealResult("median", {Real(4), Real(1), Real(3), Real(2)}), 3.0);
+  EXPECT_EQ(RealResult("median", {Real(9), Real(-1), Real(4)}), 4.0);
+  EXPECT_EQ(RealResult("median", {Real(2), Real(2), Real(1)}), 2.0);
   // NaN among the values: a value of the list comes out, nothing breaks.
-  double m = Real1("median", {Real(kNaN), Real(3), Real(1), Real(kNaN), Real(2)});
+  double m = RealResult("median", {Real(kNaN), Real(3), Real(1), Real(kNaN), Real(2)});
   EXPECT_TRUE(std::isnan(m) || m == 1 || m == 2 || m == 3);
 
   double a = 1, b = 2, nan = kNaN;
@@ -297,7 +276,7 @@ TEST_F(MathTest, ClampLerpAndTheirDirectForms) {
       {3, kNaN, 1, 1},
   };
   for (const Case& c : cases) {
-    double viaBuiltin = Real1("clamp", {Real(c.value), Real(c.low), Real(c.high)});
+    double viaBuiltin = RealResult("clamp", {Real(c.value), Real(c.low), Real(c.high)});
     double viaDirect = clamp_direct(c.value, c.low, c.high);
     if (std::isnan(c.expected)) {
       EXPECT_TRUE(std::isnan(viaBuiltin));
@@ -307,9 +286,9 @@ TEST_F(MathTest, ClampLerpAndTheirDirectForms) {
       EXPECT_EQ(viaDirect, c.expected);
     }
   }
-  EXPECT_EQ(Real1("lerp", {Real(0), Real(10), Real(1.5)}), 15.0);
-  EXPECT_EQ(Real1("lerp", {Real(10), Real(20), Real(-0.5)}), 5.0);
-  EXPECT_EQ(Real1("lerp", {Real(0.1), Real(0.7), Real(0.3)}), 0.3 * (0.7 - 0.1) + 0.1);
+  EXPECT_EQ(RealResult("lerp", {Real(0), Real(10), Real(1.5)}), 15.0);
+  EXPECT_EQ(RealResult("lerp", {Real(10), Real(20), Real(-0.5)}), 5.0);
+  EXPECT_EQ(RealResult("lerp", {Real(0.1), Real(0.7), Real(0.3)}), 0.3 * (0.7 - 0.1) + 0.1);
 }
 
 // Expected values: single-precision arithmetic widened to double.
@@ -382,24 +361,24 @@ TEST_F(MathTest, GeometryComputesInSinglePrecision) {
 TEST_F(MathTest, DirectFormsMatchTheirBuiltinsBitForBit) {
   const float pairs[][2] = {{10, 90}, {10, 45}, {7.5f, 33.3f}, {-3, 271}, {1e6f, 0.001f}, {0, 12}, {5, -720}};
   for (const auto& p : pairs) {
-    double x = Real1("lengthdir_x", {Real(p[0]), Real(p[1])});
-    double y = Real1("lengthdir_y", {Real(p[0]), Real(p[1])});
+    double x = RealResult("lengthdir_x", {Real(p[0]), Real(p[1])});
+    double y = RealResult("lengthdir_y", {Real(p[0]), Real(p[1])});
     EXPECT_TRUE(SameBits(x, static_cast<double>(lengthdir_x_direct(p[0], p[1])))) << p[0] << " " << p[1];
     EXPECT_TRUE(SameBits(y, static_cast<double>(lengthdir_y_direct(p[0], p[1])))) << p[0] << " " << p[1];
   }
   EXPECT_TRUE(std::signbit(lengthdir_x_direct(10, 90)));
   const float points[][4] = {{0, 0, 0, 10}, {0, 0, 3, -4}, {1.5f, 2.5f, -7.25f, 9.125f}, {0, 0, -1, -1e-7f}};
   for (const auto& q : points) {
-    double viaBuiltin = Real1("point_direction", {Real(q[0]), Real(q[1]), Real(q[2]), Real(q[3])});
+    double viaBuiltin = RealResult("point_direction", {Real(q[0]), Real(q[1]), Real(q[2]), Real(q[3])});
     EXPECT_TRUE(SameBits(viaBuiltin, static_cast<double>(point_direction_direct(q[0], q[1], q[2], q[3]))));
   }
   const double reals[] = {-0.0, 0.0, -2.5, 3.75, kInf, -kInf, 1e300, 180};
   for (double x : reals) {
-    EXPECT_TRUE(SameBits(abs_direct(x), Real1("abs", {Real(x)}))) << x;
-    EXPECT_TRUE(SameBits(sign_direct(x), Real1("sign", {Real(x)}))) << x;
-    EXPECT_TRUE(SameBits(sin_direct(x), Real1("sin", {Real(x)}))) << x;
-    EXPECT_TRUE(SameBits(cos_direct(x), Real1("cos", {Real(x)}))) << x;
-    EXPECT_TRUE(SameBits(degtorad_direct(x), Real1("degtorad", {Real(x)}))) << x;
+    EXPECT_TRUE(SameBits(abs_direct(x), RealResult("abs", {Real(x)}))) << x;
+    EXPECT_TRUE(SameBits(sign_direct(x), RealResult("sign", {Real(x)}))) << x;
+    EXPECT_TRUE(SameBits(sin_direct(x), RealResult("sin", {Real(x)}))) << x;
+    EXPECT_TRUE(SameBits(cos_direct(x), RealResult("cos", {Real(x)}))) << x;
+    EXPECT_TRUE(SameBits(degtorad_direct(x), RealResult("degtorad", {Real(x)}))) << x;
   }
   EXPECT_EQ(sign_direct(kNaN), -1.0);
   EXPECT_FALSE(std::signbit(abs_direct(-0.0)));
@@ -434,14 +413,14 @@ TEST_F(MathTest, MinMaxDirectReadThroughArgumentPointers) {
 }
 
 TEST_F(MathTest, MissingArgumentsAreReportedNotReadPastTheArray) {
-  EXPECT_EQ(Real1("abs", {}), 0.0);
+  EXPECT_EQ(RealResult("abs", {}), 0.0);
   ASSERT_EQ(Reports().size(), 1u);
   EXPECT_EQ(Reports()[0].rfind("abs argument 1 incorrect type (", 0), 0u) << Reports()[0];
   Reports().clear();
-  EXPECT_EQ(Real1("clamp", {Real(5)}), 0.0);  // low and high read as 0
+  EXPECT_EQ(RealResult("clamp", {Real(5)}), 0.0);  // low and high read as 0
   EXPECT_EQ(Reports().size(), 2u);
   Reports().clear();
-  Real1("angle_difference", {Real(10)});
+  RealResult("angle_difference", {Real(10)});
   EXPECT_EQ(Reports().size(), 1u);
 }
 

@@ -3,52 +3,26 @@
 #include <string>
 #include <vector>
 
-#include "VU_Raveru/Files/Code/Code_Error.h"
-#include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Function/Function_Misc.h"
-#include "VU_Raveru/Files/Object/Event_Passes.h"
-#include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Http/Http_Request.h"
-#include "VU_Raveru/Files/Run/Run_State.h"
+#include "VU_Raveru/Files/IO/IO_Input.h"
+#include "VU_Raveru/Files/Object/Event_Passes.h"
 #include "platform/linux/OS_Info.h"
-#include "tests/VU_Raveru/Files/IO/FileSandbox.h"
-#include "tests/support/Values.h"
+#include "tests/support/SandboxBuiltins.h"
 
 namespace {
 
-std::vector<std::string>& Reports() {
-  static std::vector<std::string> reports;
-  return reports;
-}
-
-class MiscBuiltinTest : public FileSandbox {
+class MiscBuiltinTest : public SandboxBuiltinTest {
  protected:
   void SetUp() override {
-    FileSandbox::SetUp();
-    Run_MarkMainThread();
-    Reports().clear();
-    Error_SetReportHook([](const char* m) { Reports().emplace_back(m); });
-    Function_Free();
+    SandboxBuiltinTest::SetUp();
     Misc_AddBuiltins();
     Plimsa_ResetPause();
   }
-  void TearDown() override {
-    Error_SetReportHook(nullptr);
-    FileSandbox::TearDown();
-  }
-  static RValue S(const char* s) {
-    RValue v = testvalues::Undef();
-    RValue_SetString(&v, s);
-    return v;
-  }
+  static RValue S(const char* s) { return Str(s); }
   // "r:<real>", "b:<0|1>", "s:<text>" or "undefined".
   static std::string Call(const char* name, std::vector<RValue> args = {}) {
-    int32_t index = Function_FindBuiltin(name);
-    EXPECT_GE(index, 0) << name;
-    RValue result = testvalues::Undef();
-    if (index >= 0)
-      g_pBuiltinFunctions[index].m_pFunction(&result, nullptr, nullptr, (int)args.size(), args.data());
-    for (RValue& a : args) RValue_Destroy(&a);
+    RValue result = RunBuiltin(name, std::move(args));
     std::string out = "undefined";
     if (RValue_Kind(&result) == VALUE_REAL) out = "r:" + std::to_string((long long)result.val);
     if (RValue_Kind(&result) == VALUE_BOOL) out = std::string("b:") + (RValue_AsBool(&result) ? "1" : "0");
@@ -133,6 +107,36 @@ TEST_F(MiscBuiltinTest, CloudArgumentRules) {
   EXPECT_NE(Texts().find("ERROR!!! :: Failed to open file: nowhere.txt\n"), std::string::npos);
   WriteText(Game() + "/shipped.txt", "x");
   EXPECT_EQ(Call("cloud_file_save", {S("shipped.txt"), S("d")}), id);
+}
+
+TEST_F(MiscBuiltinTest, DeviceMouseReadsTheFrameState) {
+  IO_Clear();
+  g_IO.m_rawX[3] = 40;
+  g_IO.m_rawY[3] = 25;
+  g_IO.m_mouseHeld[3 * IO_MOUSE_BUTTONS + 1] = 1;     // device 3, right button
+  g_IO.m_mousePressed[3 * IO_MOUSE_BUTTONS + 1] = 1;
+  g_IO.m_mouseReleased[0 * IO_MOUSE_BUTTONS + 0] = 1;  // device 0, left button
+  struct {
+    const char* builtin;
+    std::vector<RValue> args;
+    const char* expected;
+  } cases[] = {
+      {"device_mouse_x", {testvalues::Real(3)}, "r:40"},  // no room: window position
+      {"device_mouse_y", {testvalues::Real(3)}, "r:25"},
+      {"device_mouse_x", {testvalues::Real(10)}, "r:0"},
+      {"device_mouse_check_button", {testvalues::Real(3), testvalues::Real(2)}, "b:1"},
+      {"device_mouse_check_button", {testvalues::Real(3), testvalues::Real(-1)}, "b:1"},
+      {"device_mouse_check_button", {testvalues::Real(3), testvalues::Real(1)}, "b:0"},
+      {"device_mouse_check_button_pressed", {testvalues::Real(3), testvalues::Real(2)}, "b:1"},
+      {"device_mouse_check_button_released", {testvalues::Real(0), testvalues::Real(1)}, "b:1"},
+      {"device_mouse_check_button_released", {testvalues::Real(3), testvalues::Real(2)}, "b:0"},
+  };
+  for (auto& c : cases) {
+    std::string got = Call(c.builtin, c.args);
+    // The button queries answer with a real 0 or 1.
+    if (got.rfind("r:", 0) == 0 && c.expected[0] == 'b') got = "b:" + got.substr(2);
+    EXPECT_EQ(got, c.expected) << c.builtin;
+  }
 }
 
 }  // namespace

@@ -7,12 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "support/Runtime.h"
-#include "support/Values.h"
-#include "VU_Raveru/Files/Code/Code_Call.h"
+#include "tests/VU_Raveru/Files/Function/BuiltinFixture.h"
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Function/Function_Random.h"
-#include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Support/Random.h"
 
 namespace {
@@ -21,36 +18,17 @@ using namespace testvalues;
 
 constexpr double kTwoTo32 = 4294967296.0;
 
-class RandomTest : public RuntimeTest {
+class RandomTest : public BuiltinTest {
  protected:
   void SetUp() override {
-    RuntimeTest::SetUp();
+    BuiltinTest::SetUp();
     Random_AddBuiltins();
     g_fRandomSeedLocked = false;
   }
   void TearDown() override {
     g_fRandomSeedLocked = false;
-    RValue_Destroy(&m_result);
-    Function_Free();
-    RuntimeTest::TearDown();
+    BuiltinTest::TearDown();
   }
-
-  RValue& Call(const char* name, std::initializer_list<RValue> arguments) {
-    std::vector<RValue> values(arguments);
-    std::vector<RValue*> pointers;
-    for (RValue& v : values) pointers.push_back(&v);
-    int32_t index = Function_FindBuiltin(name);
-    EXPECT_GE(index, 0) << name;
-    Builtin_CallByIndex(nullptr, nullptr, &m_result, static_cast<int>(values.size()), index, pointers.data());
-    return m_result;
-  }
-  double CallReal(const char* name, std::initializer_list<RValue> arguments) {
-    RValue& r = Call(name, arguments);
-    EXPECT_EQ(RValue_Kind(&r), VALUE_REAL) << name;
-    return r.val;
-  }
-
-  RValue m_result = Undef();
 };
 
 // A seeded sequence of builtin calls gives exactly what the generator's
@@ -70,26 +48,26 @@ TEST_F(RandomTest, SeededCallsFollowTheGeneratorOutputs) {
   Call("random_set_seed", {Real(42)});
   EXPECT_EQ(RValue_Kind(&m_result), VALUE_REAL);
   EXPECT_EQ(m_result.val, 0.0);
-  EXPECT_EQ(CallReal("random", {Real(10)}), 10 * (out[0] / kTwoTo32));
-  EXPECT_EQ(CallReal("random_range", {Real(3), Real(1)}), 1 + (out[1] / kTwoTo32) * 2);
-  EXPECT_EQ(CallReal("irandom", {Real(6)}), Int64Below(out[2], out[3], 7));
-  EXPECT_EQ(CallReal("irandom_range", {Real(10), Real(20)}), 10 + Int64Below(out[4], out[5], 11));
-  EXPECT_EQ(CallReal("choose", {Real(5), Real(6), Real(7)}), 5 + static_cast<double>(out[6] % 3));
-  EXPECT_EQ(CallReal("irandom", {Real(-4)}), Int64Below(out[7], out[8], -5));
+  EXPECT_EQ(RealResult("random", {Real(10)}), 10 * (out[0] / kTwoTo32));
+  EXPECT_EQ(RealResult("random_range", {Real(3), Real(1)}), 1 + (out[1] / kTwoTo32) * 2);
+  EXPECT_EQ(RealResult("irandom", {Real(6)}), Int64Below(out[2], out[3], 7));
+  EXPECT_EQ(RealResult("irandom_range", {Real(10), Real(20)}), 10 + Int64Below(out[4], out[5], 11));
+  EXPECT_EQ(RealResult("choose", {Real(5), Real(6), Real(7)}), 5 + static_cast<double>(out[6] % 3));
+  EXPECT_EQ(RealResult("irandom", {Real(-4)}), Int64Below(out[7], out[8], -5));
   // irandom(0) is 0 and still takes two outputs.
-  EXPECT_EQ(CallReal("irandom", {Real(0)}), 0.0);
-  EXPECT_EQ(CallReal("random", {Real(1)}), out[11] / kTwoTo32);
+  EXPECT_EQ(RealResult("irandom", {Real(0)}), 0.0);
+  EXPECT_EQ(RealResult("random", {Real(1)}), out[11] / kTwoTo32);
 }
 
 // The direct entry points draw the same values as their builtins.
 TEST_F(RandomTest, DirectEntryPointsMatchTheBuiltins) {
   Random_SetSeed(7);
   std::vector<double> builtin;
-  builtin.push_back(CallReal("random", {Real(100)}));
-  builtin.push_back(CallReal("random_range", {Real(-5), Real(5)}));
-  builtin.push_back(CallReal("irandom", {Real(1000)}));
-  builtin.push_back(CallReal("irandom_range", {Real(-50), Real(50)}));
-  builtin.push_back(CallReal("choose", {Real(1), Real(2), Real(3), Real(4)}));
+  builtin.push_back(RealResult("random", {Real(100)}));
+  builtin.push_back(RealResult("random_range", {Real(-5), Real(5)}));
+  builtin.push_back(RealResult("irandom", {Real(1000)}));
+  builtin.push_back(RealResult("irandom_range", {Real(-50), Real(50)}));
+  builtin.push_back(RealResult("choose", {Real(1), Real(2), Real(3), Real(4)}));
 
   Random_SetSeed(7);
   EXPECT_EQ(random_direct(100), builtin[0]);
@@ -123,7 +101,7 @@ TEST_F(RandomTest, RangesWithReversedBoundsAndNegativeN) {
   for (const RangeCase& c : cases) {
     std::set<double> seen;
     for (int i = 0; i < 400; ++i) {
-      double r = c.args.size() == 1 ? CallReal(c.name, {Real(c.args[0])}) : CallReal(c.name, {Real(c.args[0]), Real(c.args[1])});
+      double r = c.args.size() == 1 ? RealResult(c.name, {Real(c.args[0])}) : RealResult(c.name, {Real(c.args[0]), Real(c.args[1])});
       ASSERT_GE(r, c.low) << c.name;
       if (c.highIncluded)
         ASSERT_LE(r, c.high) << c.name;
@@ -159,15 +137,15 @@ TEST_F(RandomTest, ChooseCopiesAnArgumentOfAnyKindAndDrawsNothingWhenEmpty) {
 
 TEST_F(RandomTest, SeedIsKeptAsUnsigned32Bits) {
   Call("random_set_seed", {Real(-1)});
-  EXPECT_EQ(CallReal("random_get_seed", {}), 4294967295.0);
+  EXPECT_EQ(RealResult("random_get_seed", {}), 4294967295.0);
   Call("random_set_seed", {Real(12345)});
-  EXPECT_EQ(CallReal("random_get_seed", {}), 12345.0);
+  EXPECT_EQ(RealResult("random_get_seed", {}), 12345.0);
 }
 
 // randomize returns the seed it set, and the generator then runs from it.
 TEST_F(RandomTest, RandomizeReseedsFromTheClock) {
-  double seed = CallReal("randomize", {});
-  EXPECT_EQ(CallReal("random_get_seed", {}), seed);
+  double seed = RealResult("randomize", {});
+  EXPECT_EQ(RealResult("random_get_seed", {}), seed);
   uint32_t next = Random_Next32();
   Random_SetSeed(static_cast<uint32_t>(seed));
   EXPECT_EQ(Random_Next32(), next);

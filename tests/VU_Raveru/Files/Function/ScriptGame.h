@@ -11,7 +11,7 @@
 #include "VU_Raveru/Files/Function/Function_Event.h"
 #include "VU_Raveru/Files/Object/Event_Context.h"
 #include "VU_Raveru/Files/Object/Event_Dispatch.h"
-#include "support/Game.h"
+#include "support/CompiledGame.h"
 #include "tools/datafile/DataFileWriter.h"
 #include "tools/datafile/ObjectRoomChunks.h"
 
@@ -60,22 +60,12 @@ inline RValue& ChildUser0(CInstance* self, CInstance* other, RValue& result, int
 }
 inline RValue& Nothing(CInstance*, CInstance*, RValue& result, int, RValue**) { return result; }
 
-class ScriptGameTest : public GameTest {
+class ScriptGameTest : public CompiledGameTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
+    CompiledGameTest::SetUp();
     Calls().clear();
     SumArgc() = -1;
-    CompiledCode_Free();
-    g_fCompiledCode = true;
-  }
-
-  static int32_t AddFunction(datafile::DataFileWriter& w, const char* name, PFUNC_QTX function) {
-    datafile::Bytecode body;
-    body.Exit();
-    int32_t index = static_cast<int32_t>(w.AddCode(name, body));
-    EXPECT_EQ(CompiledCode_Add(name, function), index);
-    return index;
   }
 
   static bool Start() {
@@ -100,7 +90,7 @@ class ScriptGameTest : public GameTest {
     room.instances.push_back({0, 0, 1, 100002});
     datafile::AddRooms(w, {room});
     w.General().roomOrder = {0};
-    w.General().firstInstanceId = 100002;
+    w.General().lastInstanceId = 100002;
     EventDispatch_InstallHooks();
     bool started = StartFromData(w.Build());
     // Only what the test itself does is checked.

@@ -8,17 +8,13 @@
 #include <vector>
 
 #include "VU_Raveru/Files/Buffer/Buffer.h"
-#include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Function/Function_DS_Map.h"
-#include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Http/Http_Builtins.h"
 #include "VU_Raveru/Files/Http/Http_Request.h"
 #include "VU_Raveru/Files/Run/Run_GameValues.h"
-#include "VU_Raveru/Files/Run/Run_State.h"
 #include "tests/VU_Raveru/Files/Http/LoopServer.h"
-#include "tests/VU_Raveru/Files/IO/FileSandbox.h"
-#include "tests/support/Values.h"
+#include "tests/support/SandboxBuiltins.h"
 
 namespace {
 
@@ -52,26 +48,17 @@ void Record(int32_t number) {
   Finals().push_back(f);
 }
 
-std::vector<std::string>& Reports() {
-  static std::vector<std::string> reports;
-  return reports;
-}
-
 IBuffer* s_buffers[4];
 IBuffer* LookupBuffer(int32_t index) { return index >= 0 && index < 4 ? s_buffers[index] : nullptr; }
 
-class HttpBuiltinTest : public FileSandbox {
+class HttpBuiltinTest : public SandboxBuiltinTest {
  protected:
   void SetUp() override {
-    FileSandbox::SetUp();
-    Run_MarkMainThread();
+    SandboxBuiltinTest::SetUp();
     Finals().clear();
-    Reports().clear();
-    Error_SetReportHook([](const char* m) { Reports().emplace_back(m); });
     g_pAsyncRaiseEvent = Record;
     g_pHttpBufferLookup = LookupBuffer;
     for (IBuffer*& b : s_buffers) b = nullptr;
-    Function_Free();
     Http_AddBuiltins();
     Http_SetConnectTimeout(2000);
   }
@@ -80,23 +67,12 @@ class HttpBuiltinTest : public FileSandbox {
     g_pAsyncRaiseEvent = nullptr;
     g_pHttpBufferLookup = nullptr;
     for (IBuffer*& b : s_buffers) delete b, b = nullptr;
-    Error_SetReportHook(nullptr);
-    FileSandbox::TearDown();
+    SandboxBuiltinTest::TearDown();
   }
 
-  static RValue Str(const std::string& s) {
-    RValue v = testvalues::Undef();
-    RValue_SetString(&v, s.c_str());
-    return v;
-  }
   // Calls a builtin and returns its real result (the arguments are released).
   static double Call(const char* name, std::vector<RValue> args) {
-    int32_t index = Function_FindBuiltin(name);
-    EXPECT_GE(index, 0) << name;
-    RValue result = testvalues::Undef();
-    if (index >= 0)
-      g_pBuiltinFunctions[index].m_pFunction(&result, nullptr, nullptr, (int)args.size(), args.data());
-    for (RValue& a : args) RValue_Destroy(&a);
+    RValue result = RunBuiltin(name, std::move(args));
     double value = RValue_Kind(&result) == VALUE_REAL ? result.val : -999;
     RValue_Destroy(&result);
     return value;

@@ -162,13 +162,17 @@ TEST_F(GuiTest, ShownVirtualKeysAreDrawnOverTheWindow) {
   VirtualKeys_Draw();
   ASSERT_EQ(NullDraw_VertexCount(), 6);
   EXPECT_EQ(NullDraw_VerticesOutsideOverlay(), 0);
+  int32_t count = 0, type = 0;
+  const auto* v = reinterpret_cast<const NullVertex*>(NullDraw_LastBatch(&count, &type));
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(count, 6);
+  EXPECT_EQ(type, PR_TRIANGLELIST);
   float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
   for (int i = 0; i < 6; ++i) {
-    const NullVertex* v = NullDraw_Vertex(i);
-    EXPECT_EQ(v->colour, 0xFFFFFFFFu);
-    EXPECT_FLOAT_EQ(v->z, 0.5f);
-    minX = std::min(minX, v->x), maxX = std::max(maxX, v->x);
-    minY = std::min(minY, v->y), maxY = std::max(maxY, v->y);
+    EXPECT_EQ(v[i].colour, 0xFFFFFFFFu);
+    EXPECT_FLOAT_EQ(v[i].z, 0.5f);
+    minX = std::min(minX, v[i].x), maxX = std::max(maxX, v[i].x);
+    minY = std::min(minY, v[i].y), maxY = std::max(maxY, v[i].y);
   }
   EXPECT_FLOAT_EQ(minX, 20.0f);
   EXPECT_FLOAT_EQ(maxX, 80.0f);
@@ -180,8 +184,10 @@ TEST_F(GuiTest, ShownVirtualKeysAreDrawnOverTheWindow) {
   GUI_ResetState();
   VirtualKeys_Draw();
   ASSERT_EQ(NullDraw_VertexCount(), 6);
-  EXPECT_FLOAT_EQ(NullDraw_Vertex(0)->x, 10.0f);
-  EXPECT_FLOAT_EQ(NullDraw_Vertex(0)->y, 20.0f);
+  v = reinterpret_cast<const NullVertex*>(NullDraw_LastBatch(&count, &type));
+  ASSERT_NE(v, nullptr);
+  EXPECT_FLOAT_EQ(v[0].x, 10.0f);
+  EXPECT_FLOAT_EQ(v[0].y, 20.0f);
 }
 
 }  // namespace

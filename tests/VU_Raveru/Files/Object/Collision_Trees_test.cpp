@@ -1,20 +1,13 @@
 #include <vector>
 
-#include "VU_Raveru/Files/Code/Code_Link.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Object/Collision_Trees.h"
 #include "VU_Raveru/Files/Object/Event_Dispatch.h"
-#include "VU_Raveru/Files/Object/Instance.h"
-#include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "VU_Raveru/Files/Object/Object_Lists.h"
-#include "VU_Raveru/Files/Object/Object_Table.h"
-#include "VU_Raveru/Files/Room/Room_Table.h"
 #include "VU_Raveru/Files/Run/Options.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
-#include "VU_Raveru/Files/Run/Run_Room.h"
-#include "VU_Raveru/Files/Run/Run_State.h"
-#include "support/Runtime.h"
 #include "Collision_Sprites.h"
+#include "RoomFixture.h"
 
 namespace {
 
@@ -33,14 +26,10 @@ RValue& RecordHit(CInstance* self, CInstance* other, RValue& result, int, RValue
 
 // Objects: 0 and 1 have Collision events with each other; 2 has none;
 // 3 is solid, with Collision events between it and 1. Sprite 0 is 16 x 16.
-class CollisionPassTest : public RuntimeTest {
+class CollisionPassTest : public HandRoomTest {
  protected:
   void SetUp() override {
-    RuntimeTest::SetUp();
-    Object_Init();
-    InstanceLists_Reset();
-    CompiledCode_Free();
-    g_fCompiledCode = true;
+    HandRoomTest::SetUp();
     g_fCollisionCompatibility = false;
     int32_t code = CompiledCode_Add("qtx_Object_record_hit", RecordHit);
     s_hits.clear();
@@ -59,25 +48,14 @@ class CollisionPassTest : public RuntimeTest {
     Object_Link();
     ObjectLists_CreateCollisionPairs();
     CollisionTrees_Reset();
-    m_room = new CRoom();
-    g_pCurrentRoom = m_room;
-    New_Room = ROOM_CHANGE_NONE;
   }
   void TearDown() override {
     for (CInstance* inst : m_made) delete inst;
     CollisionTrees_Reset();
-    g_pCurrentRoom = nullptr;
-    delete m_room;
-    InstanceLists_Reset();
-    Object_FreeAll();
-    CompiledCode_Free();
-    g_fCompiledCode = false;
-    RuntimeTest::TearDown();
+    HandRoomTest::TearDown();
   }
   CInstance* Make(float x, float y, int32_t object) {
-    auto* inst = new CInstance(x, y, 100001 + static_cast<int32_t>(m_made.size()), object, true);
-    InstanceIdMap_Add(inst);
-    RoomList_Add(inst);
+    CInstance* inst = Enter(new CInstance(x, y, 100001 + static_cast<int32_t>(m_made.size()), object, true));
     m_made.push_back(inst);
     return inst;
   }
@@ -93,7 +71,6 @@ class CollisionPassTest : public RuntimeTest {
 
   TestSprites m_sprites;
   std::vector<CInstance*> m_made;
-  CRoom* m_room = nullptr;
 };
 
 TEST_F(CollisionPassTest, ARestingPairFiresEveryStepInAlternatingOrder) {

@@ -1,17 +1,10 @@
 #include <string>
 #include <vector>
 
-#include "VU_Raveru/Files/Code/Code_Link.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Object/Event_Context.h"
 #include "VU_Raveru/Files/Object/Event_Dispatch.h"
-#include "VU_Raveru/Files/Object/Instance.h"
-#include "VU_Raveru/Files/Object/Instance_Lists.h"
-#include "VU_Raveru/Files/Object/Object_Table.h"
-#include "VU_Raveru/Files/Room/Room_Table.h"
-#include "VU_Raveru/Files/Run/Run_Room.h"
-#include "VU_Raveru/Files/Run/Run_State.h"
-#include "support/Runtime.h"
+#include "RoomFixture.h"
 
 namespace {
 
@@ -33,31 +26,15 @@ RValue& Nest(CInstance* self, CInstance* other, RValue& result, int, RValue**) {
   return result;
 }
 
-class EventDispatchTest : public RuntimeTest {
+class EventDispatchTest : public HandRoomTest {
  protected:
   void SetUp() override {
-    RuntimeTest::SetUp();
-    Object_Init();
-    InstanceLists_Reset();
-    CompiledCode_Free();
-    g_fCompiledCode = true;
+    HandRoomTest::SetUp();
     m_record = CompiledCode_Add("qtx_Object_record", Record);
     m_nest = CompiledCode_Add("qtx_Object_nest", Nest);
     s_seen.clear();
-    m_room = new CRoom();
-    g_pCurrentRoom = m_room;
-    New_Room = ROOM_CHANGE_NONE;
     g_fErrorOccurred = false;
     g_EventDispatchDepth = 0;
-  }
-  void TearDown() override {
-    g_pCurrentRoom = nullptr;
-    delete m_room;
-    InstanceLists_Reset();
-    Object_FreeAll();
-    CompiledCode_Free();
-    g_fCompiledCode = false;
-    RuntimeTest::TearDown();
   }
   CEvent* On(int32_t object, int32_t type, int32_t number, int32_t code) {
     return Object_AddEvent(Object_Find(object), type, number, new CCode(code));
@@ -65,12 +42,9 @@ class EventDispatchTest : public RuntimeTest {
   static CInstance* Make(int32_t id, int32_t object, uint32_t flags = 0) {
     CInstance* inst = new CInstance(0, 0, id, object, true);
     inst->m_instFlags |= flags;
-    InstanceIdMap_Add(inst);
-    RoomList_Add(inst);
-    return inst;
+    return Enter(inst);
   }
   int32_t m_record = -1, m_nest = -1;
-  CRoom* m_room = nullptr;
 };
 
 TEST_F(EventDispatchTest, TheCurrentEventNamesTheHandlersOwnerAndIsRestored) {

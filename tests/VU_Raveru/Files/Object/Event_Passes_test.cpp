@@ -8,6 +8,11 @@
 #include "support/Game.h"
 #include "tools/datafile/DataFileWriter.h"
 #include "tools/datafile/ObjectRoomChunks.h"
+#include "tools/datafile/PathTimelineChunks.h"
+#include "VU_Raveru/Files/Function/Function_Instance.h"
+#include "VU_Raveru/Files/Object/Collision_Trees.h"
+#include "VU_Raveru/Files/Object/Instance_PathState.h"
+#include "Collision_Sprites.h"
 
 namespace {
 
@@ -48,12 +53,15 @@ class EventPassesTest : public GameTest {
     datafile::DataFileWriter w;
     datafile::ObjectDesc objects[2] = {{"obj_a"}, {"obj_b"}};
     int n = 0;
+    // The compiled table keeps name pointers: the names live for the run.
+    static const char* const kNames[] = {"qtx_handler_0", "qtx_handler_1", "qtx_handler_2", "qtx_handler_3",
+                                         "qtx_handler_4", "qtx_handler_5", "qtx_handler_6", "qtx_handler_7"};
     for (const EventSpec& s : specs) {
-      std::string name = "qtx_handler_" + std::to_string(n++);
+      const char* name = kNames[n++ % 8];
       datafile::Bytecode body;
       body.Exit();
-      int32_t index = static_cast<int32_t>(w.AddCode(name.c_str(), body));
-      EXPECT_EQ(CompiledCode_Add(name.c_str(), s.fn), index);
+      int32_t index = static_cast<int32_t>(w.AddCode(name, body));
+      EXPECT_EQ(CompiledCode_Add(name, s.fn), index);
       objects[s.object].events.push_back({s.type, s.number, index});
     }
     datafile::AddObjects(w, {objects[0], objects[1]});
@@ -63,7 +71,6 @@ class EventPassesTest : public GameTest {
     room.instances.push_back({x, y, 0, 100001});
     datafile::AddRooms(w, {room});
     w.General().roomOrder = {0};
-    w.General().firstInstanceId = 100001;
     return StartFromData(w.Build());
   }
   static CInstance* First() { return Instance_FindById(100001); }
@@ -166,6 +173,182 @@ TEST_F(EventPassesTest, PauseEventLastsOneFrame) {
   EXPECT_TRUE(PauseEvent_IsPaused());
   RunFrames(1);
   EXPECT_FALSE(PauseEvent_IsPaused());
+}
+
+// A game from a data file: objects, a path, a timeline and placed instances.
+class WholeFrameTest : public EventPassesTest {
+ protected:
+  struct Handler {
+    int32_t object, type, number;
+    PFUNC_QTX fn = LogEvent;
+  };
+  // Objects obj_mover (0, sprite 0), obj_wall (1, sprite 0), obj_clock (2);
+  // path 0 from (0, 80) to (20, 80); timeline 0 with the given moments;
+  // a 100x100 room with the placed instances. Hooks as dru installs them.
+  bool StartGame(const std::vector<Handler>& handlers, const std::vector<int32_t>& moments,
+                 const std::vector<datafile::PlacedInstanceDesc>& placed) {
+    m_sprites.Add(0, 16, 16, 0, 0);
+    datafile::DataFileWriter w;
+    datafile::ObjectDesc objects[3] = {{"obj_mover"}, {"obj_wall"}, {"obj_clock"}};
+    objects[0].sprite = objects[1].sprite = 0;
+    int n = 0;
+    auto code = [&](PFUNC_QTX fn) {
+      std::string name = "qtx_handler_" + std::to_string(n++);
+      datafile::Bytecode body;
+      body.Exit();
+      int32_t index = static_cast<int32_t>(w.AddCode(name.c_str(), body));
+      EXPECT_EQ(CompiledCode_Add(name.c_str(), fn), index);
+      return index;
+    };
+    for (const Handler& h : handlers) objects[h.object].events.push_back({h.type, h.number, code(h.fn)});
+    datafile::AddObjects(w, {objects[0], objects[1], objects[2]});
+    datafile::PathDesc path{"pth_short"};
+    path.points = {{0, 80, 100}, {20, 80, 100}};
+    datafile::AddPaths(w, {path});
+    datafile::TimelineDesc timeline{"tl_clock"};
+    for (int32_t t : moments) timeline.moments.push_back({t, code(LogEvent)});
+    datafile::AddTimelines(w, {timeline});
+    datafile::RoomDesc room{"rm"};
+    room.width = 100;
+    room.height = 100;
+    room.instances = placed;
+    datafile::AddRooms(w, {room});
+    w.General().roomOrder = {0};
+    Collision_InstallHooks();
+    InstanceLifecycle_InstallHooks();
+    return StartFromData(w.Build());
+  }
+  static void RunTimeline(CInstance* instance, float speed, bool loop) {
+    CInstance_SetTimelineIndex(instance, 0);
+    CInstance_SetTimelineSpeed(instance, speed);
+    instance->m_instFlags |= INSTFLAG_TIMELINE_RUNNING | (loop ? INSTFLAG_TIMELINE_LOOP : 0);
+  }
+  // The events of the next frame.
+  static std::vector<std::string> Frame() {
+    Events().clear();
+    RunFrames(1);
+    return Events();
+  }
+  TestSprites m_sprites;
+};
+
+// The Alarm 0 handler destroys its instance; Step of another instance
+// reports whether 100001 is still in the room.
+RValue& AlarmDestroys(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
+  LogEvent(self, other, result, argc, args);
+  Instance_Destroy(self, self, self->i_id, true, false);
+  return result;
+}
+RValue& StepSeesFirst(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
+  LogEvent(self, other, result, argc, args);
+  if (!Instance_FindById(100001)) Events().push_back("100001 gone");
+  return result;
+}
+
+TEST_F(WholeFrameTest, TimelineLoopsAfterItsLastMoment) {
+  ASSERT_TRUE(StartGame({}, {0, 10, 20}, {{50, 50, 2, 100001}}));
+  CInstance* clock = First();
+  RunTimeline(clock, 1, true);
+  std::vector<std::string> seen;
+  for (int frame = 1; frame <= 22; ++frame) {
+    for (const std::string& e : Frame()) seen.push_back(std::to_string(frame) + ": " + e);
+    if (frame == 21) EXPECT_EQ(Instance_GetPathState(clock, false)->timeline_position, 0.0f);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"1: 100001 100000/0", "11: 100001 100000/10", "21: 100001 100000/20",
+                                            "22: 100001 100000/0"}));
+  // Without the loop flag the position runs on past the last moment.
+  clock->m_instFlags &= ~INSTFLAG_TIMELINE_LOOP;
+  CInstance_SetTimelinePosition(clock, 20);
+  EXPECT_EQ(Frame(), std::vector<std::string>{"100001 100000/20"});
+  EXPECT_EQ(Frame(), std::vector<std::string>{});
+  EXPECT_EQ(Instance_GetPathState(clock, false)->timeline_position, 22.0f);
+}
+
+TEST_F(WholeFrameTest, TimelinePositionSetWhileStoppedRunsTheMomentsBetween) {
+  ASSERT_TRUE(StartGame({}, {0, 10, 20}, {{50, 50, 2, 100001}}));
+  CInstance* clock = First();
+  RunTimeline(clock, 0, false);
+  EXPECT_TRUE(Frame().empty());
+  CInstance_SetTimelinePosition(clock, 15);  // as a write of timeline_position does
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"100001 100000/0", "100001 100000/10"}));
+  EXPECT_TRUE(Frame().empty());
+  const CInstancePathState* state = Instance_GetPathState(clock, false);
+  EXPECT_EQ(state->timeline_position, 15.0f);
+  EXPECT_EQ(state->timeline_positionprevious, 15.0f);
+  // Backwards to 5: nothing runs (only moments ahead of the previous one).
+  CInstance_SetTimelinePosition(clock, 5);
+  EXPECT_TRUE(Frame().empty());
+}
+
+TEST_F(WholeFrameTest, EventsOfWholeFramesComeInPassOrderAndDestroysApplyBetweenPasses) {
+  // obj_mover: begin step, step, end step, alarm 0 (destroys), destroy,
+  // collision with obj_wall, outside room, end of path. obj_wall: step
+  // (reports whether 100001 is still in the room). obj_clock: the timeline.
+  ASSERT_TRUE(StartGame({{0, 3, 1}, {0, 3, 0}, {0, 3, 2}, {0, 2, 0, AlarmDestroys}, {0, 1, 0}, {0, 4, 1},
+                         {0, 7, 0}, {0, 7, 8}, {1, 3, 0, StepSeesFirst}},
+                        {0, 3}, {{10, 10, 0, 100001}, {50, 10, 1, 100002}, {0, 80, 0, 100003}, {50, 50, 2, 100004}}));
+  CInstance* mover = Instance_FindById(100001);
+  CInstance* walker = Instance_FindById(100003);
+  CInstance* clock = Instance_FindById(100004);
+  mover->SetHSpeed(20);
+  mover->alarm[0] = 6;
+  CInstance_StartPath(walker, 0, 10, 1, 0, false, PATH_END_STOP);
+  RunTimeline(clock, 1, false);
+
+  // Frame 1: begin step, timeline, step, end step; nothing touches yet.
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"100001 3/1", "100003 3/1", "100004 100000/0", "100001 3/0",
+                                               "100003 3/0", "100002 3/0", "100001 3/2", "100003 3/2"}));
+  EXPECT_EQ(mover->x, 30.0f);
+  // Frame 2: the path ends in the motion step (after Step), the mover
+  // reaches the wall (collision after the motion, before End Step).
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"100001 3/1", "100003 3/1", "100001 3/0", "100003 3/0",
+                                               "100002 3/0", "100003 7/8", "100001 4/1", "100001 3/2",
+                                               "100003 3/2"}));
+  EXPECT_EQ(walker->x, 20.0f);
+  // Frames 3 and 4: clear of the wall, still inside (box 90..106 overlaps);
+  // the timeline's moment 3 in frame 4.
+  Frame();
+  std::vector<std::string> four = Frame();
+  EXPECT_EQ(std::count(four.begin(), four.end(), "100004 100000/3"), 1);
+  EXPECT_EQ(std::count(four.begin(), four.end(), "100001 7/0"), 0);
+  // Frame 5: out of the room after the motion: Outside Room between the
+  // motion step and End Step, once.
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"100001 3/1", "100003 3/1", "100001 3/0", "100003 3/0",
+                                               "100002 3/0", "100001 7/0", "100001 3/2", "100003 3/2"}));
+  // Frame 6: the alarm fires and destroys the mover; the Destroy event runs
+  // at once and the instance has left the room before the Step pass.
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"100001 3/1", "100003 3/1", "100001 2/0", "100001 1/0",
+                                               "100003 3/0", "100002 3/0", "100001 gone", "100003 3/2"}));
+  EXPECT_EQ(Instance_FindById(100001), nullptr);
+  // Frame 7: the rest go on.
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"100003 3/1", "100003 3/0", "100002 3/0", "100001 gone",
+                                               "100003 3/2"}));
+}
+
+TEST_F(WholeFrameTest, MotionStepAppliesFrictionAndSkipsLikeThePasses) {
+  ASSERT_TRUE(StartGame({{0, 7, 8}}, {0}, {{10, 10, 0, 100001}, {0, 80, 0, 100002}}));
+  CInstance* mover = Instance_FindById(100001);
+  CInstance* walker = Instance_FindById(100002);
+  mover->SetHSpeed(10);
+  mover->friction = 2;
+  RunFrames(1);
+  EXPECT_EQ(mover->x, 18.0f);  // friction first, then the move
+  // A deferred destroy (rollback) is neither moved nor stepped on its path.
+  CInstance_StartPath(walker, 0, 20, 1, 0, false, PATH_END_STOP);
+  walker->m_instFlags |= INSTFLAG_DESTROY_DEFERRED;
+  mover->m_instFlags |= INSTFLAG_DESTROY_DEFERRED;
+  Events().clear();
+  RunFrames(2);
+  EXPECT_EQ(mover->x, 18.0f);
+  EXPECT_EQ(walker->x, 0.0f);
+  EXPECT_TRUE(Events().empty());
+}
+
+TEST_F(WholeFrameTest, NewInstancesDoNotTakePlacedIds) {
+  ASSERT_TRUE(StartGame({}, {0}, {{10, 10, 0, 100001}, {50, 10, 1, 100007}}));
+  CInstance* made = Instance_CreateDepth(0, 0, 0, 0, nullptr, nullptr);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->i_id, 100008);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "VU_Raveru/Files/Function/Function_Instance.h"
 #include "VU_Raveru/Files/Object/Event_Dispatch.h"
 #include "VU_Raveru/Files/Room/Room_Layer.h"
-#include "support/Game.h"
+#include "support/CompiledGame.h"
 #include "tools/datafile/DataFileWriter.h"
 #include "tools/datafile/ObjectRoomChunks.h"
 
@@ -53,33 +53,25 @@ RValue Num(double d) {
   return v;
 }
 
-class LifecycleTest : public GameTest {
+class LifecycleTest : public CompiledGameTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
+    CompiledGameTest::SetUp();
     Events().clear();
     OnStep() = nullptr;
-    CompiledCode_Free();
-    g_fCompiledCode = true;
   }
   void TearDown() override {
     OnStep() = nullptr;
-    GameTest::TearDown();
-  }
-
-  static int32_t AddFunction(datafile::DataFileWriter& w, const char* name, PFUNC_QTX function) {
-    datafile::Bytecode body;
-    body.Exit();
-    int32_t index = static_cast<int32_t>(w.AddCode(name, body));
-    EXPECT_EQ(CompiledCode_Add(name, function), index);
-    return index;
+    CompiledGameTest::TearDown();
   }
 
   // obj_a (0) with Create, Destroy, Step and Clean Up; obj_b (1) its child;
   // obj_keep (2) persistent. rm_first: a at (0,0), a at (10,0), b at (20,0),
   // keep at (30,0); rm_second empty.
-  bool Start() {
+  // extraOptions: option flags added to the options chunk's defaults.
+  bool Start(uint64_t extraOptions = 0) {
     datafile::DataFileWriter w;
+    if (extraOptions) w.SetOptions().flags |= extraOptions;
     int32_t create = AddFunction(w, "qtx_Object_obj_a_Create_0", LogCreate);
     int32_t destroy = AddFunction(w, "qtx_Object_obj_a_Destroy_0", LogDestroy);
     int32_t step = AddFunction(w, "qtx_Object_obj_a_Step_0", LogStep);
@@ -97,7 +89,6 @@ class LifecycleTest : public GameTest {
     datafile::RoomDesc second{"rm_second"};
     datafile::AddRooms(w, {first, second});
     w.General().roomOrder = {0, 1};
-    w.General().firstInstanceId = 100003;  // the last id placed
     EventDispatch_InstallHooks();
     InstanceLifecycle_InstallHooks();
     g_RunHooks.StepPass = [] { PerformEventAll(EVENT_TYPE_STEP, 0); };
@@ -256,9 +247,9 @@ TEST_F(LifecycleTest, CountFindExistsAndNearestFollowLiveInstances) {
 }
 
 TEST_F(LifecycleTest, InstanceChangeRunsEventsAndMovesListsLater) {
-  ASSERT_TRUE(Start());
+  // The data file's options allow the deprecated builtins.
+  ASSERT_TRUE(Start(datafile::OptionFlag::kInstanceChangeCompat));
   CInstance* a = InstanceIdMap_Find(100000);
-  g_fDeprecatedBuiltinsAllowed = true;
   Call(a, "instance_change", {Num(0), Num(1)});  // its own object: nothing
   EXPECT_TRUE(Events().empty());
   Call(a, "instance_change", {Num(1), Num(1)});
@@ -269,9 +260,17 @@ TEST_F(LifecycleTest, InstanceChangeRunsEventsAndMovesListsLater) {
   EXPECT_EQ(Call(nullptr, "instance_number", {Num(1)}), 2);
   EXPECT_FALSE(Object_Find(0)->m_ownInstances.Contains(a));
   EXPECT_TRUE(Object_Find(1)->m_ownInstances.Contains(a));
-  g_fDeprecatedBuiltinsAllowed = false;
-  Call(a, "instance_change", {Num(0), Num(0)});
+}
+
+TEST_F(LifecycleTest, DeprecatedBuiltinsRefusedWithoutTheOption) {
+  ASSERT_TRUE(Start());
+  CInstance* a = InstanceIdMap_Find(100000);
+  Call(a, "instance_change", {Num(1), Num(1)});
   EXPECT_EQ(Reports().back(), "Calling instance_change when it is marked as deprecated");
+  EXPECT_EQ(a->i_objectIndex, 0);
+  Call(a, "position_change", {Num(0), Num(0), Num(1), Num(1)});
+  EXPECT_EQ(Reports().back(), "Calling position_change when it is marked as deprecated");
+  EXPECT_EQ(a->i_objectIndex, 0);
 }
 
 TEST_F(LifecycleTest, DestroyWithoutEventRunsOnlyCleanUp) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "VU_Raveru/Files/Path/Path_Draw.h"
+#include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
 #include "VU_Raveru/Files/Timeline/Timeline.h"
 #include "VU_Raveru/Files/Timeline/Timeline_Names.h"
 #include "VU_Raveru/Files/Object/Object_Table.h"
@@ -20,7 +20,7 @@ class PathTest : public RuntimeTest {
   void SetUp() override {
     RuntimeTest::SetUp();
     Path_FreeAll();
-    VertexBuilder_Reset();
+    NullDraw_Clear();
   }
   void TearDown() override {
     Path_FreeAll();
@@ -265,10 +265,10 @@ TEST_F(PathTest, DrawPathReservesALineStripFromThePathStart) {
   RValue_InitReal(&absolute, 0);
   CallBuiltin(&result, "draw_path", {ref, x, y, absolute});
   int32_t count = 0, type = 0;
-  const auto* v = reinterpret_cast<const LineVertex*>(VertexBuilder_LastBatch(&count, &type));
+  const auto* v = reinterpret_cast<const LineVertex*>(NullDraw_LastBatch(&count, &type));
   ASSERT_NE(v, nullptr);
   EXPECT_EQ(count, 10);
-  EXPECT_EQ(type, PRIMITIVE_LINE_STRIP);
+  EXPECT_EQ(type, PR_LINESTRIP);
   EXPECT_EQ(v[0].x, 100.0f);
   EXPECT_EQ(v[0].y, 200.0f);
   EXPECT_EQ(v[0].z, 3.0f);
@@ -279,18 +279,18 @@ TEST_F(PathTest, DrawPathReservesALineStripFromThePathStart) {
   p->SetClosed(true);  // length 80: 20 + 1
   RValue_InitReal(&absolute, 1);
   CallBuiltin(&result, "draw_path", {ref, x, y, absolute});
-  v = reinterpret_cast<const LineVertex*>(VertexBuilder_LastBatch(&count, &type));
+  v = reinterpret_cast<const LineVertex*>(NullDraw_LastBatch(&count, &type));
   EXPECT_EQ(count, 21);
   EXPECT_EQ(v[0].x, 10.0f);
 
   // Length 1 rounds to no vertex; a missing path is reported.
-  VertexBuilder_Reset();
+  NullDraw_Clear();
   p->Clear();
   p->SetClosed(false);
   p->AddPoint(0, 0, 100);
   p->AddPoint(1, 0, 100);
   CallBuiltin(&result, "draw_path", {ref, x, y, absolute});
-  EXPECT_EQ(VertexBuilder_LastBatch(&count, &type), nullptr);
+  EXPECT_EQ(NullDraw_LastBatch(&count, &type), nullptr);
   RValue missing;
   RValue_InitReal(&missing, 44);
   CallBuiltin(&result, "draw_path", {missing, x, y, absolute});

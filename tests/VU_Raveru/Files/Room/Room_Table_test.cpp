@@ -6,7 +6,7 @@
 #include "VU_Raveru/Files/Code/Code_Link.h"
 #include "VU_Raveru/Files/Object/Event_Dispatch.h"
 #include "VU_Raveru/Files/Room/Room_Names.h"
-#include "support/Game.h"
+#include "support/CompiledGame.h"
 #include "tools/datafile/DataFileWriter.h"
 #include "tools/datafile/ObjectRoomChunks.h"
 
@@ -32,22 +32,11 @@ RValue& LogRoomCode(CInstance*, CInstance*, RValue& result, int, RValue**) {
   return result;
 }
 
-class RoomTableTest : public GameTest {
+class RoomTableTest : public CompiledGameTest {
  protected:
   void SetUp() override {
-    GameTest::SetUp();
+    CompiledGameTest::SetUp();
     Calls().clear();
-    CompiledCode_Free();
-    g_fCompiledCode = true;
-  }
-
-  // Code entries and compiled rows share their indices.
-  static int32_t AddFunction(datafile::DataFileWriter& w, const char* name, PFUNC_QTX function) {
-    datafile::Bytecode body;
-    body.Exit();
-    int32_t index = static_cast<int32_t>(w.AddCode(name, body));
-    EXPECT_EQ(CompiledCode_Add(name, function), index);
-    return index;
   }
 
   // obj_parent (Create), obj_child (inherits it); rm_first places three
