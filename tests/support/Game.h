@@ -83,10 +83,9 @@ class GameTest : public RuntimeTest {
     Run_Start();
   }
 
-  // Starts a game from a data file image the way dru does: read the file,
-  // the first walk, the second walk with the registered chunk owners, the
-  // link-up, preparation and Run_Start (no window, free-running clock).
-  static bool StartFromData(const std::vector<uint8_t>& image) {
+  // Reads a data file image the way dru does: the file, the first walk,
+  // the second walk with the registered chunk owners and the link-up.
+  static bool LoadFromData(const std::vector<uint8_t>& image) {
     char path[] = "/tmp/dru_game_XXXXXX";
     int fd = mkstemp(path);
     if (fd < 0) return false;
@@ -98,7 +97,14 @@ class GameTest : public RuntimeTest {
     if (!g_GameData.m_pData) return false;
     if (!Code_Load(g_GameData.m_pData, g_GameData.m_size)) return false;
     GameData_RegisterOwners();
-    if (!LoadGameData()) return false;
+    return LoadGameData();
+  }
+
+  // Starts a game from a data file image the way dru does: read the file,
+  // the first walk, the second walk with the registered chunk owners, the
+  // link-up, preparation and Run_Start (no window, free-running clock).
+  static bool StartFromData(const std::vector<uint8_t>& image) {
+    if (!LoadFromData(image)) return false;
     Variable_Global_Init();
     if (!PrepareGame()) return false;
     Run_SetTimingMethod(TIMING_METHOD_FREE);

@@ -69,20 +69,9 @@ CInstance::~CInstance() {
   m_slot = -1;
 }
 
-void CInstance::SetObjectIndex(int32_t objectIndex, bool joinObjectLists) {
-  i_objectIndex = objectIndex;
-  if (m_pObject) {
-    m_pObject->RemoveInstance(this);
-    m_pObject = nullptr;
-  }
-  if (objectIndex == -1) i_objectIndex = 0;
-  CObject* object = Object_Find(objectIndex);
-  if (!object) return;
-  m_pObject = object;
-  if (joinObjectLists) object->AddInstance(this);
+void CInstance::TakeObjectSettings(const CObject* object) {
   mask_index = object->m_maskIndex;
-  depth = static_cast<float>(object->m_depth);
-  uint32_t flags = object->m_flags;
+  const uint32_t flags = object->m_flags;
   if (flags & OBJECT_FLAG_SOLID) {
     m_instFlags |= INSTFLAG_SOLID | INSTFLAG_BBOX_DIRTY;
     MarkCollisionDirty();
@@ -94,7 +83,22 @@ void CInstance::SetObjectIndex(int32_t objectIndex, bool joinObjectLists) {
   SetFlag(m_instFlags, INSTFLAG_VISIBLE, (flags & OBJECT_FLAG_VISIBLE) != 0);
   SetFlag(m_instFlags, INSTFLAG_PERSISTENT, (flags & OBJECT_FLAG_PERSISTENT) != 0);
   SetSpriteIndex(object->m_spriteIndex);
-  SetFlag(m_instFlags, INSTFLAG_MANAGED, (flags & OBJECT_FLAG_MANAGED) != 0);
+}
+
+void CInstance::SetObjectIndex(int32_t objectIndex, bool joinObjectLists) {
+  i_objectIndex = objectIndex;
+  if (m_pObject) {
+    m_pObject->RemoveInstance(this);
+    m_pObject = nullptr;
+  }
+  if (objectIndex == -1) i_objectIndex = 0;
+  CObject* object = Object_Find(objectIndex);
+  if (!object) return;
+  m_pObject = object;
+  if (joinObjectLists) object->AddInstance(this);
+  depth = static_cast<float>(object->m_depth);
+  TakeObjectSettings(object);
+  SetFlag(m_instFlags, INSTFLAG_MANAGED, (object->m_flags & OBJECT_FLAG_MANAGED) != 0);
   m_instFlags |= INSTFLAG_BBOX_DIRTY;
   MarkCollisionDirty();
 }

@@ -142,6 +142,8 @@ class CInstance : public XevObjectBase {
 
   // Lifecycle (Instance_Lifecycle.cpp).
   void ChangeObject(int32_t objectIndex);
+  // Mask, solid, visible, persistent and sprite from the object.
+  void TakeObjectSettings(const CObject* object);
   void CopyStateFrom(const CInstance* source, bool joinLists);
   void DestroyWithEvents();
   void Activate();

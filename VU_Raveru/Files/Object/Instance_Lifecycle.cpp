@@ -223,25 +223,7 @@ void CInstance::ChangeObject(int32_t objectIndex) {
   CObject* object = Object_Find(objectIndex);
   m_pObject = object;
   if (!object) return;
-  mask_index = object->m_maskIndex;
-  uint32_t flags = object->m_flags;
-  if (flags & OBJECT_FLAG_SOLID) {
-    m_instFlags |= INSTFLAG_SOLID | INSTFLAG_BBOX_DIRTY;
-    MarkCollisionDirty();
-  } else {
-    m_instFlags &= ~INSTFLAG_SOLID;
-    if (!g_fAllObjectsInCollisionTree && !(flags & (OBJECT_FLAG_HAS_COLLISION_EVENTS | OBJECT_FLAG_KEPT_IN_TREE)))
-      RemoveFromCollisionTree();
-  }
-  if (flags & OBJECT_FLAG_VISIBLE)
-    m_instFlags |= INSTFLAG_VISIBLE;
-  else
-    m_instFlags &= ~INSTFLAG_VISIBLE;
-  if (flags & OBJECT_FLAG_PERSISTENT)
-    m_instFlags |= INSTFLAG_PERSISTENT;
-  else
-    m_instFlags &= ~INSTFLAG_PERSISTENT;
-  SetSpriteIndex(object->m_spriteIndex);
+  TakeObjectSettings(object);
   // Physics bodies come with the physics world; none is kept until then.
   m_pPhysicsObject = nullptr;
   m_instFlags |= INSTFLAG_BBOX_DIRTY;

@@ -25,20 +25,6 @@
 
 namespace {
 
-// A map as text pairs (reals printed as integers).
-std::map<std::string, std::string> ReadMap(int32_t index) {
-  std::map<std::string, std::string> out;
-  CDS_Map* map = DsMap_GetByIndex(index);
-  if (!map) return out;
-  map->ForEach([&](DsMapEntry* e) {
-    std::string key = e->m_key.pStr && e->m_key.pStr->m_pText ? e->m_key.pStr->m_pText : "";
-    if (RValue_Kind(&e->m_value) == VALUE_STRING)
-      out[key] = e->m_value.pStr && e->m_value.pStr->m_pText ? e->m_value.pStr->m_pText : "";
-    else
-      out[key] = std::to_string((long long)RValue_AsReal(&e->m_value));
-  });
-  return out;
-}
 
 struct Raised {
   int32_t number;

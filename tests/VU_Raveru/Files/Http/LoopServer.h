@@ -11,9 +11,13 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Function/Function_DS_Map.h"
 
 // A loopback HTTP server: one thread accepts, one thread per connection.
 // Handlers get the request head and body and return the raw response.
@@ -102,3 +106,19 @@ class LoopServer {
   std::thread m_accept;
   std::vector<std::thread> m_workers;
 };
+
+// A result map of the request list as text pairs (reals printed as
+// integers).
+inline std::map<std::string, std::string> ReadMap(int32_t index) {
+  std::map<std::string, std::string> out;
+  CDS_Map* map = DsMap_GetByIndex(index);
+  if (!map) return out;
+  map->ForEach([&](DsMapEntry* e) {
+    std::string key = e->m_key.pStr && e->m_key.pStr->m_pText ? e->m_key.pStr->m_pText : "";
+    if (RValue_Kind(&e->m_value) == VALUE_STRING)
+      out[key] = e->m_value.pStr && e->m_value.pStr->m_pText ? e->m_value.pStr->m_pText : "";
+    else
+      out[key] = std::to_string((long long)RValue_AsReal(&e->m_value));
+  });
+  return out;
+}

@@ -36,16 +36,7 @@ TEST_F(ObjectLoadTest, AWrittenFamilyLoadsLinksAndInherits) {
   datafile::AddObjects(w, {base, child, target, targetChild});
   std::vector<uint8_t> image = w.Build();
 
-  char path[] = "/tmp/dru_objects_XXXXXX";
-  int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(write(fd, image.data(), image.size()), static_cast<ssize_t>(image.size()));
-  close(fd);
-  RunnerLoadGame(path);
-  unlink(path);
-  ASSERT_TRUE(Code_Load(g_GameData.m_pData, g_GameData.m_size));
-  GameData_RegisterOwners();
-  ASSERT_TRUE(LoadGameData());
+  ASSERT_TRUE(GameTest::LoadFromData(image));
 
   EXPECT_EQ(g_ObjectCount, 5);
   EXPECT_STREQ(Object_GetName(4), "__XevInternalObject__4");

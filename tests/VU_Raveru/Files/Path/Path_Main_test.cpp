@@ -341,16 +341,7 @@ TEST_F(PathLoadTest, WrittenPathsAndTimelinesLoadBack) {
   datafile::AddTimelines(w, {std::nullopt, a});
   std::vector<uint8_t> image = w.Build();
 
-  char path[] = "/tmp/dru_paths_XXXXXX";
-  int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(write(fd, image.data(), image.size()), static_cast<ssize_t>(image.size()));
-  close(fd);
-  RunnerLoadGame(path);
-  unlink(path);
-  ASSERT_TRUE(Code_Load(g_GameData.m_pData, g_GameData.m_size));
-  GameData_RegisterOwners();
-  ASSERT_TRUE(LoadGameData());
+  ASSERT_TRUE(GameTest::LoadFromData(image));
 
   ASSERT_EQ(Path_GetCount(), 3);
   EXPECT_FALSE(Path_Exists(1));
