@@ -159,21 +159,6 @@ bool operator>=(const V& a, const V& b) { return RValue_GreaterEqual(&a.v, &b.v)
 
 Frame* Frame::s_pTop = nullptr;
 
-Frame::Frame(const char* name, CInstance* self, CInstance* other, int argc, RValue** argv)
-    : m_pSelf(self),
-      m_pOther(other),
-      m_argc(argc < 0 ? 0 : argc),
-      m_argv(argv),
-      m_script(name, 0, reinterpret_cast<XevObjectBase*>(self)),
-      m_pPrev(s_pTop) {
-  s_pTop = this;
-}
-
-RValue& Frame::Return(RValue& result, V&& value) {
-  RValue_Destroy(&result);
-  result = value.Release();
-  return result;
-}
 
 V self() {
   V r;

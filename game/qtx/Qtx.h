@@ -101,13 +101,25 @@ bool operator>=(const V& a, const V& b);
 // self, and the frame that the helpers below read (self, other, arguments).
 class Frame {
  public:
-  Frame(const char* name, CInstance* self, CInstance* other, int argc, RValue** argv);
+  Frame(const char* name, CInstance* self, CInstance* other, int argc, RValue** argv)
+      : m_pSelf(self),
+        m_pOther(other),
+        m_argc(argc < 0 ? 0 : argc),
+        m_argv(argv),
+        m_script(name, 0, reinterpret_cast<XevObjectBase*>(self)),
+        m_pPrev(s_pTop) {
+    s_pTop = this;
+  }
   ~Frame() { s_pTop = m_pPrev; }
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
 
   // Moves the function's value into the caller's result.
-  RValue& Return(RValue& result, V&& value);
+  RValue& Return(RValue& result, V&& value) {
+    RValue_Destroy(&result);
+    result = value.Release();
+    return result;
+  }
 
   static Frame* Top() { return s_pTop; }
   void SetLine(int32_t line) { m_script.SetLine(line); }

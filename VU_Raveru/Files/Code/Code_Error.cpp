@@ -120,15 +120,6 @@ std::string JSText(const RValue* v) {
 }
 }  // namespace
 
-StackTraceRecord* StackTrace_Push(StackTraceRecord* record, const char* name, int32_t line) {
-  record->m_pName = name;
-  record->m_line = line;
-  record->m_pPrev = g_pStackTrace;
-  g_pStackTrace = record;
-  return record;
-}
-
-void StackTrace_Pop(StackTraceRecord* record) { g_pStackTrace = record->m_pPrev; }
 
 void Error_SetReportHook(void (*hook)(const char* message)) { s_reportHook = hook; }
 

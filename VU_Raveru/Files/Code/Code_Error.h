@@ -11,8 +11,14 @@ struct StackTraceRecord {
 };
 extern StackTraceRecord* g_pStackTrace;
 
-StackTraceRecord* StackTrace_Push(StackTraceRecord* record, const char* name, int32_t line);
-void StackTrace_Pop(StackTraceRecord* record);
+inline StackTraceRecord* StackTrace_Push(StackTraceRecord* record, const char* name, int32_t line) {
+  record->m_pName = name;
+  record->m_line = line;
+  record->m_pPrev = g_pStackTrace;
+  g_pStackTrace = record;
+  return record;
+}
+inline void StackTrace_Pop(StackTraceRecord* record) { g_pStackTrace = record->m_pPrev; }
 
 extern bool g_fErrorsSuppressed;
 extern bool g_fErrorOccurred;
