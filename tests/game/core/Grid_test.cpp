@@ -4,7 +4,14 @@
 #include <cmath>
 
 #include "VU_Raveru/Files/Code/GC.h"
+#include "game/qtx/Script.h"
 #include "support/GameCode.h"
+
+// Tests handed to taccessibleneigh as scripts.
+QTX_SCRIPT_FILE(grid_test_scripts)
+QTX_SCRIPT(grid_test_row5) { return V(arg(1) == 5); }
+QTX_SCRIPT(grid_test_none) { return V(false); }
+QTX_SCRIPT(grid_test_all) { return V(1.0); }
 
 namespace {
 
@@ -195,6 +202,23 @@ TEST_F(GridTest, ModifyWritesTheCallersArrayInPlace) {
   EXPECT_TRUE(r.IsUndefined());
   EXPECT_EQ(At(a, 0), 4);
   EXPECT_EQ(At(a, 1), 4);
+}
+
+TEST_F(GridTest, AccessibleNeighboursListTheDirectionsTheTestAccepts) {
+  MakeArena();
+  auto run = [&](const char* test) {
+    V script(static_cast<double>(Script_FindByName(test)));
+    return Script("taccessibleneigh", {V(3.0), V(4.0), script});
+  };
+  V row5 = run("grid_test_row5");
+  ASSERT_EQ(row5.Kind(), VALUE_ARRAY);
+  EXPECT_EQ(At(row5, 0), 0);
+  V none = run("grid_test_none");
+  EXPECT_EQ(none.Kind(), VALUE_REAL);
+  EXPECT_EQ(none.Num(), -1);
+  V all = run("grid_test_all");
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(At(all, i), i);
+  EXPECT_TRUE(Reports().empty());
 }
 
 }  // namespace
