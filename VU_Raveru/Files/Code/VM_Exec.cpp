@@ -21,6 +21,7 @@
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Code/ObjectModel.h"
+#include "VU_Raveru/Files/Code/RefArray.h"
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Code/VM_Debug.h"
 #include "VU_Raveru/Files/Code/VM_Internal.h"
@@ -612,6 +613,11 @@ enum VMFastKind : int32_t {
   // local plus or minus a number stored back, and a local or argument
   // compared with a number.
   kFastLocalStep, kFastLocalTest, kFastArgTest,
+  // A call of a script by index and the return of a value; an element of
+  // a local array read or stored.
+  kFastCallScript, kFastReturnValue, kFastPushLocalElement, kFastPopLocalElement,
+  // A local or argument plus or minus a number, left on the stack.
+  kFastLocalArith, kFastArgArith,
   kFastKindCount
 };
 
@@ -621,14 +627,23 @@ struct VMDecoded {
   int32_t m_next;       // offset of the following instruction
   int32_t m_kind;       // VMFastKind
   VMOp m_op;            // the prepared handler
-  double m_real;        // push.d: the value
-  int32_t m_a;          // immediate, compare kind, variable id, argument, branch target offset
-  int32_t m_b;          // branch target's instruction number, -1 when it must seek
-  uint64_t m_serial;    // local slot cache: the locals serial it was found under
-  RValue* m_pSlot;
+  union {
+    double m_real;      // push.d: the value
+    CCode* m_pCallee;   // script call: the code it found last
+  };
+  int32_t m_a;          // immediate, compare kind, variable id, argument, branch target offset, script
+  int32_t m_b;          // branch target's or callee entry's instruction number, -1 when it must seek
+  uint64_t m_serial;    // local slot cache: the locals serial it was found under; script call: the entry offset
+  union {
+    RValue* m_pSlot;
+    VMDecoded* m_pCalleeTable;  // script call: the callee's decoded instructions
+  };
 };
 
 namespace {
+
+uint8_t* DoRet(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx);
+uint8_t* DoCallScriptFast(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx);
 
 VMFastKind Classify(const VMBuffer* buffer, const VMDecoded& d, int32_t size) {
   uint32_t word = d.m_word;
@@ -660,7 +675,13 @@ VMFastKind Classify(const VMBuffer* buffer, const VMDecoded& d, int32_t size) {
     if ((word & 0x4000ffffu) == 0x4000fff9u) return kFastPushLocal;
     if ((word & 0x4000ffffu) == 0x4000fff3u && (ref & 0xff00u) == 0) return kFastPushArg;
   }
+  if (d.m_op == DoPush && (high & 15) == 5 && operand && (ref & 0xf0000000u) == 0x20000000u &&
+      (word & 0x4000ffffu) == 0x4000fff9u)
+    return kFastPushLocalElement;
   if (d.m_op == DoPopLocalFast && operand && (ref & 0xa0000000u) == 0xa0000000u) return kFastPopLocal;
+  if (d.m_op == DoPopLocalFast && operand && (ref & 0xf0000000u) == 0x20000000u) return kFastPopLocalElement;
+  if (d.m_op == DoCallScriptFast && operand && static_cast<int16_t>(word & 0xffff) >= 0) return kFastCallScript;
+  if (d.m_op == DoRet && ((word >> 16) & 0xff) == 5) return kFastReturnValue;
   return kFastHandler;
 }
 
@@ -683,7 +704,10 @@ void* BuildDecoded(const VMBuffer* buffer) {
       case kFastPushReal: d.m_real = VM_Read<double>(code + position + 4); break;
       case kFastPushInt: d.m_a = static_cast<int16_t>(word & 0xffff); break;
       case kFastCompareRealVar: case kFastCompareVars: d.m_a = static_cast<int32_t>((word >> 8) & 15); break;
-      case kFastPushLocal: case kFastPopLocal:
+      case kFastCallScript:
+        d.m_a = static_cast<int32_t>(VM_Read<uint32_t>(code + position + 4)) - FUNCTION_INDEX_SCRIPT;
+        break;
+      case kFastPushLocal: case kFastPopLocal: case kFastPushLocalElement: case kFastPopLocalElement:
         d.m_a = static_cast<int32_t>(VM_Read<uint32_t>(code + position + 4) & 0x07ffffffu);
         break;
       case kFastPushArg: d.m_a = static_cast<int32_t>(VM_Read<uint32_t>(code + position + 4) & 0xffu); break;
@@ -701,13 +725,16 @@ void* BuildDecoded(const VMBuffer* buffer) {
   for (int32_t i = 0; i + 2 < number; ++i) {
     VMDecoded* d = table + i;
     if ((d[0].m_kind != kFastPushLocal && d[0].m_kind != kFastPushArg) || d[1].m_kind != kFastPushReal) continue;
+    bool arith = d[2].m_kind == kFastAddRealVar || d[2].m_kind == kFastSubRealVar;
     if (d[0].m_kind == kFastPushArg) {
       if (d[2].m_kind == kFastCompareRealVar) d[0].m_kind = kFastArgTest;
+      else if (arith) d[0].m_kind = kFastArgArith;
     } else if (d[2].m_kind == kFastCompareRealVar) {
       d[0].m_kind = kFastLocalTest;
-    } else if ((d[2].m_kind == kFastAddRealVar || d[2].m_kind == kFastSubRealVar) && i + 3 < number &&
-               d[3].m_kind == kFastPopLocal && d[3].m_a == d[0].m_a) {
+    } else if (arith && i + 3 < number && d[3].m_kind == kFastPopLocal && d[3].m_a == d[0].m_a) {
       d[0].m_kind = kFastLocalStep;
+    } else if (arith) {
+      d[0].m_kind = kFastLocalArith;
     }
   }
   for (; number <= count; ++number) {  // the end: one past the last instruction
@@ -726,7 +753,9 @@ uint8_t* RunFast(VMContext* ctx, uint8_t* sp) {
       &&handler, &&end, &&push_real, &&push_int, &&push_local, &&push_arg, &&pop_local,
       &&compare_real_var, &&compare_vars, &&add_real_var, &&sub_real_var, &&add_vars, &&sub_vars,
       &&branch, &&branch_true, &&branch_false, &&real_to_var, &&var_to_int, &&int_to_var,
-      &&local_step, &&local_test, &&arg_test};
+      &&local_step, &&local_test, &&arg_test,
+      &&call_script, &&return_value, &&push_local_element, &&pop_local_element,
+      &&local_arith, &&arg_arith};
   ++s_runCount;
   SetCurrent(ctx);
   VMDecoded* table;
@@ -737,6 +766,9 @@ uint8_t* RunFast(VMContext* ctx, uint8_t* sp) {
   VMOp op;
   bool rearm;
   bool taken;
+  // Whether the profiler runs: read again after anything that may have
+  // switched it (a handler, the message pump).
+  bool profiling = Profiler::IsRunning();
 
 // Before each instruction: room on the stack and the word unchanged.
 #define VM_BEGIN()                                                                                   \
@@ -748,6 +780,7 @@ uint8_t* RunFast(VMContext* ctx, uint8_t* sp) {
   if (((++s_branchCount) & 0xfff) == 0) {          \
     ctx->m_instructionPosition = ins->m_position;  \
     ProcessMessages();                             \
+    profiling = Profiler::IsRunning();             \
   }
 #define VM_JUMP(from)                 \
   if ((from)->m_b >= 0) {             \
@@ -760,6 +793,7 @@ uint8_t* RunFast(VMContext* ctx, uint8_t* sp) {
   if (!ctx->m_pDecoded) return RunLoop<false>(ctx, sp);
 
 reload:
+  profiling = Profiler::IsRunning();
   if (ctx->m_position >= ctx->m_codeSize) goto finished;
   table = ctx->m_pDecoded;
   if (!table) return RunLoop<false>(ctx, sp);
@@ -937,12 +971,11 @@ compared: {
   VM_NEXT();
 }
 
-local_step:
 local_test: {
   VM_BEGIN();
-  int32_t words = ins->m_kind == kFastLocalStep ? 4 : 3;
-  for (int32_t k = 1; k < words; ++k)
-    if (VM_Read<uint32_t>(bytes + ins[k].m_position) != ins[k].m_word) goto push_local_run;
+  if (VM_Read<uint32_t>(bytes + ins[1].m_position) != ins[1].m_word ||
+      VM_Read<uint32_t>(bytes + ins[2].m_position) != ins[2].m_word)
+    goto push_local_run;
   RValue* slot;
   if (ins->m_serial == ctx->m_localsSerial) {
     slot = ins->m_pSlot;
@@ -955,14 +988,38 @@ local_test: {
     ins->m_pSlot = slot;
   }
   if (!IsReal(slot)) goto push_local_run;
-  if (words == 3) {
-    taken = CompareReals(slot->val, ins[1].m_real, static_cast<uint32_t>(ins[2].m_a));
-    ins += 2;
-    goto compared;
+  taken = CompareReals(slot->val, ins[1].m_real, static_cast<uint32_t>(ins[2].m_a));
+  ins += 2;
+  goto compared;
+}
+
+local_step: {
+  VM_BEGIN();
+  if (VM_Read<uint32_t>(bytes + ins[1].m_position) != ins[1].m_word ||
+      VM_Read<uint32_t>(bytes + ins[2].m_position) != ins[2].m_word ||
+      VM_Read<uint32_t>(bytes + ins[3].m_position) != ins[3].m_word)
+    goto push_local_run;
+  RValue* slot;
+  if (ins->m_serial == ctx->m_localsSerial) {
+    slot = ins->m_pSlot;
+  } else {
+    XevObjectBase* locals = ctx->m_pLocals;
+    if (!locals || locals->m_sizeHint == 0) goto slow;
+    slot = locals->FindOwnVariable(ins->m_a);
+    if (!slot) goto slow;
+    ins->m_serial = ctx->m_localsSerial;
+    ins->m_pSlot = slot;
   }
+  if (!IsReal(slot)) goto push_local_run;
   slot->val = ins[2].m_kind == kFastAddRealVar ? slot->val + ins[1].m_real : slot->val - ins[1].m_real;
   slot->flags = 0;
   ins += 4;
+  // A loop's step is mostly followed by its jump back to its test.
+  if (ins->m_kind == kFastBranch && ins->m_b >= 0 && VM_Read<uint32_t>(bytes + ins->m_position) == ins->m_word) {
+    VM_COUNT_BRANCH();
+    ins = table + ins->m_b;
+    if (ins->m_kind == kFastLocalTest) goto local_test;
+  }
   VM_NEXT();
 }
 
@@ -976,6 +1033,41 @@ arg_test: {
   taken = CompareReals(argument->val, ins[1].m_real, static_cast<uint32_t>(ins[2].m_a));
   ins += 2;
   goto compared;
+}
+
+local_arith: {
+  VM_BEGIN();
+  if (VM_Read<uint32_t>(bytes + ins[1].m_position) != ins[1].m_word ||
+      VM_Read<uint32_t>(bytes + ins[2].m_position) != ins[2].m_word)
+    goto push_local_run;
+  RValue* slot;
+  if (ins->m_serial == ctx->m_localsSerial) {
+    slot = ins->m_pSlot;
+  } else {
+    XevObjectBase* locals = ctx->m_pLocals;
+    if (!locals || locals->m_sizeHint == 0) goto slow;
+    slot = locals->FindOwnVariable(ins->m_a);
+    if (!slot) goto slow;
+    ins->m_serial = ctx->m_localsSerial;
+    ins->m_pSlot = slot;
+  }
+  if (!IsReal(slot)) goto push_local_run;
+  sp = PushReal(sp, ins[2].m_kind == kFastAddRealVar ? slot->val + ins[1].m_real : slot->val - ins[1].m_real);
+  ins += 3;
+  VM_NEXT();
+}
+
+arg_arith: {
+  VM_BEGIN();
+  if (VM_Read<uint32_t>(bytes + ins[1].m_position) != ins[1].m_word ||
+      VM_Read<uint32_t>(bytes + ins[2].m_position) != ins[2].m_word || ins->m_a >= ctx->m_argCount)
+    goto push_arg_run;
+  const RValue* argument = reinterpret_cast<const RValue*>(ctx->m_pArgs) + ins->m_a;
+  if (!IsReal(argument)) goto push_arg_run;
+  sp = PushReal(sp, ins[2].m_kind == kFastAddRealVar ? argument->val + ins[1].m_real
+                                                     : argument->val - ins[1].m_real);
+  ins += 3;
+  VM_NEXT();
 }
 
 add_real_var:
@@ -1049,6 +1141,212 @@ var_to_int: {
   int32_t i = static_cast<int32_t>(static_cast<int64_t>(v->val));
   sp += 12;
   VM_Write<int32_t>(sp, i);
+  ++ins;
+  VM_NEXT();
+}
+
+call_script: {
+  // A plain call: the frame is the one VM_CallScript builds, filled here
+  // with the callee's code found once per call instruction. Calls that
+  // need more (a trace, the profiler, a constructor, missing arguments)
+  // take the handler.
+  VM_BEGIN();
+  int32_t number = ins->m_a;
+  CScript* script = static_cast<uint32_t>(number) < static_cast<uint32_t>(g_ScriptCount) ? g_ppScripts[number] : nullptr;
+  CCode* code = script ? script->m_pCode : nullptr;
+  if (!code) goto slow;
+  VMBuffer* buffer = code->m_pVM;
+  if (!buffer) goto slow;
+  if (code != ins->m_pCallee || buffer->m_pDecoded != ins->m_pCalleeTable || !buffer->m_pDecoded ||
+      static_cast<uint64_t>(code->m_offset) != ins->m_serial) [[unlikely]] {
+    if (!buffer->m_pDecoded) buffer->Prepare();
+    int32_t entry = code->m_offset;
+    if (!buffer->m_pDecoded || entry < 0 || entry >= buffer->m_size || (entry & 3) ||
+        buffer->m_pPositions[entry >> 2] < 0)
+      goto slow;
+    ins->m_pCallee = code;
+    ins->m_serial = static_cast<uint64_t>(code->m_offset);  // the entry it was found for
+    ins->m_pCalleeTable = static_cast<VMDecoded*>(buffer->m_pDecoded);
+    ins->m_b = buffer->m_pPositions[entry >> 2];
+  }
+  int32_t argc = static_cast<int16_t>(ins->m_word & 0xffff);
+  if (code->m_argumentCount > argc || (code->m_flags & static_cast<int32_t>(0x80000000u)) || g_fVMTrace ||
+      profiling) [[unlikely]]
+    goto slow;
+  VMCallFrame* frame = reinterpret_cast<VMCallFrame*>(sp - sizeof(VMCallFrame));
+  frame->m_marker = VM_FRAME_MARKER;
+  frame->m_returnPosition = ins->m_next;
+  frame->m_callerArgCount = ctx->m_argCount;
+  frame->m_callerFrame = ctx->m_pFrame ? FromTop(ctx, ctx->m_pFrame) : -1;
+  frame->m_callerLocalsBorrowed = ctx->m_localsBorrowed;
+  frame->m_callerArgs = FromTop(ctx, ctx->m_pArgs);
+  frame->m_pCallerSelf = ctx->m_pSelf;
+  frame->m_pCallerOther = ctx->m_pOther;
+  frame->m_pCallerCode = ctx->m_pCode;
+  frame->m_pCallerBuffer = ctx->m_pBuffer;
+  frame->m_pCallerLineTable = ctx->m_pLineTable;
+  frame->m_pCallerSourceText = ctx->m_pSourceText;
+  frame->m_pCallerName = ctx->m_pName;
+  frame->m_pTry = nullptr;
+  frame->m_pCallerLocals = ctx->m_pLocals;
+  frame->m_profiled = 0;
+  ctx->m_instructionPosition = ins->m_position;
+  ctx->m_pArgs = sp;
+  ctx->m_argCount = argc;
+  g_pCurrentArgs = reinterpret_cast<RValue*>(sp);
+  g_CurrentArgCount = argc;
+  ctx->m_pCode = code;
+  if (buffer != ctx->m_pBuffer || ctx->m_pDecoded != ins->m_pCalleeTable) {
+    ctx->m_pBuffer = buffer;
+    ctx->m_pBytes = buffer->m_pCode;
+    ctx->m_codeSize = buffer->m_size;
+    ctx->m_pHandlers = buffer->m_pHandlers;
+    ctx->m_pPositions = buffer->m_pPositions;
+    ctx->m_pDecoded = ins->m_pCalleeTable;
+  }
+  ctx->m_pName = code->m_pName;
+  ctx->m_pSourceText = code->m_pSourceText;
+  ctx->m_pLineTable = code->m_pVMDebugInfo ? code->m_pVMDebugInfo->m_pCode : nullptr;
+  ctx->m_lineTableSize = code->m_pVMDebugInfo ? code->m_pVMDebugInfo->m_size : 0;
+  ctx->m_pFrame = reinterpret_cast<uint8_t*>(frame);
+  ctx->m_position = code->m_offset;
+  ctx->m_handlerCursor = ins->m_b;
+  if (code->m_flags & 0x4) {
+    SetLocals(ctx, nullptr);
+    ctx->m_localsBorrowed = 1;
+  } else if (code->m_localCount > 0) {
+    ctx->m_pLiveTop = sp;  // the arguments stay roots while locals are made
+    SetLocals(ctx, Locals_Create(code->m_localCount));
+    ctx->m_localsBorrowed = 0;
+  } else {
+    SetLocals(ctx, nullptr);
+    ctx->m_localsBorrowed = 0;
+  }
+  ++ctx->m_callDepth;
+  sp = reinterpret_cast<uint8_t*>(frame);
+  table = ins->m_pCalleeTable;
+  ins = table + ctx->m_handlerCursor;
+  bytes = ctx->m_pBytes;
+  VM_NEXT();
+}
+
+return_value: {
+  // The return of a value to a frame made without a profiler scope or a
+  // try record: VM_PopCallFrame's work, continuing in the caller's table.
+  VM_BEGIN();
+  if (ctx->m_callDepth <= 0) goto slow;
+  VMCallFrame* frame = reinterpret_cast<VMCallFrame*>(ctx->m_pFrame);
+  VMBuffer* callerBuffer = frame->m_pCallerBuffer;
+  if (frame->m_marker != VM_FRAME_MARKER || !callerBuffer || frame->m_profiled || frame->m_pTry) goto slow;
+  int32_t back = frame->m_returnPosition;
+  if (!callerBuffer->m_pDecoded || back < 0 || back >= callerBuffer->m_size || (back & 3) ||
+      callerBuffer->m_pPositions[back >> 2] < 0)
+    goto slow;
+  ++s_returnCount;
+  --ctx->m_callDepth;
+  RValue value;
+  memcpy(&value, sp, 16);
+  uint8_t* calleeArgs = ctx->m_pArgs;
+  int32_t calleeCount = ctx->m_argCount;
+  ctx->m_pSelf = frame->m_pCallerSelf;
+  ctx->m_pOther = frame->m_pCallerOther;
+  if (!ctx->m_localsBorrowed) DiscardLocals(ctx->m_pLocals, false);
+  SetLocals(ctx, frame->m_pCallerLocals);
+  ctx->m_localsBorrowed = frame->m_callerLocalsBorrowed;
+  CCode* callerCode = frame->m_pCallerCode;
+  ctx->m_pCode = callerCode;
+  if (callerBuffer != ctx->m_pBuffer || ctx->m_pDecoded != callerBuffer->m_pDecoded) {
+    ctx->m_pBuffer = callerBuffer;
+    ctx->m_pBytes = callerBuffer->m_pCode;
+    ctx->m_codeSize = callerBuffer->m_size;
+    ctx->m_pHandlers = callerBuffer->m_pHandlers;
+    ctx->m_pPositions = callerBuffer->m_pPositions;
+    ctx->m_pDecoded = static_cast<VMDecoded*>(callerBuffer->m_pDecoded);
+  }
+  ctx->m_pName = frame->m_pCallerName;
+  ctx->m_pSourceText = frame->m_pCallerSourceText;
+  ctx->m_pLineTable = frame->m_pCallerLineTable;
+  ctx->m_lineTableSize = callerCode->m_pVMDebugInfo ? callerCode->m_pVMDebugInfo->m_size : 0;
+  ctx->m_position = back;
+  ctx->m_handlerCursor = callerBuffer->m_pPositions[back >> 2];
+  ctx->m_pFrame = frame->m_callerFrame < 0 ? nullptr : AtDistance(ctx, frame->m_callerFrame);
+  RValue* args = reinterpret_cast<RValue*>(calleeArgs);
+  for (int32_t i = 0; i < calleeCount; ++i)
+    if (RValue_IsManaged(&args[i])) RValue_Clear(&args[i]);
+  ctx->m_pArgs = AtDistance(ctx, frame->m_callerArgs);
+  ctx->m_argCount = frame->m_callerArgCount;
+  g_pCurrentArgs = reinterpret_cast<RValue*>(ctx->m_pArgs);
+  g_CurrentArgCount = ctx->m_argCount;
+  g_pCurrentSelf = ctx->m_pSelf;
+  sp = calleeArgs + 16 * calleeCount - 16;
+  memcpy(sp, &value, 16);
+  table = ctx->m_pDecoded;
+  ins = table + ctx->m_handlerCursor;
+  bytes = ctx->m_pBytes;
+  VM_NEXT();
+}
+
+push_local_element: {
+  // A real element of an array in a local, read in place.
+  VM_BEGIN();
+  RValue* slot;
+  if (ins->m_serial == ctx->m_localsSerial) {
+    slot = ins->m_pSlot;
+  } else {
+    XevObjectBase* locals = ctx->m_pLocals;
+    if (!locals || locals->m_sizeHint == 0) goto slow;
+    slot = locals->FindOwnVariable(ins->m_a);
+    if (!slot) goto slow;
+    ins->m_serial = ctx->m_localsSerial;
+    ins->m_pSlot = slot;
+  }
+  if ((slot->kind & KIND_MASK) != VALUE_ARRAY || !slot->pArr) goto slow;
+  RefArray* array = slot->pArr;
+  int32_t index = VM_Read<int32_t>(sp);
+  if (index < 0 || index >= array->m_length || !IsReal(&array->m_pItems[index])) goto slow;
+  if (!array->m_pOwner) array->m_pOwner = g_pCurrentSelf;
+  g_fVariableNoInstance = false;
+  g_ArrayIndexError.m_fOccurred = false;
+  g_pLastElementContainer = nullptr;
+  const RValue* element = &array->m_pItems[index];
+  sp -= 12;
+  RValue* out = reinterpret_cast<RValue*>(sp);
+  out->kind = element->kind;
+  out->flags = element->flags;
+  out->v64 = element->v64;
+  ++ins;
+  VM_NEXT();
+}
+
+pop_local_element: {
+  // A real stored over an unmanaged element of an array in a local that
+  // this code may write in place.
+  VM_BEGIN();
+  RValue* slot;
+  if (ins->m_serial == ctx->m_localsSerial) {
+    slot = ins->m_pSlot;
+  } else {
+    XevObjectBase* locals = ctx->m_pLocals;
+    if (!locals || locals->m_sizeHint == 0) goto slow;
+    slot = locals->GetVariableForWrite(ins->m_a);
+    ins->m_serial = ctx->m_localsSerial;
+    ins->m_pSlot = slot;
+  }
+  if ((slot->kind & KIND_MASK) != VALUE_ARRAY || !slot->pArr) goto slow;
+  RefArray* array = slot->pArr;
+  if ((g_fCopyOnWrite && array->m_pOwner != g_pCurrentSelf && array->m_refCount != 1) ||
+      (array->m_flags & ARRAY_IMMUTABLE))
+    goto slow;
+  int32_t index = VM_Read<int32_t>(sp);
+  const RValue* value = reinterpret_cast<const RValue*>(sp + 4);
+  if (index < 0 || index >= array->m_length || !IsReal(value) || RValue_IsManaged(&array->m_pItems[index]))
+    goto slow;
+  if (!array->m_pOwner) array->m_pOwner = g_pCurrentSelf;
+  RValue* element = &array->m_pItems[index];
+  element->kind = value->kind;
+  element->flags = value->flags;
+  element->v64 = value->v64;
+  sp += 20;
   ++ins;
   VM_NEXT();
 }

@@ -173,6 +173,22 @@ int32_t ArgumentPosition(const VarRef& r, int32_t* index) {
   return -1;
 }
 
+// The argument holder of the Arguments object of the call levels out
+// (slot 1 of the object in slot 0 of that call's locals); null after the
+// fatal report when there is none.
+RValue* OuterArguments(VMContext* ctx, int32_t levels, int32_t position) {
+  XevObjectBase* locals = ctx->m_pLocals;
+  for (int32_t i = 0; i < levels && locals; ++i) locals = locals->m_pPoolPrev;
+  RValue* arguments = locals ? locals->FindOwnVariable(0) : nullptr;
+  RValue* array = arguments && (arguments->kind & KIND_MASK) == VALUE_OBJECT && arguments->pObj
+                      ? arguments->pObj->FindOwnVariable(1)
+                      : nullptr;
+  uint32_t kind = array ? array->kind & KIND_MASK : VALUE_UNSET;
+  if ((kind == VALUE_OBJECT && array->pObj) || kind == VALUE_ARRAY) return array;
+  Error_ReportFatal(ctx, "Unable to find any instance for argument scope '%d / %d'", levels, position);
+  return nullptr;
+}
+
 bool ReadVariable(VMContext* ctx, const VarRef& r, RValue* target, RValue* out) {
   XevObjectBase* self = ctx->m_pSelf;
   switch (r.scope) {
@@ -299,18 +315,13 @@ bool ReadVariable(VMContext* ctx, const VarRef& r, RValue* target, RValue* out) 
         RValue_CopyConstruct(out, reinterpret_cast<RValue*>(ctx->m_pArgs) + position);
         return true;
       }
-      XevObjectBase* locals = ctx->m_pLocals;
-      for (int32_t i = 0; i < levels && locals; ++i) locals = locals->m_pPoolPrev;
-      RValue* arguments = locals ? locals->FindOwnVariable(0) : nullptr;
-      RValue* array = arguments && (arguments->kind & KIND_MASK) == VALUE_OBJECT && arguments->pObj
-                          ? arguments->pObj->FindOwnVariable(1)
-                          : nullptr;
-      if (!array) {
-        Error_ReportFatal(ctx, "Unable to find any instance for argument scope '%d / %d'", levels, position);
-        return true;
-      }
-      RValue* element = RValue_ArrayElementOrNull(array, position);
-      if (element)
+      RValue* array = OuterArguments(ctx, levels, position);
+      if (!array) return true;
+      // The Arguments object keeps its arguments in a plain object, one
+      // slot per position.
+      RValue* element = (array->kind & KIND_MASK) == VALUE_OBJECT ? array->pObj->FindOwnVariable(position)
+                                                                   : RValue_ArrayElementOrNull(array, position);
+      if (element && (element->kind & KIND_MASK) != VALUE_UNSET)
         RValue_CopyConstruct(out, element);
       else
         RValue_InitUndefined(out);
@@ -420,6 +431,20 @@ bool WriteVariable(VMContext* ctx, const VarRef& r, RValue* target, const RValue
         return true;
       }
       return statics->SetVariable(r.id, r.index, value);
+    }
+    case -13: {
+      int32_t position = r.id & 0xff;
+      int32_t levels = (r.id >> 8) & 0xff;
+      if (levels == 0) {
+        if (position >= ctx->m_argCount) return false;
+        RValue_Assign(reinterpret_cast<RValue*>(ctx->m_pArgs) + position, value);
+        return true;
+      }
+      RValue* array = OuterArguments(ctx, levels, position);
+      if (!array) return true;
+      if ((array->kind & KIND_MASK) == VALUE_OBJECT) return array->pObj->SetVariable(position, r.index, value);
+      RValue_ArraySet(array, value, self, position);
+      return true;
     }
     case -15: {
       int32_t index;
