@@ -167,9 +167,6 @@ uint8_t* VM_PopCallFrame(VMContext* ctx) {
   SetLocals(ctx, frame->m_pCallerLocals);
   ctx->m_localsBorrowed = frame->m_callerLocalsBorrowed;
   LoadCode(ctx, frame->m_pCallerCode, frame->m_pCallerBuffer);
-  ctx->m_pName = frame->m_pCallerName;
-  ctx->m_pSourceText = frame->m_pCallerSourceText;
-  ctx->m_pLineTable = frame->m_pCallerLineTable;
   SeekTo(ctx, frame->m_returnPosition);
   ctx->m_pFrame = frame->m_callerFrame < 0 ? nullptr : AtDistance(ctx, frame->m_callerFrame);
   TryRecord_FreeAll(&frame->m_pTry);
@@ -212,15 +209,14 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMContext* ct
   frame->m_returnPosition = ctx->m_position;
   frame->m_callerArgCount = ctx->m_argCount;
   frame->m_callerFrame = ctx->m_pFrame ? FromTop(ctx, ctx->m_pFrame) : -1;
-  frame->m_callerLocalsBorrowed = ctx->m_localsBorrowed;
+  frame->m_callerLocalsBorrowed = static_cast<uint8_t>(ctx->m_localsBorrowed);
   frame->m_callerArgs = FromTop(ctx, ctx->m_pArgs);
   frame->m_pCallerSelf = ctx->m_pSelf;
   frame->m_pCallerOther = ctx->m_pOther;
   frame->m_pCallerCode = ctx->m_pCode;
   frame->m_pCallerBuffer = ctx->m_pBuffer;
-  frame->m_pCallerLineTable = ctx->m_pLineTable;
-  frame->m_pCallerSourceText = ctx->m_pSourceText;
-  frame->m_pCallerName = ctx->m_pName;
+  frame->m_pCallerTable = ctx->m_pDecoded;
+  frame->m_returnCursor = ctx->m_handlerCursor;
   frame->m_pTry = nullptr;
   frame->m_pCallerLocals = ctx->m_pLocals;
   frame->m_profiled = 0;
@@ -638,7 +634,9 @@ struct VMDecoded {
     RValue* m_pSlot;
     VMDecoded* m_pCalleeTable;  // script call: the callee's decoded instructions
   };
+  int64_t m_pad;  // 64 bytes: entry numbers and pointers convert by shifts
 };
+static_assert(sizeof(VMDecoded) == 64, "one entry per cache line");
 
 namespace {
 
@@ -766,9 +764,10 @@ uint8_t* RunFast(VMContext* ctx, uint8_t* sp) {
   VMOp op;
   bool rearm;
   bool taken;
-  // Whether the profiler runs: read again after anything that may have
-  // switched it (a handler, the message pump).
-  bool profiling = Profiler::IsRunning();
+  // Whether script calls take the handler (the profiler runs or calls are
+  // traced): read again after anything that may have switched either (a
+  // handler, the message pump).
+  bool slowCalls = Profiler::IsRunning() || g_fVMTrace;
 
 // Before each instruction: room on the stack and the word unchanged.
 #define VM_BEGIN()                                                                                   \
@@ -776,11 +775,11 @@ uint8_t* RunFast(VMContext* ctx, uint8_t* sp) {
     goto careful
 #define VM_NEXT() goto* kLabels[ins->m_kind]
 // Counts the branch; every 4096th pumps the window messages.
-#define VM_COUNT_BRANCH()                          \
-  if (((++s_branchCount) & 0xfff) == 0) {          \
-    ctx->m_instructionPosition = ins->m_position;  \
-    ProcessMessages();                             \
-    profiling = Profiler::IsRunning();             \
+#define VM_COUNT_BRANCH()                            \
+  if (((++s_branchCount) & 0xfff) == 0) {            \
+    ctx->m_instructionPosition = ins->m_position;    \
+    ProcessMessages();                               \
+    slowCalls = Profiler::IsRunning() || g_fVMTrace; \
   }
 #define VM_JUMP(from)                 \
   if ((from)->m_b >= 0) {             \
@@ -793,7 +792,7 @@ uint8_t* RunFast(VMContext* ctx, uint8_t* sp) {
   if (!ctx->m_pDecoded) return RunLoop<false>(ctx, sp);
 
 reload:
-  profiling = Profiler::IsRunning();
+  slowCalls = Profiler::IsRunning() || g_fVMTrace;
   if (ctx->m_position >= ctx->m_codeSize) goto finished;
   table = ctx->m_pDecoded;
   if (!table) return RunLoop<false>(ctx, sp);
@@ -1157,7 +1156,8 @@ call_script: {
   if (!code) goto slow;
   VMBuffer* buffer = code->m_pVM;
   if (!buffer) goto slow;
-  if (code != ins->m_pCallee || buffer->m_pDecoded != ins->m_pCalleeTable || !buffer->m_pDecoded ||
+  // A filled cache names a non-null table.
+  if (code != ins->m_pCallee || buffer->m_pDecoded != ins->m_pCalleeTable ||
       static_cast<uint64_t>(code->m_offset) != ins->m_serial) [[unlikely]] {
     if (!buffer->m_pDecoded) buffer->Prepare();
     int32_t entry = code->m_offset;
@@ -1170,63 +1170,67 @@ call_script: {
     ins->m_b = buffer->m_pPositions[entry >> 2];
   }
   int32_t argc = static_cast<int16_t>(ins->m_word & 0xffff);
-  if (code->m_argumentCount > argc || (code->m_flags & static_cast<int32_t>(0x80000000u)) || g_fVMTrace ||
-      profiling) [[unlikely]]
+  if (code->m_argumentCount > argc || (code->m_flags & static_cast<int32_t>(0x80000000u)) || slowCalls) [[unlikely]]
     goto slow;
   VMCallFrame* frame = reinterpret_cast<VMCallFrame*>(sp - sizeof(VMCallFrame));
+  uint8_t* top = ctx->Top();
   frame->m_marker = VM_FRAME_MARKER;
   frame->m_returnPosition = ins->m_next;
   frame->m_callerArgCount = ctx->m_argCount;
-  frame->m_callerFrame = ctx->m_pFrame ? FromTop(ctx, ctx->m_pFrame) : -1;
-  frame->m_callerLocalsBorrowed = ctx->m_localsBorrowed;
-  frame->m_callerArgs = FromTop(ctx, ctx->m_pArgs);
+  frame->m_callerFrame = ctx->m_pFrame ? static_cast<int32_t>(top - ctx->m_pFrame) : -1;
+  frame->m_callerArgs = static_cast<int32_t>(top - ctx->m_pArgs);
+  frame->m_callerLocalsBorrowed = static_cast<uint8_t>(ctx->m_localsBorrowed);
+  frame->m_profiled = 0;
   frame->m_pCallerSelf = ctx->m_pSelf;
   frame->m_pCallerOther = ctx->m_pOther;
   frame->m_pCallerCode = ctx->m_pCode;
   frame->m_pCallerBuffer = ctx->m_pBuffer;
-  frame->m_pCallerLineTable = ctx->m_pLineTable;
-  frame->m_pCallerSourceText = ctx->m_pSourceText;
-  frame->m_pCallerName = ctx->m_pName;
+  frame->m_pCallerTable = table;
+  frame->m_returnCursor = static_cast<int32_t>(ins - table) + 1;
   frame->m_pTry = nullptr;
   frame->m_pCallerLocals = ctx->m_pLocals;
-  frame->m_profiled = 0;
-  ctx->m_instructionPosition = ins->m_position;
   ctx->m_pArgs = sp;
   ctx->m_argCount = argc;
   g_pCurrentArgs = reinterpret_cast<RValue*>(sp);
   g_CurrentArgCount = argc;
-  ctx->m_pCode = code;
-  if (buffer != ctx->m_pBuffer || ctx->m_pDecoded != ins->m_pCalleeTable) {
+  // A call of the running code (recursion) keeps everything taken from it;
+  // the running table is the running buffer's.
+  if (ins->m_pCalleeTable != table || code != ctx->m_pCode) {
+    ctx->m_pCode = code;
     ctx->m_pBuffer = buffer;
     ctx->m_pBytes = buffer->m_pCode;
     ctx->m_codeSize = buffer->m_size;
     ctx->m_pHandlers = buffer->m_pHandlers;
     ctx->m_pPositions = buffer->m_pPositions;
     ctx->m_pDecoded = ins->m_pCalleeTable;
+    ctx->m_pName = code->m_pName;
+    ctx->m_pSourceText = code->m_pSourceText;
+    ctx->m_pLineTable = code->m_pVMDebugInfo ? code->m_pVMDebugInfo->m_pCode : nullptr;
+    ctx->m_lineTableSize = code->m_pVMDebugInfo ? code->m_pVMDebugInfo->m_size : 0;
+    bytes = buffer->m_pCode;
   }
-  ctx->m_pName = code->m_pName;
-  ctx->m_pSourceText = code->m_pSourceText;
-  ctx->m_pLineTable = code->m_pVMDebugInfo ? code->m_pVMDebugInfo->m_pCode : nullptr;
-  ctx->m_lineTableSize = code->m_pVMDebugInfo ? code->m_pVMDebugInfo->m_size : 0;
+  // The position and the handler cursor reach the context only when
+  // something other than the direct forms runs (the handler path, a seek,
+  // the end), as for every other direct form.
   ctx->m_pFrame = reinterpret_cast<uint8_t*>(frame);
-  ctx->m_position = code->m_offset;
-  ctx->m_handlerCursor = ins->m_b;
+  // No locals before and none now leaves the slot caches as they are.
   if (code->m_flags & 0x4) {
-    SetLocals(ctx, nullptr);
+    if (ctx->m_pLocals) SetLocals(ctx, nullptr);
     ctx->m_localsBorrowed = 1;
   } else if (code->m_localCount > 0) {
+    ctx->m_instructionPosition = ins->m_position;
     ctx->m_pLiveTop = sp;  // the arguments stay roots while locals are made
     SetLocals(ctx, Locals_Create(code->m_localCount));
     ctx->m_localsBorrowed = 0;
   } else {
-    SetLocals(ctx, nullptr);
+    if (ctx->m_pLocals) SetLocals(ctx, nullptr);
     ctx->m_localsBorrowed = 0;
   }
   ++ctx->m_callDepth;
   sp = reinterpret_cast<uint8_t*>(frame);
+  int32_t entry = ins->m_b;
   table = ins->m_pCalleeTable;
-  ins = table + ctx->m_handlerCursor;
-  bytes = ctx->m_pBytes;
+  ins = table + entry;
   VM_NEXT();
 }
 
@@ -1237,11 +1241,13 @@ return_value: {
   if (ctx->m_callDepth <= 0) goto slow;
   VMCallFrame* frame = reinterpret_cast<VMCallFrame*>(ctx->m_pFrame);
   VMBuffer* callerBuffer = frame->m_pCallerBuffer;
-  if (frame->m_marker != VM_FRAME_MARKER || !callerBuffer || frame->m_profiled || frame->m_pTry) goto slow;
+  // The caller's table as it was at the call (none for the base frame),
+  // and the return position's entry in it.
+  VMDecoded* callerTable = frame->m_pCallerTable;
+  if (frame->m_marker != VM_FRAME_MARKER || frame->m_profiled || frame->m_pTry || !callerTable) goto slow;
   int32_t back = frame->m_returnPosition;
-  if (!callerBuffer->m_pDecoded || back < 0 || back >= callerBuffer->m_size || (back & 3) ||
-      callerBuffer->m_pPositions[back >> 2] < 0)
-    goto slow;
+  int32_t cursor = frame->m_returnCursor;
+  if (callerTable != callerBuffer->m_pDecoded || callerTable[cursor].m_position != back) goto slow;
   ++s_returnCount;
   --ctx->m_callDepth;
   RValue value;
@@ -1250,39 +1256,41 @@ return_value: {
   int32_t calleeCount = ctx->m_argCount;
   ctx->m_pSelf = frame->m_pCallerSelf;
   ctx->m_pOther = frame->m_pCallerOther;
+  XevObjectBase* callerLocals = frame->m_pCallerLocals;
   if (!ctx->m_localsBorrowed) DiscardLocals(ctx->m_pLocals, false);
-  SetLocals(ctx, frame->m_pCallerLocals);
+  if (callerLocals != ctx->m_pLocals) SetLocals(ctx, callerLocals);
   ctx->m_localsBorrowed = frame->m_callerLocalsBorrowed;
   CCode* callerCode = frame->m_pCallerCode;
-  ctx->m_pCode = callerCode;
-  if (callerBuffer != ctx->m_pBuffer || ctx->m_pDecoded != callerBuffer->m_pDecoded) {
+  // The caller's buffer fields, name, source and lines come from its code
+  // and buffer; a return to the same code keeps them.
+  if (callerTable != table || callerCode != ctx->m_pCode) {
+    ctx->m_pCode = callerCode;
     ctx->m_pBuffer = callerBuffer;
     ctx->m_pBytes = callerBuffer->m_pCode;
     ctx->m_codeSize = callerBuffer->m_size;
     ctx->m_pHandlers = callerBuffer->m_pHandlers;
     ctx->m_pPositions = callerBuffer->m_pPositions;
-    ctx->m_pDecoded = static_cast<VMDecoded*>(callerBuffer->m_pDecoded);
+    ctx->m_pDecoded = callerTable;
+    ctx->m_pName = callerCode->m_pName;
+    ctx->m_pSourceText = callerCode->m_pSourceText;
+    ctx->m_pLineTable = callerCode->m_pVMDebugInfo ? callerCode->m_pVMDebugInfo->m_pCode : nullptr;
+    ctx->m_lineTableSize = callerCode->m_pVMDebugInfo ? callerCode->m_pVMDebugInfo->m_size : 0;
+    table = ctx->m_pDecoded;
+    bytes = ctx->m_pBytes;
   }
-  ctx->m_pName = frame->m_pCallerName;
-  ctx->m_pSourceText = frame->m_pCallerSourceText;
-  ctx->m_pLineTable = frame->m_pCallerLineTable;
-  ctx->m_lineTableSize = callerCode->m_pVMDebugInfo ? callerCode->m_pVMDebugInfo->m_size : 0;
-  ctx->m_position = back;
-  ctx->m_handlerCursor = callerBuffer->m_pPositions[back >> 2];
-  ctx->m_pFrame = frame->m_callerFrame < 0 ? nullptr : AtDistance(ctx, frame->m_callerFrame);
-  RValue* args = reinterpret_cast<RValue*>(calleeArgs);
-  for (int32_t i = 0; i < calleeCount; ++i)
-    if (RValue_IsManaged(&args[i])) RValue_Clear(&args[i]);
-  ctx->m_pArgs = AtDistance(ctx, frame->m_callerArgs);
+  uint8_t* top = ctx->Top();
+  ctx->m_pFrame = frame->m_callerFrame < 0 ? nullptr : top - frame->m_callerFrame;
+  RValue* argsEnd = reinterpret_cast<RValue*>(calleeArgs) + calleeCount;
+  for (RValue* a = reinterpret_cast<RValue*>(calleeArgs); a < argsEnd; ++a)
+    if (RValue_IsManaged(a)) [[unlikely]] RValue_Clear(a);
+  ctx->m_pArgs = top - frame->m_callerArgs;
   ctx->m_argCount = frame->m_callerArgCount;
   g_pCurrentArgs = reinterpret_cast<RValue*>(ctx->m_pArgs);
   g_CurrentArgCount = ctx->m_argCount;
   g_pCurrentSelf = ctx->m_pSelf;
-  sp = calleeArgs + 16 * calleeCount - 16;
+  sp = reinterpret_cast<uint8_t*>(argsEnd) - 16;
   memcpy(sp, &value, 16);
-  table = ctx->m_pDecoded;
-  ins = table + ctx->m_handlerCursor;
-  bytes = ctx->m_pBytes;
+  ins = table + cursor;
   VM_NEXT();
 }
 

@@ -11,27 +11,28 @@ class CScript;
 // (instruction word, stack pointer, extra operand, context) -> stack pointer
 typedef uint8_t* (*VMOp)(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* context);
 
+// The caller's state a call changes. The caller's name, source text and line
+// table are its code's, so a return takes them from the code.
+struct VMDecoded;
 struct VMCallFrame {
-  uint32_t m_marker;
+  uint16_t m_marker;
+  uint8_t m_callerLocalsBorrowed;
+  uint8_t m_profiled;  // a profiler scope was opened for the call
   int32_t m_returnPosition;
+  int32_t m_returnCursor;  // instruction number of the return position in m_pCallerTable
   int32_t m_callerArgCount;
   int32_t m_callerFrame;  // distance from the top of the block, -1 none
-  int32_t m_callerLocalsBorrowed;
-  int32_t m_callerArgs;  // distance from the top of the block
+  int32_t m_callerArgs;   // distance from the top of the block
   XevObjectBase* m_pCallerSelf;
   XevObjectBase* m_pCallerOther;
   CCode* m_pCallerCode;
   VMBuffer* m_pCallerBuffer;  // null: the base frame
-  const void* m_pCallerLineTable;
-  const char* m_pCallerSourceText;
-  const char* m_pCallerName;
+  VMDecoded* m_pCallerTable;  // the caller's decoded instructions when called
   struct TryRecord* m_pTry;
   XevObjectBase* m_pCallerLocals;
-  int32_t m_profiled;  // a profiler scope was opened for the call
-  int32_t m_pad[3];
 };
 static_assert(sizeof(VMCallFrame) % 16 == 0, "frames keep values aligned");
-constexpr uint32_t VM_FRAME_MARKER = 0xAABBCCDDu;
+constexpr uint16_t VM_FRAME_MARKER = 0xCCDDu;
 
 template <typename T>
 inline T VM_Read(const uint8_t* p) {

@@ -4,8 +4,10 @@
 #include <cstdint>
 
 namespace Profiler {
+// Whether profiling is on; read on every interpreted call, so a plain flag.
+extern bool g_fRunning;
 // Whether profiling is on (the profiler proper comes with the debug tools).
-bool IsRunning();
+inline bool IsRunning() { return g_fRunning; }
 void SetRunning(bool running);
 // Opens a scope: kind 0 builtin (id = builtin index), kind 1 code entry.
 void BeginScope(int32_t kind, int32_t id);

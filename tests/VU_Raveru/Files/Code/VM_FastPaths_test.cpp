@@ -389,4 +389,109 @@ TEST_F(VMFastTest, LocalArrayElementsKeepCopyOnWriteAndBounds) {
   EXPECT_TRUE(Reports().empty()) << Reports()[0];
 }
 
+
+// try { deep(30) } catch (e) { ... } where deep(n) calls itself down to 0
+// and throws there: every frame of the recursion unwinds, the catcher's
+// stack item pushed before the try, its local (the same id deep stores
+// into) and its argument are its own afterwards, and calls still work.
+TEST_F(VMFastTest, ThrowAtDepthUnwindsRecursiveCallsToTheCatcher) {
+  for (const char* thrower : {"@@throw@@", "vm_test_raise"}) {
+    for (uint16_t deepLocals : {0, 1}) {
+      datafile::DataFileWriter w;
+      uint32_t hook = w.AddFunction("@@try_hook@@");
+      uint32_t unhook = w.AddFunction("@@try_unhook@@");
+      uint32_t finish = w.AddFunction("@@finish_catch@@");
+      uint32_t raise = w.AddFunction(thrower);
+      const int32_t argument0 = 0;  // by position
+      // Script 1, deep(n): n <= 0 ? throw 1000 : deep(n - 1) + 1, storing
+      // n in its local x when it has locals.
+      Bytecode deep;
+      deep.PushRef(argument0, kArgScope);
+      deep.PushDouble(0);
+      deep.Set(Bytecode::kLessEqual, 0, 5);
+      uint32_t toRecurse = deep.Branch(Bytecode::kOpBranchFalse);
+      deep.PushDouble(1000); deep.Conv(0, 5);
+      deep.Call(raise, 1);
+      deep.Ret(5);
+      deep.Patch(toRecurse, static_cast<int32_t>(deep.Size()));
+      if (deepLocals) {
+        deep.PushRef(argument0, kArgScope);
+        deep.PopRef(kX, kLocalScope, Bytecode::kVar);
+      }
+      deep.PushRef(argument0, kArgScope);
+      deep.PushDouble(1);
+      deep.Op(Bytecode::kOpSub, 0, 5);
+      deep.CallIndex(100001, 1);
+      deep.PushDouble(1);
+      deep.Op(Bytecode::kOpAdd, 0, 5);
+      deep.Ret(5);
+      // Script 2, count(n): n <= 0 ? 0 : count(n - 1) + 1.
+      Bytecode count;
+      count.PushRef(argument0, kArgScope);
+      count.PushDouble(0);
+      count.Set(Bytecode::kLessEqual, 0, 5);
+      uint32_t toCount = count.Branch(Bytecode::kOpBranchFalse);
+      count.PushDouble(0); count.Conv(0, 5);
+      count.Ret(5);
+      count.Patch(toCount, static_cast<int32_t>(count.Size()));
+      count.PushRef(argument0, kArgScope);
+      count.PushDouble(1);
+      count.Op(Bytecode::kOpSub, 0, 5);
+      count.CallIndex(100002, 1);
+      count.PushDouble(1);
+      count.Op(Bytecode::kOpAdd, 0, 5);
+      count.Ret(5);
+      // Script 0, the catcher (argument 7): x = 42, read once; 5 pushed;
+      // the try; deep(30). The handler: 5 + e + x + argument0 + count(3).
+      Bytecode b;
+      StoreReal(b, 42, kX);
+      b.PushRef(kX, kLocalScope);
+      b.Popz(5);
+      b.PushDouble(5); b.Conv(0, 5);
+      b.PushInt(-1); b.Conv(2, 5);  // finally position
+      uint32_t catchAt = b.PushInt(0);
+      b.Conv(2, 5);
+      b.Call(hook, 2);
+      b.Popz(5);
+      b.PushDouble(30); b.Conv(0, 5);
+      b.CallIndex(100001, 1);
+      b.Popz(5);
+      b.Call(unhook, 0);
+      b.Popz(5);
+      b.Ret(5);
+      int32_t handler = static_cast<int32_t>(b.Size());
+      b.Call(finish, 0);
+      b.Popz(5);
+      b.Op(Bytecode::kOpAdd, 5, 5);
+      b.PushRef(kX, kLocalScope);
+      b.Op(Bytecode::kOpAdd, 5, 5);
+      b.PushRef(argument0, kArgScope);
+      b.Op(Bytecode::kOpAdd, 5, 5);
+      b.PushDouble(3); b.Conv(0, 5);
+      b.CallIndex(100002, 1);
+      b.Op(Bytecode::kOpAdd, 5, 5);
+      b.Ret(5);
+      std::vector<uint8_t> bytes = b.Bytes();
+      memcpy(&bytes[catchAt + 4], &handler, 4);
+      datafile::CodeEntry entry;
+      entry.name = "catcher";
+      entry.bytes = bytes;
+      entry.functionRefs = b.FunctionRefs();
+      entry.locals = 1;
+      entry.argumentCount = 1;
+      w.AddScript("catcher", static_cast<int32_t>(w.AddCode(entry)));
+      w.AddScript("deep", static_cast<int32_t>(w.AddCode("deep", deep, deepLocals, 1)));
+      w.AddScript("count", static_cast<int32_t>(w.AddCode("count", count, 0, 1)));
+      ASSERT_TRUE(Load(w));
+      Reports().clear();  // a second load reports its builtins again
+      for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(RunReal(0, {Real(7)}), 5 + 1000 + 42 + 7 + 3) << thrower << " " << deepLocals << " " << round;
+        EXPECT_FALSE(g_Exception.m_fUnwinding);
+        EXPECT_EQ(g_pVMExec, nullptr);
+      }
+      EXPECT_TRUE(Reports().empty()) << Reports()[0];
+    }
+  }
+}
+
 }  // namespace
