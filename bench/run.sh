@@ -4,8 +4,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ./setup.sh
 cmake --preset bench >/dev/null
-cmake --build --preset bench --target dru_bench
+cmake --build --preset bench --target dru_bench dru_bench_game
 ./build-bench/bench/dru_bench "$@"
+./build-bench/bench/dru_bench_game "$@"
 
 # The interpreter benchmarks' algorithms in Lua 5.4, best of three runs.
 if command -v lua5.4 >/dev/null; then
