@@ -497,19 +497,6 @@ int32_t ReadCompareOperand(int side, uint32_t type, uint8_t* p, Operand* out, VM
   }
 }
 
-bool CompareNumbers(double diff, int kind) {
-  if (std::isnan(diff)) return kind == 4;
-  double e = g_MathEpsilon;
-  switch (kind) {
-    case 1: return diff < -e;
-    case 2: return diff <= e;
-    case 3: return diff >= -e && diff <= e;
-    case 4: return !(diff >= -e && diff <= e);
-    case 5: return diff >= -e;
-    case 6: return diff > e;
-    default: return false;
-  }
-}
 template <typename T>
 bool CompareExact(T a, T b, int kind) {
   switch (kind) {
@@ -537,7 +524,7 @@ bool Compare(const Operand& a, const Operand& b, int kind, VMContext* ctx) {
     double x = AsDouble(a), y = AsDouble(b);
     double diff = x - y;
     if (std::isnan(diff) && std::isinf(x) && std::isinf(y)) diff = 0;
-    return CompareNumbers(diff, kind);
+    return VM_CompareDifference(diff, kind);
   }
   if (ta == kS && tb == kS) {
     const char* x = StringText(a.s);

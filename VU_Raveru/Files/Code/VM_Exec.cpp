@@ -424,17 +424,7 @@ inline uint8_t* PushBool(uint8_t* sp, bool b) {
 inline bool CompareReals(double left, double right, uint32_t kind) {
   double diff = left - right;
   if (std::isnan(diff) && std::isinf(left) && std::isinf(right)) diff = 0;
-  if (std::isnan(diff)) return kind == 4;
-  double e = g_MathEpsilon;
-  switch (kind) {
-    case 1: return diff < -e;
-    case 2: return diff <= e;
-    case 3: return diff >= -e && diff <= e;
-    case 4: return !(diff >= -e && diff <= e);
-    case 5: return diff >= -e;
-    case 6: return diff > e;
-    default: return false;
-  }
+  return VM_CompareDifference(diff, static_cast<int>(kind));
 }
 
 inline bool IsReal(const RValue* v) { return (v->kind & KIND_MASK) == VALUE_REAL; }

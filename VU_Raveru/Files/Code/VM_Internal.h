@@ -2,9 +2,28 @@
 // item helpers and the call frame record.
 #pragma once
 #include <cstdint>
+#include <cmath>
 #include <cstring>
 #include "VU_Raveru/Files/Code/RValue.h"
 #include "VU_Raveru/Files/Code/VM_ExecContext.h"
+
+extern double g_MathEpsilon;
+
+// The comparison kind (1 <, 2 <=, 3 ==, 4 !=, 5 >=, 6 >) of a difference of
+// two numbers under the math epsilon; NaN is only unequal.
+inline bool VM_CompareDifference(double diff, int kind) {
+  if (std::isnan(diff)) return kind == 4;
+  const double e = g_MathEpsilon;
+  switch (kind) {
+    case 1: return diff < -e;
+    case 2: return diff <= e;
+    case 3: return diff >= -e && diff <= e;
+    case 4: return !(diff >= -e && diff <= e);
+    case 5: return diff >= -e;
+    case 6: return diff > e;
+    default: return false;
+  }
+}
 
 class CScript;
 
