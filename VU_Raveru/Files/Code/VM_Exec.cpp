@@ -251,8 +251,10 @@ bool VM_HasActiveTry() {
   for (VMContext* ctx = s_pCurrent; ctx; ctx = ctx->m_pOuter) {
     for (uint8_t* f = ctx->m_pFrame; f;) {
       VMCallFrame* frame = reinterpret_cast<VMCallFrame*>(f);
-      if (frame->m_pTry)
-        return frame->m_pTry->m_catchPosition != -1 || frame->m_pTry->m_finallyPosition != -1;
+      if (frame->m_pTry) {
+        if (frame->m_pTry->m_catchPosition != -1 || frame->m_pTry->m_finallyPosition != -1) return true;
+        break;  // the outer contexts may still handle it
+      }
       if (!frame->m_pCallerBuffer) break;
       f = frame->m_callerFrame < 0 ? nullptr : AtDistance(ctx, frame->m_callerFrame);
     }
@@ -351,6 +353,7 @@ uint32_t BreakpointHit(VMContext* ctx, uint32_t* address) {
   }
   VM_RestoreBreakpoints();
   if (stop) {
+    Profiler::SetPaused(true);
     if (g_pVMPauseLoop)
       g_pVMPauseLoop();
     else if (VM_DebuggerConnected())
@@ -1895,6 +1898,12 @@ uint8_t* DoPushEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
   int32_t count = 0;
   if (!skip) {
     count = WithIterator_Begin(&state->m_iterator, &self, &other, &target);
+    if (count == 2) {
+      // Over exactly two targets the first one runs first.
+      CInstance** pending = &state->m_iterator.m_pList[1];
+      std::swap(*pending, self);
+      g_pCurrentSelf = VM_Object(self);
+    }
   } else {
     state->m_iterator = {self, other, nullptr, nullptr};
   }

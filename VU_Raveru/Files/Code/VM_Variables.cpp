@@ -673,6 +673,8 @@ uint8_t* DoPop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ct
   }
   VarRef r;
   sp = DecodeRef(word, operand, sp, &r);
+  // A write-mode reference clears bit 1 of the value's flags.
+  if (haveValue && (word & 0x40000000u) && (VM_Read<uint32_t>(operand) & 0x10000000u)) value.flags &= ~2u;
   RValue target[2];
   target[0].flags = target[1].flags = 0;
   RValue_InitUndefined(&target[0]);
