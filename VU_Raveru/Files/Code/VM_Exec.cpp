@@ -120,6 +120,14 @@ inline uint8_t* PushReal(uint8_t* sp, double d) {
   return sp;
 }
 
+// Releases the count values at sp and leaves one undefined value in their
+// place (a new top value when there were none).
+uint8_t* ReplaceArguments(uint8_t* sp, int32_t count) {
+  RValue* args = reinterpret_cast<RValue*>(sp);
+  for (int32_t i = 0; i < count; ++i) RValue_Clear(&args[i]);
+  return PushUndefined(sp + 16 * count);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -146,6 +154,14 @@ uint8_t* VM_EnsureStack(uint8_t* sp, VMContext* ctx, int32_t growth) {
   ctx->m_stackSize = newSize;
   ctx->m_fStackFromPool = false;
   return sp;
+}
+
+uint8_t* VM_EnsureRoom(uint8_t* sp, VMContext* ctx, int32_t bytes) {
+  if (sp - ctx->m_pStack >= kStackSlack + static_cast<ptrdiff_t>(bytes)) return sp;
+  int32_t fromTop = FromTop(ctx, sp);
+  int32_t growth = bytes + kStackSlack > kStackGrowth ? bytes + kStackSlack : kStackGrowth;
+  VM_EnsureStack(ctx->m_pStack, ctx, growth);  // the block's start is within the slack: it grows
+  return AtDistance(ctx, fromTop);
 }
 
 uint8_t* VM_PopCallFrame(VMContext* ctx) {
@@ -186,12 +202,21 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMContext* ct
     return sp;
   }
   CCode* code = script->GetCode();
-  if (!code || !code->m_pVM) return PushUndefined(sp);
+  // Nothing to run: the arguments give way to an undefined result.
+  if (!code || !code->m_pVM) return ReplaceArguments(sp, argc);
+  if (!code->m_pVM->m_pDecoded) code->m_pVM->Prepare();
+  char why[256];
+  if (!VM_CheckEntry(code, code->m_pVM, why, sizeof why)) {
+    Error_ReportFatal(ctx, "%s", why);
+    return ReplaceArguments(sp, argc);
+  }
   if (g_fVMTrace) g_pDebugConsole->Output("script call = %s\n", script->m_pName ? script->m_pName : "");
   if ((code->m_flags & static_cast<int32_t>(0x80000000u)) && g_PendingConstructions == 0)
     Error_Report("calling a constructor directly - constructors should only be called using new");
-  sp = VM_EnsureStack(sp, ctx, kStackGrowth);
   int32_t declared = code->m_argumentCount;
+  // Room for the missing arguments and the frame.
+  int32_t missing = declared > argc ? declared - argc : 0;
+  sp = VM_EnsureRoom(sp, ctx, 16 * missing + static_cast<int32_t>(sizeof(VMCallFrame)));
   if (declared > argc) {
     int32_t extra = declared - argc;
     memmove(sp - 16 * extra, sp, 16 * static_cast<size_t>(argc));
@@ -269,6 +294,18 @@ namespace {
 TryRecord** RunningFrame(TryRecord* record, RValue* hookArgs) {
   VMContext* ctx = s_pCurrent;
   if (!ctx || !ctx->m_pFrame) return nullptr;
+  // The hook's arguments lie on the running call's stack, and the code at
+  // each handler position takes the stack the hook leaves plus the thrown
+  // value; otherwise no handler is set.
+  const uint8_t* resumeStack = reinterpret_cast<const uint8_t*>(hookArgs + 2);
+  if (resumeStack < ctx->m_pLiveTop || resumeStack > ctx->m_pFrame) return nullptr;
+  char why[256];
+  for (int32_t position : {record->m_catchPosition, record->m_finallyPosition}) {
+    if (position != -1 && !VM_CheckResume(ctx, position, resumeStack, why, sizeof why)) {
+      Error_ReportFatal(ctx, "%s", why);
+      return nullptr;
+    }
+  }
   record->m_pSelf = ctx->m_pSelf;
   record->m_pOther = ctx->m_pOther;
   // Offsets count from the top of the block, which stays put when it grows.
@@ -610,26 +647,6 @@ enum VMFastKind : int32_t {
   kFastKindCount
 };
 
-struct VMDecoded {
-  uint32_t m_word;      // the word as decoded
-  int32_t m_position;   // its offset
-  int32_t m_next;       // offset of the following instruction
-  int32_t m_kind;       // VMFastKind
-  VMOp m_op;            // the prepared handler
-  union {
-    double m_real;      // push.d: the value
-    CCode* m_pCallee;   // script call: the code it found last
-  };
-  int32_t m_a;          // immediate, compare kind, variable id, argument, branch target offset, script
-  int32_t m_b;          // branch target's or callee entry's instruction number, -1 when it must seek
-  uint64_t m_serial;    // local slot cache: the locals serial it was found under; script call: the entry offset
-  union {
-    RValue* m_pSlot;
-    VMDecoded* m_pCalleeTable;  // script call: the callee's decoded instructions
-  };
-  int64_t m_pad;  // 64 bytes: entry numbers and pointers convert by shifts
-};
-static_assert(sizeof(VMDecoded) == 64, "one entry per cache line");
 
 namespace {
 
@@ -680,7 +697,9 @@ void* BuildDecoded(const VMBuffer* buffer) {
   int32_t count = VMBuffer_CountInstructions(buffer);
   const uint8_t* code = buffer->m_pCode;
   int32_t size = code && buffer->m_size > 0 ? buffer->m_size : 0;
-  VMDecoded* table = new VMDecoded[static_cast<size_t>(count) + 1]();
+  // One entry before the first holds the checks' data.
+  VMDecoded* table = new VMDecoded[static_cast<size_t>(count) + 2]() + 1;
+  for (int32_t i = -1; i <= count; ++i) table[i].m_layout = -1;
   int32_t number = 0;
   for (int32_t position = 0; position + 4 <= size && number < count; ++number) {
     VMDecoded& d = table[number];
@@ -737,7 +756,11 @@ void* BuildDecoded(const VMBuffer* buffer) {
   return table;
 }
 
-void FreeDecoded(void* data) { delete[] static_cast<VMDecoded*>(data); }
+void FreeDecoded(void* data) {
+  VMDecoded* table = static_cast<VMDecoded*>(data);
+  VM_FreeVerifyInfo(table);
+  delete[] (table - 1);
+}
 
 uint8_t* RunFast(VMContext* ctx, uint8_t* sp) {
   static void* const kLabels[kFastKindCount] = {
@@ -1155,7 +1178,8 @@ call_script: {
     if (!buffer->m_pDecoded) buffer->Prepare();
     int32_t entry = code->m_offset;
     if (!buffer->m_pDecoded || entry < 0 || entry >= buffer->m_size || (entry & 3) ||
-        buffer->m_pPositions[entry >> 2] < 0)
+        buffer->m_pPositions[entry >> 2] < 0 ||
+        static_cast<VMDecoded*>(buffer->m_pDecoded)[buffer->m_pPositions[entry >> 2]].m_entryState != VM_ENTRY_GOOD)
       goto slow;
     ins->m_pCallee = code;
     ins->m_serial = static_cast<uint64_t>(code->m_offset);  // the entry it was found for
@@ -1448,6 +1472,12 @@ void VM_ExecuteCode(CCode* code, XevObjectBase* self, XevObjectBase* other, RVal
                     int argc, RValue* args, XevObjectBase* arguments) {
   if (!code || !code->m_pVM) return;
   if (g_fVMTrace) g_pDebugConsole->Output("script = %s\n", code->m_pName ? code->m_pName : "");
+  if (!code->m_pVM->m_pDecoded) code->m_pVM->Prepare();
+  char why[256];
+  if (!VM_CheckEntry(code, code->m_pVM, why, sizeof why)) {
+    Error_ReportFatal(nullptr, "%s", why);
+    return;
+  }
   InstallStackGuard();
   VMContext ctx{};
   ctx.m_pStack = static_cast<uint8_t*>(MemoryManager::AllocValueStack());
@@ -1506,6 +1536,7 @@ void VM_ExecuteCode(CCode* code, XevObjectBase* self, XevObjectBase* other, RVal
   }
 
   auto finish = [&]() {
+    TryRecord_FreeAll(&reinterpret_cast<VMCallFrame*>(ctx.m_pFrame)->m_pTry);
     SetCurrent(ctx.m_pOuter);
     if (ctx.m_pOuter) ctx.m_pOuter->m_pInner = nullptr;
     g_CurrentArgCount = savedCount;
@@ -1527,7 +1558,12 @@ void VM_ExecuteCode(CCode* code, XevObjectBase* self, XevObjectBase* other, RVal
     throw;
   }
   UnwindAll(&ctx);
-  if (result && sp + 16 <= ctx.m_pFrame && !g_Exception.m_fUnwinding) {
+  bool value = ctx.m_runEnd == VM_RUN_END_VALUE;
+  if (ctx.m_runEnd == VM_RUN_END_CODE) {
+    int32_t end = VM_EndLayout(ctx.m_pDecoded);
+    value = VM_LayoutTopIsValue(ctx.m_pDecoded, end) && ctx.m_pFrame - sp == VM_LayoutBytes(ctx.m_pDecoded, end);
+  }
+  if (result && value && sp + 16 <= ctx.m_pFrame && !g_Exception.m_fUnwinding) {
     RValue_Destroy(result);
     memcpy(result, sp, 16);
   }
@@ -1539,10 +1575,6 @@ void VM_ExecuteCode(CCode* code, XevObjectBase* self, XevObjectBase* other, RVal
 
 namespace {
 uint8_t* DoRet(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
-  if (ctx->m_callDepth <= 0) {
-    ctx->m_position = ctx->m_codeSize;
-    return sp;
-  }
   int32_t size;
   switch ((word >> 16) & 0xff) {
     case 0: case 3: case 6: size = 8; break;
@@ -1553,6 +1585,14 @@ uint8_t* DoRet(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
   }
   uint8_t saved[16] = {};
   memcpy(saved, sp, static_cast<size_t>(size));
+  if (ctx->m_callDepth <= 0) {
+    // The run's result: the returned item as a whole value on top.
+    ctx->m_position = ctx->m_codeSize;
+    ctx->m_runEnd = VM_RUN_END_VALUE;
+    sp += size - 16;
+    memcpy(sp, saved, 16);
+    return sp;
+  }
   uint8_t* above = VM_PopCallFrame(ctx);
   memcpy(above - 16, saved, 16);
   return above - 16;
@@ -1561,6 +1601,11 @@ uint8_t* DoRet(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
 uint8_t* DoExit(uint32_t, uint8_t* sp, const uint8_t*, VMContext* ctx) {
   if (ctx->m_callDepth <= 0) {
     ctx->m_position = ctx->m_codeSize;
+    // A value left on top is the result.
+    int32_t layout = VM_Running(ctx)->m_layout;
+    bool value = VM_LayoutTopIsValue(ctx->m_pDecoded, layout) &&
+                 ctx->m_pFrame - sp == VM_LayoutBytes(ctx->m_pDecoded, layout);
+    ctx->m_runEnd = value ? VM_RUN_END_VALUE : VM_RUN_END_PLAIN;
     return sp;
   }
   return PushUndefined(VM_PopCallFrame(ctx));
@@ -1666,6 +1711,31 @@ uint8_t* CallScriptIndex(int32_t f, int32_t n, uint8_t* sp, VMContext* ctx) {
 // The instance a ref value names, or null.
 XevObjectBase* RefInstance(const RValue* v) { return RValue_GetInstance(v); }
 
+// A native function reads as many arguments as it takes: fewer given are
+// made up with undefined values (its "length" tells how many it takes).
+void CallNative(CScriptRef* callee, RValue* result, XevObjectBase* self, XevObjectBase* other, int32_t n,
+                RValue* args) {
+  const RValue* length = callee->FindOwnVariable(Object_LengthId());
+  int32_t wanted = length ? RValue_ToInt32(length) : 0;
+  if (wanted <= n || wanted > 0xffff) {
+    callee->m_pNative(result, VM_Instance(self), VM_Instance(other), n, args);
+    return;
+  }
+  std::vector<RValue> padded(static_cast<size_t>(wanted));
+  for (int32_t i = 0; i < wanted; ++i) {
+    if (i < n) {
+      padded[i] = args[i];
+    } else {
+      padded[i].v64 = 0;
+      padded[i].flags = 0;
+      padded[i].kind = VALUE_UNDEFINED;
+    }
+  }
+  callee->m_pNative(result, VM_Instance(self), VM_Instance(other), n, padded.data());
+  for (int32_t i = 0; i < n; ++i) args[i] = padded[i];
+  for (int32_t i = n; i < wanted; ++i) RValue_Destroy(&padded[i]);
+}
+
 uint8_t* CallValue(int32_t n, uint8_t* sp, VMContext* ctx) {
   RValue* function = reinterpret_cast<RValue*>(sp);
   RValue* below = function + 1;
@@ -1693,16 +1763,15 @@ uint8_t* CallValue(int32_t n, uint8_t* sp, VMContext* ctx) {
     callee = static_cast<CScriptRef*>(function->pObj);
   }
   if (!callee) {
+    // Nothing is called; the call's values give way to an undefined result.
+    RValue_Destroy(&made);
     if (kind == VALUE_UNSET) {
-      RValue_Destroy(&made);
-      sp += 16;
+      sp = ReplaceArguments(sp, n + 2);
       Error_ThrowReferenceError("Invalid callv target");
       return sp;
     }
     if (!g_fVMTolerateBadReferences) Error_Report("Invalid callv target #2");
-    RValue_Clear(function);
-    RValue_Destroy(&made);
-    return sp + 16;
+    return ReplaceArguments(sp, n + 2);
   }
   bool boundSelf = (callee->m_boundSelf.kind & KIND_MASK) == VALUE_OBJECT && callee->m_boundSelf.pObj;
   bool methodOther = !fromNumber && g_fMethodCallOtherIsSelf;
@@ -1766,9 +1835,8 @@ uint8_t* CallValue(int32_t n, uint8_t* sp, VMContext* ctx) {
   }
   if (!callee->m_pNative && callee->m_extensionFunction < 0 && !callee->m_pCompiled) {
     Error_Report("Invalid callv target #1");
-    RValue_Clear(function);
     RValue_Destroy(&made);
-    return sp + 16;
+    return ReplaceArguments(sp, n + 2);
   }
   if (boundSelf) {
     self = callee->m_boundSelf.pObj;
@@ -1792,7 +1860,7 @@ uint8_t* CallValue(int32_t n, uint8_t* sp, VMContext* ctx) {
   RValue* args = below + 1;
   GC_PushRoot(nullptr);
   if (callee->m_pNative) {
-    callee->m_pNative(&result, VM_Instance(self), VM_Instance(other), n, args);
+    CallNative(callee, &result, self, other, n, args);
   } else if (callee->m_pCompiled) {
     RValue* pointers[16];
     RValue** p = n <= 16 ? pointers : new RValue*[n];
@@ -1865,7 +1933,10 @@ uint8_t* DoPushEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
   } else {
     int32_t id = VM_Read<int32_t>(sp);
     sp += 4;
-    if (id == -9) {
+    if (id == -9 && (VM_Running(ctx)->m_checks & VM_CHECK_WITH_TARGET)) {
+      Error_ReportFatal(ctx, "with target -9 without its value on the stack");
+      skip = true;
+    } else if (id == -9) {
       RValue* v = reinterpret_cast<RValue*>(sp);
       target = *v;
       sp += 16;

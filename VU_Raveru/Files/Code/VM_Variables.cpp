@@ -61,6 +61,14 @@ uint8_t* DecodeRef(uint32_t word, const uint8_t* operand, uint8_t* sp, VarRef* r
   return sp;
 }
 
+// A stack target scope (-9, -10) popped where decoding could not see that
+// the target is on the stack is refused: the reference names no instance.
+void CheckStackScope(VMContext* ctx, VarRef* r) {
+  if ((r->scope != -9 && r->scope != -10) || !(VM_Running(ctx)->m_checks & VM_CHECK_STACK_SCOPE)) return;
+  Error_ReportFatal(ctx, "Variable scope %d without its target on the stack", r->scope);
+  r->scope = -4;
+}
+
 int32_t BuiltinIndex(const char* name) {
   int32_t index = Variable_BuiltIn_Find(name);
   return index;
@@ -523,6 +531,7 @@ uint8_t* DoPush(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* c
   }
   VarRef r;
   sp = DecodeRef(word, operand, sp, &r);
+  CheckStackScope(ctx, &r);
   RValue target[2];
   if (r.scope == -9) {
     memcpy(&target[0], sp, 16);
@@ -673,6 +682,7 @@ uint8_t* DoPop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ct
   }
   VarRef r;
   sp = DecodeRef(word, operand, sp, &r);
+  CheckStackScope(ctx, &r);
   // A write-mode reference clears bit 1 of the value's flags.
   if (haveValue && (word & 0x40000000u) && (VM_Read<uint32_t>(operand) & 0x10000000u)) value.flags &= ~2u;
   RValue target[2];
@@ -696,6 +706,11 @@ uint8_t* DoPop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ct
       if ((r.scope == -9 || r.scope == -10) && (targetValue->kind & KIND_MASK) == VALUE_UNSET) {
         RValue_Clear(&target[0]);
         RValue_Clear(&target[1]);
+        // The bool stands in its place when the error is not taken.
+        sp -= 16;
+        RValue* out = reinterpret_cast<RValue*>(sp);
+        out->flags = 0;
+        RValue_InitBool(out, false);
         Error_ThrowReferenceError("Cannot find variable to delete");
         return sp;
       }
@@ -936,6 +951,7 @@ uint8_t* DoDup(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
       default: return sp;
     }
     int32_t bytes = unit * k;
+    sp = VM_EnsureRoom(sp, ctx, bytes);
     memcpy(sp - bytes, sp, static_cast<size_t>(bytes));
     sp -= bytes;
     if (type == 5) {
