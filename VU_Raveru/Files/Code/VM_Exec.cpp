@@ -159,7 +159,7 @@ uint8_t* VM_EnsureStack(uint8_t* sp, VMContext* ctx, int32_t growth) {
 uint8_t* VM_EnsureRoom(uint8_t* sp, VMContext* ctx, int32_t bytes) {
   if (sp - ctx->m_pStack >= kStackSlack + static_cast<ptrdiff_t>(bytes)) return sp;
   int32_t fromTop = FromTop(ctx, sp);
-  int32_t growth = bytes + kStackSlack > kStackGrowth ? bytes + kStackSlack : kStackGrowth;
+  int32_t growth = bytes + kStackSlack > kStackGrowth ? (bytes + kStackSlack + 15) & ~15 : kStackGrowth;
   VM_EnsureStack(ctx->m_pStack, ctx, growth);  // the block's start is within the slack: it grows
   return AtDistance(ctx, fromTop);
 }
@@ -173,7 +173,8 @@ uint8_t* VM_PopCallFrame(VMContext* ctx) {
   }
   --ctx->m_callDepth;
   if (!frame->m_pCallerBuffer) return reinterpret_cast<uint8_t*>(frame + 1);
-  if (frame->m_profiled && Profiler::IsRunning()) Profiler::EndScope();
+  if ((frame->m_profiled & VM_FRAME_PROFILED) && Profiler::IsRunning()) Profiler::EndScope();
+  int32_t shift = (frame->m_profiled & VM_FRAME_SHIFTED) ? 4 : 0;
 
   uint8_t* calleeArgs = ctx->m_pArgs;
   int32_t calleeCount = ctx->m_argCount;
@@ -193,7 +194,7 @@ uint8_t* VM_PopCallFrame(VMContext* ctx) {
   g_pCurrentArgs = reinterpret_cast<RValue*>(ctx->m_pArgs);
   g_CurrentArgCount = ctx->m_argCount;
   g_pCurrentSelf = ctx->m_pSelf;
-  return calleeArgs + 16 * calleeCount;
+  return calleeArgs + 16 * calleeCount + shift;
 }
 
 uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMContext* ctx, XevObjectBase* locals) {
@@ -216,7 +217,14 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMContext* ct
   int32_t declared = code->m_argumentCount;
   // Room for the missing arguments and the frame.
   int32_t missing = declared > argc ? declared - argc : 0;
-  sp = VM_EnsureRoom(sp, ctx, 16 * missing + static_cast<int32_t>(sizeof(VMCallFrame)));
+  sp = VM_EnsureRoom(sp, ctx, 16 * missing + static_cast<int32_t>(sizeof(VMCallFrame)) + 4);
+  // The frame and the arguments start at an 8-byte boundary.
+  uint8_t shifted = 0;
+  if (reinterpret_cast<uintptr_t>(sp) & 7) {
+    memmove(sp - 4, sp, 16 * static_cast<size_t>(argc));
+    sp -= 4;
+    shifted = VM_FRAME_SHIFTED;
+  }
   if (declared > argc) {
     int32_t extra = declared - argc;
     memmove(sp - 16 * extra, sp, 16 * static_cast<size_t>(argc));
@@ -244,7 +252,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMContext* ct
   frame->m_returnCursor = ctx->m_handlerCursor;
   frame->m_pTry = nullptr;
   frame->m_pCallerLocals = ctx->m_pLocals;
-  frame->m_profiled = 0;
+  frame->m_profiled = shifted;
 
   ctx->m_pArgs = sp;
   ctx->m_argCount = argc;
@@ -266,7 +274,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMContext* ct
   }
   ++ctx->m_callDepth;
   if (Profiler::IsRunning()) {
-    frame->m_profiled = 1;
+    frame->m_profiled |= VM_FRAME_PROFILED;
     Profiler::BeginScope(1, code->m_CodeIndex);
   }
   return reinterpret_cast<uint8_t*>(frame);
@@ -334,12 +342,31 @@ VMCallFrame* FrameWithTry(VMContext* ctx) {
   return nullptr;
 }
 
+// Whether the handler of a context's innermost try record can resume: the
+// call that set it still stands on the stack its handler was checked for.
+bool HandlerFits(VMContext* ctx, VMCallFrame* frame) {
+  VMCallFrame* above = nullptr;
+  for (uint8_t* f = ctx->m_pFrame; f != reinterpret_cast<uint8_t*>(frame);) {
+    above = reinterpret_cast<VMCallFrame*>(f);
+    f = above->m_callerFrame < 0 ? nullptr : AtDistance(ctx, above->m_callerFrame);
+  }
+  VMDecoded* table = above ? above->m_pCallerTable : ctx->m_pDecoded;
+  VMBuffer* buffer = above ? above->m_pCallerBuffer : ctx->m_pBuffer;
+  int32_t suspended = above ? above->m_returnCursor - 1 : ctx->m_handlerCursor - 1;
+  int32_t resume = TryRecord_ResumePosition(frame->m_pTry);
+  if (VM_ResumeFits(table, buffer, suspended, reinterpret_cast<uint8_t*>(frame), resume,
+                    ctx->Top() + frame->m_pTry->m_stackOffset))
+    return true;
+  Error_ReportFatal(ctx, "malformed bytecode: the stack under the try handler at %d has changed", resume);
+  return false;
+}
+
 bool FindHandler() {
   // Nothing is unwound unless some context has a handler to resume at.
   VMContext* handling = nullptr;
   for (VMContext* ctx = s_pCurrent; ctx && !handling; ctx = ctx->m_pOuter) {
     VMCallFrame* frame = FrameWithTry(ctx);
-    if (frame && TryRecord_ResumePosition(frame->m_pTry) != -1) handling = ctx;
+    if (frame && TryRecord_ResumePosition(frame->m_pTry) != -1 && HandlerFits(ctx, frame)) handling = ctx;
   }
   if (!handling) return false;
   for (VMContext* ctx = s_pCurrent; ctx; ctx = ctx->m_pOuter) {
@@ -1187,7 +1214,8 @@ call_script: {
     ins->m_b = buffer->m_pPositions[entry >> 2];
   }
   int32_t argc = static_cast<int16_t>(ins->m_word & 0xffff);
-  if (code->m_argumentCount > argc || (code->m_flags & static_cast<int32_t>(0x80000000u)) || slowCalls) [[unlikely]]
+  if (code->m_argumentCount > argc || (code->m_flags & static_cast<int32_t>(0x80000000u)) || slowCalls ||
+      (reinterpret_cast<uintptr_t>(sp) & 7)) [[unlikely]]
     goto slow;
   VMCallFrame* frame = reinterpret_cast<VMCallFrame*>(sp - sizeof(VMCallFrame));
   uint8_t* top = ctx->Top();
@@ -1547,6 +1575,7 @@ void VM_ExecuteCode(CCode* code, XevObjectBase* self, XevObjectBase* other, RVal
       MemoryManager::Free(ctx.m_pStack);
     if (!ctx.m_localsBorrowed) DiscardLocals(ctx.m_pLocals, true);
     SetLocals(&ctx, nullptr);
+    if (!ctx.m_pOuter) VM_ForgetArrayRegisters();
   };
   uint8_t* sp = ctx.m_pFrame;
   ctx.m_pLiveTop = sp;
@@ -1961,8 +1990,10 @@ uint8_t* DoPushEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
       RValue_InitReal(&target, id);
     }
   }
+  // The state sits at a 4-byte boundary: it is worked on in a copy.
   sp -= sizeof(WithState);
-  WithState* state = reinterpret_cast<WithState*>(sp);
+  WithState held;
+  WithState* state = &held;
   state->m_marker = -1;
   CInstance* self = VM_Instance(ctx->m_pSelf);
   CInstance* other = VM_Instance(ctx->m_pOther);
@@ -1979,6 +2010,7 @@ uint8_t* DoPushEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
     state->m_iterator = {self, other, nullptr, nullptr};
   }
   RValue_Destroy(&target);
+  memcpy(sp, &held, sizeof held);
   ctx->m_pSelf = VM_Object(self);
   ctx->m_pOther = VM_Object(other);
   if (count <= 0) {
@@ -1989,10 +2021,13 @@ uint8_t* DoPushEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
 }
 
 uint8_t* DoPopEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
-  WithState* state = reinterpret_cast<WithState*>(sp);
+  WithState held;
+  memcpy(&held, sp, sizeof held);
+  WithState* state = &held;
   CInstance* self = VM_Instance(ctx->m_pSelf);
   CInstance* other = VM_Instance(ctx->m_pOther);
   if (((word >> 16) & 0xff) != 0xF0 && WithIterator_Next(&state->m_iterator, &self)) {
+    memcpy(sp, &held, sizeof held);
     ctx->m_pSelf = VM_Object(self);
     int32_t offset = static_cast<int32_t>(word << 9) >> 9;
     SeekTo(ctx, ctx->m_instructionPosition + 4 * offset);
@@ -2018,6 +2053,9 @@ void PushStackRoots(GCGeneration* gen) {
   auto add = [&candidates](const void* p) {
     if (p) candidates.push_back(reinterpret_cast<uintptr_t>(p));
   };
+  XevObjectBase* registers[80];
+  int32_t held = VM_ArrayRegisterObjects(registers, 80);
+  for (int32_t i = 0; i < held; ++i) add(registers[i]);
   for (VMContext* ctx = s_pCurrent; ctx; ctx = ctx->m_pOuter) {
     add(ctx->m_pLocals);
     add(ctx->m_pSelf);

@@ -66,13 +66,15 @@ enum : uint8_t { VM_ENTRY_UNCHECKED = 0, VM_ENTRY_GOOD = 1, VM_ENTRY_MALFORMED =
 constexpr uint8_t VM_CHECK_STACK_SCOPE = 1;
 // The same for the target of a with block (-9).
 constexpr uint8_t VM_CHECK_WITH_TARGET = 2;
+// A dup of bytes that holds values or strings: the copies take references.
+constexpr uint8_t VM_CHECK_DUP_MANAGED = 4;
 
 // The caller's state a call changes. The caller's name, source text and line
 // table are its code's, so a return takes them from the code.
 struct VMCallFrame {
   uint16_t m_marker;
   uint8_t m_callerLocalsBorrowed;
-  uint8_t m_profiled;  // a profiler scope was opened for the call
+  uint8_t m_profiled;  // VM_FRAME_PROFILED, VM_FRAME_SHIFTED
   int32_t m_returnPosition;
   int32_t m_returnCursor;  // instruction number of the return position in m_pCallerTable
   int32_t m_callerArgCount;
@@ -88,6 +90,11 @@ struct VMCallFrame {
 };
 static_assert(sizeof(VMCallFrame) % 16 == 0, "frames keep values aligned");
 constexpr uint16_t VM_FRAME_MARKER = 0xCCDDu;
+// A profiler scope was opened for the call.
+constexpr uint8_t VM_FRAME_PROFILED = 1;
+// The arguments were moved 4 bytes down to keep the frame aligned: the
+// result goes 4 bytes higher than where they end.
+constexpr uint8_t VM_FRAME_SHIFTED = 2;
 
 template <typename T>
 inline T VM_Read(const uint8_t* p) {
@@ -156,14 +163,28 @@ uint8_t* DoDup(uint32_t, uint8_t*, const uint8_t*, VMContext*);
 // wrong into why.
 bool VM_CheckEntry(CCode* code, VMBuffer* buffer, char* why, size_t size);
 bool VM_CheckResume(VMContext* context, int32_t position, const uint8_t* resumeStack, char* why, size_t size);
+// Whether a call's stack (its frame, stopped at instruction suspended of
+// its table) still holds, below the resume stack, what the handler at
+// position was checked for.
+bool VM_ResumeFits(VMDecoded* table, const VMBuffer* buffer, int32_t suspended, const uint8_t* frame,
+                   int32_t position, const uint8_t* resumeStack);
 // The checked stack layouts: whether the top item is a value, the bytes
 // they hold, and the layout at the end of the code (negative: none known).
 bool VM_LayoutTopIsValue(VMDecoded* table, int32_t layout);
 int32_t VM_LayoutBytes(VMDecoded* table, int32_t layout);
 int32_t VM_EndLayout(VMDecoded* table);
 void VM_FreeVerifyInfo(VMDecoded* table);
+// The dup of the running instruction copied bytes holding values or
+// strings to copy: each copied one takes a reference of its own.
+void VM_AddRefCopiedItems(VMContext* context, uint8_t* copy, int32_t bytes);
 // The decoded instruction whose handler runs.
 inline VMDecoded* VM_Running(VMContext* context) { return context->m_pDecoded + context->m_handlerCursor - 1; }
+
+// The array-reference registers and the element references the run made:
+// collector roots while interpreted code runs, forgotten when the
+// outermost run ends.
+int32_t VM_ArrayRegisterObjects(XevObjectBase** out, int32_t capacity);
+void VM_ForgetArrayRegisters();
 
 // Fills the dispatch handler slots and the call and exception bridges.
 void VM_InstallHandlers();

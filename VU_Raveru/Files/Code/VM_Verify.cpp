@@ -15,6 +15,7 @@
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Load.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
+#include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Code/VM_Debug.h"
 #include "VU_Raveru/Files/Code/VM_Internal.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
@@ -476,8 +477,11 @@ class Walk {
         int32_t unit = type == 0 || type == 3 ? 8 : type == 1 || type == 2 || type == 4 ? 4 : 0;
         if (unit == 0) return Bad("dup of type %u", type);
         if (!PopBytes(&layout, unit * k, &items, "dup")) return false;
-        for (int32_t node : items)
-          if (Top(node).m_class != kK4 && Top(node).m_class != kK8) return Bad("dup: copies bytes of a managed item");
+        for (int32_t node : items) {
+          if (Top(node).m_class == kWith) return Bad("dup: copies the state of a with block");
+          // Values and strings among the bytes get references of their own.
+          if (Top(node).m_class == kVal || Top(node).m_class == kStr) Flag(index, VM_CHECK_DUP_MANAGED);
+        }
       }
       layout = PushNodes(layout, items);
       layout = PushNodes(layout, items);
@@ -649,9 +653,48 @@ bool VM_CheckResume(VMContext* ctx, int32_t position, const uint8_t* resumeStack
   return false;
 }
 
+bool VM_ResumeFits(VMDecoded* table, const VMBuffer* buffer, int32_t suspended, const uint8_t* frame,
+                   int32_t position, const uint8_t* resumeStack) {
+  int32_t size = buffer && buffer->m_pCode && buffer->m_size > 0 ? buffer->m_size : 0;
+  if (!table || position < 0 || position >= size || (position & 3) || buffer->m_pPositions[position >> 2] < 0 ||
+      suspended < 0 || suspended >= VMBuffer_CountInstructions(buffer))
+    return false;
+  VMVerifyInfo* info = InfoOf(table);
+  int32_t handler = table[buffer->m_pPositions[position >> 2]].m_layout;
+  int32_t now = table[suspended].m_layout;
+  if (handler <= 0 || now < 0) return false;
+  // Below the thrown value the handler takes what the stack holds now.
+  int32_t depth = static_cast<int32_t>(frame - resumeStack);
+  while (now > 0 && info->Node(now).m_bytes > depth) now = info->Node(now).m_parent;
+  int32_t expected = info->Node(handler).m_parent;
+  if (info->Node(now).m_bytes != depth || info->Node(expected).m_count != info->Node(now).m_count) return false;
+  for (; now > 0; now = info->Node(now).m_parent, expected = info->Node(expected).m_parent)
+    if (info->Node(now).m_class != info->Node(expected).m_class) return false;
+  return true;
+}
+
 bool VM_LayoutTopIsValue(VMDecoded* table, int32_t layout) {
   if (layout <= 0) return false;
   return InfoOf(table)->Node(layout).m_class == kVal;
+}
+
+void VM_AddRefCopiedItems(VMContext* ctx, uint8_t* copy, int32_t bytes) {
+  VMDecoded* table = ctx->m_pDecoded;
+  VMVerifyInfo* info = InfoOf(table);
+  int32_t offset = 0;
+  for (int32_t layout = VM_Running(ctx)->m_layout; layout > 0 && offset < bytes;) {
+    const VMLayoutNode& item = info->Node(layout);
+    if (item.m_class == kVal) {
+      RValue* v = reinterpret_cast<RValue*>(copy + offset);
+      RValue_CopyConstruct(v, v);
+    } else if (item.m_class == kStr) {
+      RefString* s;
+      memcpy(&s, copy + offset, sizeof s);
+      if (s) RefString_AddRef(s);
+    }
+    offset += kItemBytes[item.m_class];
+    layout = item.m_parent;
+  }
 }
 
 int32_t VM_EndLayout(VMDecoded* table) { return InfoOf(table)->m_endLayout; }

@@ -351,11 +351,7 @@ TEST_F(VMTest, AHandlerSearchGoesOnToOuterRuns) {
   uint32_t guarded = w.AddFunction("vm_test_guarded_run");
   uint32_t raise = w.AddFunction("vm_test_raise");
   Bytecode outer;
-  outer.PushInt(-1); outer.Conv(2, 5);
-  uint32_t catchAt = outer.PushInt(0);
-  outer.Conv(2, 5);
-  outer.Call(hook, 2);
-  outer.Popz(5);
+  uint32_t catchAt = EmitTryHook(outer, hook);
   outer.Call(guarded, 0);
   outer.Popz(5);
   outer.PushString(w.AddString("not thrown")); outer.Conv(6, 5);
@@ -364,21 +360,13 @@ TEST_F(VMTest, AHandlerSearchGoesOnToOuterRuns) {
   outer.Call(finish, 0);
   outer.Popz(5);
   outer.Ret(5);
-  datafile::CodeEntry entry;
-  entry.name = "outer";
-  entry.bytes = outer.Bytes();
-  memcpy(&entry.bytes[catchAt + 4], &handler, 4);
-  entry.functionRefs = outer.FunctionRefs();
-  w.AddScript("outer", static_cast<int32_t>(w.AddCode(entry)));
+  w.AddScript("outer", static_cast<int32_t>(w.AddCode(CodeWithCatch("outer", outer, catchAt, handler))));
   Bytecode inner;  // a try record with neither position, then a raise
-  inner.PushInt(-1); inner.Conv(2, 5);
-  inner.PushInt(-1); inner.Conv(2, 5);
-  inner.Call(hook, 2);
-  inner.Popz(5);
+  uint32_t neither = EmitTryHook(inner, hook);
   inner.PushString(w.AddString("boom")); inner.Conv(6, 5);
   inner.Call(raise, 1);
   inner.Ret(5);
-  w.AddScript("inner", static_cast<int32_t>(w.AddCode("inner", inner)));
+  w.AddScript("inner", static_cast<int32_t>(w.AddCode(CodeWithCatch("inner", inner, neither, -1))));
   ASSERT_TRUE(Load(w));
   RValue r = Run(0);
   EXPECT_FALSE(escaped);
