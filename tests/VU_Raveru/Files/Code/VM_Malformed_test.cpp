@@ -78,6 +78,26 @@ struct MalformedCase {
   const char* message;
 };
 
+// Two code records over the same bytes but of other lengths: each buffer
+// decodes its own length (the tables of one never serve the other).
+TEST_F(VMMalformedTest, BuffersOverTheSameBytesOfOtherLengthsDecodeTheirOwn) {
+  Bytecode b;
+  for (int16_t i = 0; i < 4; ++i) b.PushImmediate(i);
+  uint8_t* bytes = static_cast<uint8_t*>(MemoryManager::Alloc(b.Size(), __FILE__, __LINE__, false));
+  memcpy(bytes, b.Bytes().data(), b.Size());
+  VMBuffer shorter, longer;
+  shorter.m_pCode = longer.m_pCode = bytes;
+  shorter.m_size = 4;
+  longer.m_size = static_cast<int32_t>(b.Size());
+  shorter.Prepare();
+  longer.Prepare();
+  EXPECT_EQ(VMBuffer_CountInstructions(&shorter), 1);
+  EXPECT_EQ(VMBuffer_CountInstructions(&longer), 4);
+  EXPECT_EQ(longer.m_pPositions[3], 3);
+  longer.ReleaseTables();
+  longer.m_pCode = nullptr;  // the shorter one frees the bytes
+}
+
 // Each damaged script is refused with its own error before it runs.
 TEST_F(VMMalformedTest, DamagedCodeIsRefusedBeforeItRuns) {
   const MalformedCase cases[] = {
