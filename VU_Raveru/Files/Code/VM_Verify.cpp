@@ -9,7 +9,6 @@
 #include <cstring>
 #include <map>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 #include "VU_Raveru/Files/Code/Code_Call.h"
@@ -413,7 +412,6 @@ class Walk {
 
   bool StepPop(int32_t index, uint32_t word, int32_t layout) {
     const uint32_t t1 = (word >> 16) & 15, t2 = (word >> 20) & 15;
-    const int32_t immediate = static_cast<int16_t>(word & 0xffff);
     if (t1 == 15) {  // swap: the top item goes below the next k bytes
       int32_t size = VM_ItemSize(t2);
       int32_t k = 4 * static_cast<int8_t>(word & 0xff);
@@ -457,7 +455,6 @@ class Walk {
         if (!Pop(&layout, value, "pop")) return false;
       }
     }
-    (void)immediate;
     Next(index, layout);
     return true;
   }
