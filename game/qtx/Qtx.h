@@ -5,6 +5,7 @@
 // "game/qtx/Script.h", which brings these names into scope.
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Link.h"
 #include "VU_Raveru/Files/Code/RValue.h"
@@ -298,11 +299,12 @@ class ScriptFile {
   void RunBody() const;
 
  private:
-  static constexpr int kMaxFunctions = 16;
+  struct Binding {
+    NameRecord* m_pRecord;
+    PFUNC_QTX m_pFunction;
+  };
   const char* m_pFile;
-  int m_count = 0;
-  NameRecord* m_pRecords[kMaxFunctions];
-  PFUNC_QTX m_functions[kMaxFunctions];
+  std::vector<Binding> m_bindings;
 };
 
 }  // namespace qtx

@@ -66,17 +66,14 @@ ScriptFile::ScriptFile(const char* file, PFUNC_QTX body) : m_pFile(file) {
 }
 
 void ScriptFile::Bind(const char* name, PFUNC_QTX function) {
-  if (m_count >= kMaxFunctions) return;
-  m_pRecords[m_count] = UserVariableRecord(name);
-  m_functions[m_count] = function;
-  ++m_count;
+  m_bindings.push_back(Binding{UserVariableRecord(name), function});
 }
 
 void ScriptFile::RunBody() const {
-  for (int i = 0; i < m_count; ++i) {
+  for (const Binding& binding : m_bindings) {
     V method;
-    Method_Create(&method.v, m_functions[i], g_pGlobalObject);
-    Variable_SetGlobal(m_pRecords[i]->m_slot, ARRAY_NO_INDEX, &method.v);
+    Method_Create(&method.v, binding.m_pFunction, g_pGlobalObject);
+    Variable_SetGlobal(binding.m_pRecord->m_slot, ARRAY_NO_INDEX, &method.v);
   }
 }
 

@@ -159,5 +159,5 @@ void InitQTXFunctions() {
     for (TFunctionRegistrar registrar : family.m_registrars)
       if (registrar) registrar();
   }
-  g_pDebugConsole->Output("%s", "Fini");
+  g_pDebugConsole->Output("%s", "Fini\n");
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Function/Function_DS_Grid.h"
 #include "VU_Raveru/Files/Support/Random.h"
 #include "tests/VU_Raveru/Files/Function/DsFixture.h"
@@ -175,6 +177,35 @@ TEST_F(GridTest, MaxKeepsTheFirstOfEqualValuesAndSearchesGoColumnFirst) {
   EXPECT_EQ(RealResult("ds_grid_value_x", {GridHandle(), Int32(0), Int32(0), Int32(1), Int32(1), Real(7)}), -1);
   EXPECT_EQ(RealResult("ds_grid_value_y", {GridHandle(), Int32(0), Int32(0), Int32(1), Int32(1), Real(5)}), 1);
   EXPECT_EQ(RealResult("ds_grid_value_disk_exists", {GridHandle(), Real(1), Real(0), Real(0), Real(5)}), 1);
+}
+
+// Strings that are not numbers and arrays among the cells are no error for
+// the max and min queries: they only warn about the mix.
+TEST_F(GridTest, MaxAndMinOverMixedCellsOnlyWarn) {
+  std::string console;
+  static std::string* s_console;
+  s_console = &console;
+  g_pConsoleTextCallback = [](const char* text) { *s_console += text; };
+  CDS_Grid* g = Make(2, 2, {1, 2, 3, 4});
+  Str word("abc");
+  g->Store(g->Cell(1, 0), &word.v);
+  Value array;
+  RValue_MakeArray(&array.v, 0);
+  g->Store(g->Cell(0, 1), &array.v);
+  const char* const kQueries[] = {"ds_grid_get_max", "ds_grid_get_min", "ds_grid_get_disk_max",
+                                  "ds_grid_get_disk_min"};
+  for (const char* query : kQueries) {
+    if (strstr(query, "disk"))
+      Call(query, {GridHandle(), Real(0.5), Real(0.5), Real(1)});
+    else
+      Call(query, {GridHandle(), Int32(0), Int32(0), Int32(1), Int32(1)});
+    EXPECT_NE(console.find(std::string("Warning:: ") + query +
+                           " called on grid with mix of strings and numerical values\n"),
+              std::string::npos)
+        << query << "\n" << console;
+  }
+  g_pConsoleTextCallback = nullptr;
+  EXPECT_TRUE(Reports().empty()) << Reports()[0];
 }
 
 TEST_F(GridTest, SortMovesWholeRowsAndIgnoresColumnsOutside) {
