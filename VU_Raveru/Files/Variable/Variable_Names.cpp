@@ -64,6 +64,9 @@ void Variable_Tables_Reset(int32_t, int32_t, int32_t instanceNameCapacity) {
   }
   delete s_pMap;
   s_pMap = new NameMap(8);
+  // The game's table exists from here on: runtime errors become script
+  // exceptions.
+  s_fLoaded = true;
 }
 
 int32_t Variable_FindOrAddUser(const char* name) {
@@ -143,4 +146,7 @@ const char* Variable_GetName(int32_t id) { return Variable_GetName(0, id); }
 bool Variable_NamesLoaded() { return s_fLoaded; }
 void Variable_SetNamesLoaded(bool loaded) { s_fLoaded = loaded; }
 
-void Variable_ResetNames() { Variable_Tables_Reset(0, 0, 0); }
+void Variable_ResetNames() {
+  Variable_Tables_Reset(0, 0, 0);
+  s_fLoaded = false;
+}

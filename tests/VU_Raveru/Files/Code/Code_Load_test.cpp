@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "VU_Raveru/Files/Code/Code_Exception.h"
 #include "VU_Raveru/Files/Code/Code_Link.h"
 #include "VU_Raveru/Files/Code/Code_LinkUp.h"
 #include "VU_Raveru/Files/Code/Code_Load.h"
@@ -98,6 +99,18 @@ class CodeLoadTest : public RuntimeTest {
     init.Exit();
     w.AddGlobalScript(static_cast<int32_t>(w.AddCode("qtx_GlobalScript_init", init)));
     w.AddFeature("login");
+  }
+
+  // Once a walk has made the variable table, its reports are thrown as
+  // script exceptions (start-up takes them to the unhandled-error path);
+  // here such a report counts as the walk's failure.
+  template <typename Walk>
+  static bool Walked(Walk walk) {
+    try {
+      return walk();
+    } catch (XevQTXException&) {
+      return false;
+    }
   }
 
   static bool LoadBoth(std::vector<uint8_t>& bytes) {
@@ -201,6 +214,7 @@ TEST_F(CodeLoadTest, UnknownChunksFailTheLoadButTheWalkGoesOn) {
 
 TEST_F(CodeLoadTest, HeaderIdsOtherThanGen8AreReadFirstAndUnknownSecond) {
   for (const char* id : {"GEN7", "GENL"}) {
+    Function_Free();  // as at shutdown: each load registers the families afresh
     datafile::DataFileWriter w;
     Describe(w);
     w.General().id = ChunkId(id);
@@ -340,6 +354,7 @@ const Damage kDamages[] = {
 TEST_F(CodeLoadTest, DamagedFilesEndWithAnErrorNotACrash) {
   for (const Damage& damage : kDamages) {
     SCOPED_TRACE(damage.name);
+    Function_Free();  // as at shutdown: each load registers the families afresh
     datafile::DataFileWriter w;
     Describe(w);
     datafile::FileLayout layout;
@@ -348,8 +363,8 @@ TEST_F(CodeLoadTest, DamagedFilesEndWithAnErrorNotACrash) {
     std::vector<uint8_t> exact(bytes);
     exact.shrink_to_fit();
     Reports().clear();
-    bool first = Code_Load(exact.data(), exact.size());
-    bool second = Wad_ProcessChunks(exact.data(), exact.size());
+    bool first = Walked([&] { return Code_Load(exact.data(), exact.size()); });
+    bool second = Walked([&] { return Wad_ProcessChunks(exact.data(), exact.size()); });
     if (damage.firstWalk) {
       EXPECT_FALSE(first);
     } else {
@@ -384,7 +399,11 @@ TEST_F(CodeLoadTest, AnUnknownFunctionNameEndsTheProcess) {
   EXPECT_EXIT(
       {
         Error_SetReportHook([](const char* m) { fputs(m, stderr); });
-        LoadBoth(bytes);
+        try {
+          LoadBoth(bytes);
+        } catch (XevQTXException& e) {
+          Error_UnhandledException(XevQTXException::GetValue(&e));  // as start-up does
+        }
       }, ::testing::ExitedWithCode(1),
               "Error on load\nUnable to find function no_such_builtin_anywhere");
 }
