@@ -29,6 +29,7 @@
 #include "VU_Raveru/Files/Function/Function_Type.h"
 #include "VU_Raveru/Files/Function/Function_Url.h"
 #include "VU_Raveru/Files/Function/Function_Video.h"
+#include "VU_Raveru/Files/IO/File_SaveGame.h"
 #include "VU_Raveru/Files/IO/IO_GUI.h"
 #include "VU_Raveru/Files/IO/IO_Interaction.h"
 #include "VU_Raveru/Files/Path/Path_Main.h"
@@ -58,7 +59,7 @@ struct FunctionFamily {
 };
 
 const FunctionFamily kFamilies[] = {
-    {"Game..", {Object_AddBuiltins, Instance_AddBuiltins}},  // the object runtime's internal builtins and exceptions
+    {"Game..", {Object_AddBuiltins, Instance_AddBuiltins, SaveGame_AddBuiltins}},  // the object runtime's internal builtins and exceptions
     {"Math..", {Type_AddBuiltins, Array_AddBuiltins, Random_AddBuiltins, Math_AddBuiltins}},
     {"Graphic..", {}},
     {"File..", {FileFunctions_Register}},

@@ -325,6 +325,33 @@ TEST_F(TidyTest, NamesThatWouldLeaveTheFolderOrOverwriteStay) {
   EXPECT_EQ(text, "keep/same");
 }
 
+// The game that -exit names runs after the first one ends, with the save
+// area of its own: its global script saves the game into it.
+TEST(RunnerRelaunch, TheGameStartedAfterExitWritesToItsSaveArea) {
+  std::string dir = MakeTempDir();
+  setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  std::string first = WriteDemoGame(dir);
+  datafile::DataFileWriter w;
+  const uint32_t save = w.AddFunction("game_save");
+  Bytecode b;
+  b.PushString(w.AddString("relaunched.sav"));
+  b.Conv(Bytecode::kString, Bytecode::kVar);
+  b.Call(save, 1);
+  b.Popz(Bytecode::kVar);
+  b.Exit();
+  w.AddGlobalScript(static_cast<int32_t>(w.AddCode("qtx_GlobalScript_saves", b)));
+  std::string next = dir + "/next.win";
+  ASSERT_TRUE(w.WriteFile(next));
+  g_fCompiledCode = false;
+  ::testing::internal::CaptureStdout();
+  int code = RunMain({"dru", "-game", first, "-headless", "-exit", next});
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(code, 0);
+  ExpectLinesInOrder(out, {"RunnerLoadGame() - " + first, "RunnerLoadGame() - " + next});
+  struct stat st;
+  EXPECT_EQ(stat((dir + "/dru/relaunched.sav").c_str(), &st), 0) << out;
+}
+
 TEST(RunnerRelaunch, ExitFileBecomesTheNextCommandLine) {
   g_pExitGameFile = MemStrDup("/games/caller.win");
   Runner_PrepareRelaunch();

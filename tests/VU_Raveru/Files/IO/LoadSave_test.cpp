@@ -4,11 +4,18 @@
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include <set>
 
 #include "VU_Raveru/Files/IO/LoadSave_Paths.h"
+#include "VU_Raveru/Win32/Runner_Main.h"
+#include "tools/datafile/DataFileWriter.h"
+#include "tools/datafile/DemoGame.h"
 #include "VU_Raveru/Files/Run/JobManager.h"
 #include "tests/VU_Raveru/Files/IO/FileSandbox.h"
 
@@ -356,10 +363,57 @@ TEST_F(TempFolderTest, CacheFolderIsMadeOnceAndRefusesAPlantedLink) {
   EXPECT_EQ(MapSave("config.ini"), "");  // no save area: nothing is written
 }
 
-TEST_F(FolderTest, RelaunchIsNotDoneAndTheGameGoesOn) {
+TEST_F(FolderTest, RelaunchIntoAMissingFolderFailsAndTheGameGoesOn) {
   EXPECT_FALSE(GameChange_Relaunch("", "-game other.win", "\\other"));
   EXPECT_NE(Texts().find("Setting workingdir to " + Game() + "/other\n"), std::string::npos) << Texts();
   EXPECT_NE(Texts().find("CreateProcess() failed with error code: 0x"), std::string::npos);
+  EXPECT_EQ(getenv("CORVANE_RUNNER_BLOCK_HANDLE"), nullptr);
+}
+
+// This test program, started again by game_change, runs as the runner on
+// the arguments it was given (without the test filter that brought it
+// here).
+[[noreturn]] void RunAsRelaunchedRunner() {
+  std::ifstream file("/proc/self/cmdline", std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<std::string> args = {"dru"};
+  size_t start = all.find('\0') + 1;  // past the program
+  while (start < all.size()) {
+    size_t end = all.find('\0', start);
+    std::string arg = all.substr(start, end - start);
+    if (arg.rfind("--gtest", 0) != 0) args.push_back(arg);
+    start = end + 1;
+  }
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  exit(Runner_Main(static_cast<int>(args.size()), argv.data()));
+}
+
+TEST(GameChangeTest, RelaunchStartsThisProgramOnTheNextGameAndEnds) {
+  if (getenv("DRU_TEST_RELAUNCHED")) RunAsRelaunchedRunner();
+  char pattern[] = "/tmp/dru-relaunch-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string root = pattern;
+  ASSERT_EQ(mkdir((root + "/next").c_str(), 0755), 0);
+  datafile::DataFileWriter w;
+  datafile::DemoGame_Describe(w);
+  ASSERT_TRUE(w.WriteFile(root + "/next/data.win"));
+  setenv("XDG_DATA_HOME", root.c_str(), 1);
+  const std::string parameters =
+      "--gtest_filter=GameChangeTest.RelaunchStartsThisProgramOnTheNextGameAndEnds -game \"data.win\" -headless";
+  EXPECT_EXIT(
+      {
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        if (chdir(root.c_str()) != 0) exit(2);
+        setenv("DRU_TEST_RELAUNCHED", "1", 1);
+        GameChange_Relaunch("", parameters.c_str(), "\\next");
+        exit(3);
+      },
+      ::testing::ExitedWithCode(0),
+      "Setting workingdir to " + root + "/next\n.*RunnerLoadGame\\(\\) - " + root +
+          "/next/data.win\n.*Entering main loop");
+  Directory_RemoveTree(root.c_str());
 }
 
 }  // namespace
