@@ -116,6 +116,9 @@ void VirtualKeys_HitTest();
 class IBuffer;
 void VirtualKeys_Save(IBuffer* buffer);
 bool VirtualKeys_Load(IBuffer* buffer);
+// Reads the table as VirtualKeys_Load does and stores nothing; false when
+// it cannot be loaded whole.
+bool VirtualKeys_Check(IBuffer* buffer);
 
 // Input recorder -----------------------------------------------------------------
 constexpr int32_t INPUT_RECORD_MOUSE0 = 1;

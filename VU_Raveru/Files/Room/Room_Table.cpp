@@ -549,6 +549,8 @@ void Room_SetLastInstanceId(int32_t n) { s_lastInstanceId = n; }
 void Room_SetLastTileId(int32_t n) { s_lastTileId = n; }
 int32_t Room_NewInstanceId() { return ++s_lastInstanceId; }
 int32_t Room_NewTileId() { return ++s_lastTileId; }
+int32_t Room_GetLastInstanceId() { return s_lastInstanceId; }
+int32_t Room_GetLastTileId() { return s_lastTileId; }
 
 // ---------------------------------------------------------------------------
 // Run-time copies

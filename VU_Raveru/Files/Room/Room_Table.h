@@ -192,6 +192,8 @@ void Room_SetLastInstanceId(int32_t n);
 void Room_SetLastTileId(int32_t n);
 int32_t Room_NewInstanceId();
 int32_t Room_NewTileId();
+int32_t Room_GetLastInstanceId();
+int32_t Room_GetLastTileId();
 
 // Fills a run-time copy from its room: settings, creation code and the
 // placed instances, made, joined to their objects, the room list and the id

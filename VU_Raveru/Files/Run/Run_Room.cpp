@@ -498,3 +498,9 @@ void Run_FreeRoomCopies() {
 CRoom* Run_GetRoomCopy(int32_t index) {
   return index >= 0 && index < s_roomCopyCount ? s_ppRoomCopies[index] : nullptr;
 }
+
+void Run_SetRoomCopy(int32_t index, CRoom* room) {
+  if (index < 0) return;
+  SizeRoomCopies(index + 1);
+  s_ppRoomCopies[index] = room;
+}
