@@ -11,6 +11,9 @@ enum HttpKind : int32_t { HTTP_KIND_GET = 0, HTTP_KIND_POST = 1, HTTP_KIND_REQUE
 constexpr int32_t HTTP_MAX_PREALLOC = 16 * 1024 * 1024;
 // A response larger than this ends the transfer with an error.
 constexpr int32_t HTTP_MAX_RESPONSE = 512 * 1024 * 1024;
+// The cap in force (HTTP_MAX_RESPONSE unless lowered); read by the request
+// threads, so it is set before requests start.
+extern int32_t g_HttpMaxResponse;
 
 // Opens the client once; false when it cannot be opened.
 bool HttpClient_Open();

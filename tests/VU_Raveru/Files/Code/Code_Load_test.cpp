@@ -408,6 +408,37 @@ TEST_F(CodeLoadTest, AnUnknownFunctionNameEndsTheProcess) {
               "Error on load\nUnable to find function no_such_builtin_anywhere");
 }
 
+// The room order sits where the header's version puts it; the offsets are
+// those of the chunk layout, written here by hand.
+TEST_F(CodeLoadTest, RoomOrderIsReadAtTheOffsetOfEveryHeaderVersion) {
+  const struct {
+    uint8_t version;
+    uint32_t countAt;
+  } cases[] = {{6, 44},   {7, 44},   {8, 100},  {9, 100},  {10, 104}, {11, 112},
+               {12, 120}, {13, 124}, {14, 128}, {15, 128}, {16, 128}, {17, 128}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.version));
+    Function_Free();  // as at shutdown: each load registers the families afresh
+    GameFileBuilder b;
+    b.AddU32(ChunkId("GEN8"));
+    const uint32_t sizeAt = b.AddU32(0);
+    const uint32_t gen = b.Here();
+    b.bytes.resize(gen + 200, 0);
+    b.bytes[gen + 1] = c.version;
+    b.PutU32(gen + c.countAt, 3);
+    b.PutU32(gen + c.countAt + 4, 4);
+    b.PutU32(gen + c.countAt + 8, 6);
+    b.PutU32(gen + c.countAt + 12, 8);
+    b.PutU32(sizeAt, 200);
+    b.PutU32(4, static_cast<uint32_t>(b.bytes.size() - 8));
+    ASSERT_TRUE(LoadBoth(b.bytes));
+    ASSERT_EQ(g_GameHeader.m_roomOrderCount, 3);
+    EXPECT_EQ(g_GameHeader.m_pRoomOrder[0], 4);
+    EXPECT_EQ(g_GameHeader.m_pRoomOrder[1], 6);
+    EXPECT_EQ(g_GameHeader.m_pRoomOrder[2], 8);
+  }
+}
+
 // Version 14 bytecode is rewritten to the current opcodes once.
 TEST_F(CodeLoadTest, OldBytecodeIsTranslatedOnce) {
   GameFileBuilder b;

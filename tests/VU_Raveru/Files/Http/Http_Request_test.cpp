@@ -19,6 +19,7 @@
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Function/Function_DS_Map.h"
 #include "VU_Raveru/Files/Http/Http_Request.h"
+#include "platform/linux/HttpClient.h"
 #include "VU_Raveru/Files/Run/Run_GameValues.h"
 #include "tests/support/Runtime.h"
 #include "tests/VU_Raveru/Files/Http/LoopServer.h"
@@ -208,6 +209,30 @@ TEST_F(HttpTest, AnnouncedLengthIsNotTrusted) {
   // The buffer never followed the claim past the cap.
   EXPECT_GT(capacity, HTTP_DATA_SIZE);
   EXPECT_LE(capacity, 16 * 1024 * 1024 + 1);
+}
+
+TEST_F(HttpTest, AResponseOverTheReceiveCapIsRefused) {
+  g_HttpMaxResponse = 1000;
+  for (size_t size : {1000u, 1001u}) {
+    SCOPED_TRACE(size);
+    Events().clear();
+    LoopServer server;
+    const std::string body(size, 'q');
+    server.handler = [&](const std::string&, const std::string&) {
+      return "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body;
+    };
+    Get(server.Url("/capped"));
+    auto finals = Finals(1);
+    ASSERT_EQ(finals.size(), 1u);
+    if (size == 1000) {
+      EXPECT_EQ(finals[0].map["status"], "0");
+      EXPECT_EQ(finals[0].map["result"], body);
+    } else {
+      EXPECT_EQ(finals[0].map["status"], "-1");
+      EXPECT_LE(finals[0].map["result"].size(), 1000u);
+    }
+  }
+  g_HttpMaxResponse = HTTP_MAX_RESPONSE;
 }
 
 TEST_F(HttpTest, ConnectFailureStillGivesOneFinalEvent) {
