@@ -12,6 +12,7 @@
 
 #include <set>
 
+#include "VU_Raveru/Files/Code/Code_Link.h"
 #include "VU_Raveru/Files/IO/LoadSave_Paths.h"
 #include "VU_Raveru/Win32/Runner_Main.h"
 #include "tools/datafile/DataFileWriter.h"
@@ -387,30 +388,51 @@ TEST_F(FolderTest, RelaunchIntoAMissingFolderFailsAndTheGameGoesOn) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  g_fCompiledCode = false;
   exit(Runner_Main(static_cast<int>(args.size()), argv.data()));
 }
 
-TEST(GameChangeTest, RelaunchStartsThisProgramOnTheNextGameAndEnds) {
+// Runs the first game in root, its output on stderr where a death test
+// reads it; that game ends inside game_change.
+[[noreturn]] void RunFirstGame(const std::string& root) {
+  dup2(STDERR_FILENO, STDOUT_FILENO);
+  if (chdir(root.c_str()) != 0) exit(2);
+  setenv("DRU_TEST_RELAUNCHED", "1", 1);
+  std::string game = root + "/first.win";
+  std::string args[] = {"dru", "-game", game, "-headless"};
+  char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), nullptr};
+  Runner_Main(4, argv);
+  exit(3);
+}
+
+// A game whose global script calls game_change: this program starts again
+// in the folder "next" on the game there, and the first runner ends.
+TEST(GameChangeTest, GameChangeStartsThisProgramOnTheNextGameAndEnds) {
   if (getenv("DRU_TEST_RELAUNCHED")) RunAsRelaunchedRunner();
   char pattern[] = "/tmp/dru-relaunch-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::string root = pattern;
   ASSERT_EQ(mkdir((root + "/next").c_str(), 0755), 0);
-  datafile::DataFileWriter w;
-  datafile::DemoGame_Describe(w);
-  ASSERT_TRUE(w.WriteFile(root + "/next/data.win"));
+  datafile::DataFileWriter next;
+  datafile::DemoGame_Describe(next);
+  ASSERT_TRUE(next.WriteFile(root + "/next/data.win"));
+
+  datafile::DataFileWriter first;
+  const uint32_t change = first.AddFunction("game_change");
+  datafile::Bytecode b;
+  b.PushString(first.AddString(
+      "--gtest_filter=GameChangeTest.GameChangeStartsThisProgramOnTheNextGameAndEnds -game \"data.win\" -headless"));
+  b.Conv(datafile::Bytecode::kString, datafile::Bytecode::kVar);
+  b.PushString(first.AddString("\\next"));
+  b.Conv(datafile::Bytecode::kString, datafile::Bytecode::kVar);
+  b.Call(change, 2);
+  b.Popz(datafile::Bytecode::kVar);
+  b.Exit();
+  first.AddGlobalScript(static_cast<int32_t>(first.AddCode("qtx_GlobalScript_change", b)));
+  ASSERT_TRUE(first.WriteFile(root + "/first.win"));
   setenv("XDG_DATA_HOME", root.c_str(), 1);
-  const std::string parameters =
-      "--gtest_filter=GameChangeTest.RelaunchStartsThisProgramOnTheNextGameAndEnds -game \"data.win\" -headless";
-  EXPECT_EXIT(
-      {
-        dup2(STDERR_FILENO, STDOUT_FILENO);
-        if (chdir(root.c_str()) != 0) exit(2);
-        setenv("DRU_TEST_RELAUNCHED", "1", 1);
-        GameChange_Relaunch("", parameters.c_str(), "\\next");
-        exit(3);
-      },
-      ::testing::ExitedWithCode(0),
+  g_fCompiledCode = false;
+  EXPECT_EXIT(RunFirstGame(root), ::testing::ExitedWithCode(0),
       "Setting workingdir to " + root + "/next\n.*RunnerLoadGame\\(\\) - " + root +
           "/next/data.win\n.*Entering main loop");
   Directory_RemoveTree(root.c_str());
