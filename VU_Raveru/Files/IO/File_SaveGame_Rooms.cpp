@@ -1,6 +1,7 @@
 #include "VU_Raveru/Files/IO/File_SaveGame_Rooms.h"
 
 #include <climits>
+#include <iterator>
 #include <unordered_set>
 #include <vector>
 
@@ -28,21 +29,21 @@ constexpr uint32_t kSavedFlags = INSTFLAG_ACTIVE | INSTFLAG_DEACTIVATED | INSTFL
                                  INSTFLAG_PERSISTENT | INSTFLAG_PRECISE_MASK | INSTFLAG_TIMELINE_RUNNING |
                                  INSTFLAG_TIMELINE_LOOP | INSTFLAG_MANAGED | INSTFLAG_DRAWN_BY_SEQUENCE;
 
-constexpr int32_t kFloatCount = 20;
 constexpr int32_t kAlarmCount = 12;
+
+// The float fields of an instance record, in their order.
+float CInstance::* const kFloatFields[] = {
+    &CInstance::x,           &CInstance::y,           &CInstance::xstart,       &CInstance::ystart,
+    &CInstance::xprevious,   &CInstance::yprevious,   &CInstance::direction,    &CInstance::speed,
+    &CInstance::hspeed,      &CInstance::vspeed,      &CInstance::friction,     &CInstance::gravity,
+    &CInstance::gravity_direction, &CInstance::image_index, &CInstance::image_speed, &CInstance::image_xscale,
+    &CInstance::image_yscale, &CInstance::image_angle, &CInstance::image_alpha, &CInstance::depth};
+constexpr int32_t kFloatCount = static_cast<int32_t>(std::size(kFloatFields));
+
 // The fixed part of an instance record: id, object, flags, the floats,
 // blend, sprite, mask, the alarms, the path-state flag and the variable
 // count.
 constexpr int64_t kInstanceRecordMin = 3 * 4 + kFloatCount * 8 + 3 * 4 + kAlarmCount * 4 + 4 + 4;
-
-float* Floats(CInstance* i, int32_t n) {
-  float* const fields[kFloatCount] = {&i->x,         &i->y,           &i->xstart,        &i->ystart,
-                                      &i->xprevious, &i->yprevious,   &i->direction,     &i->speed,
-                                      &i->hspeed,    &i->vspeed,      &i->friction,      &i->gravity,
-                                      &i->gravity_direction, &i->image_index, &i->image_speed, &i->image_xscale,
-                                      &i->image_yscale, &i->image_angle, &i->image_alpha, &i->depth};
-  return fields[n];
-}
 
 struct SavedInstance {
   int32_t id = 0;
@@ -88,7 +89,7 @@ void SaveInstance(IBuffer* b, CInstance* instance) {
   Buffer_WriteS32(b, instance->i_id);
   Buffer_WriteS32(b, instance->i_objectIndex);
   Buffer_WriteS32(b, static_cast<int32_t>(instance->m_instFlags & kSavedFlags));
-  for (int32_t n = 0; n < kFloatCount; ++n) Buffer_WriteF64(b, *Floats(instance, n));
+  for (float CInstance::*field : kFloatFields) Buffer_WriteF64(b, instance->*field);
   Buffer_WriteS32(b, static_cast<int32_t>(instance->image_blend));
   Buffer_WriteS32(b, instance->sprite_index);
   Buffer_WriteS32(b, instance->mask_index);
@@ -273,7 +274,7 @@ void ApplySettings(CRoom* room, const SavedRoom& s) {
 
 CInstance* MakeInstance(const SavedInstance& s, bool joinObjectLists) {
   auto* instance = new CInstance(s.floats[0], s.floats[1], s.id, s.object, joinObjectLists);
-  for (int32_t n = 0; n < kFloatCount; ++n) *Floats(instance, n) = s.floats[n];
+  for (int32_t n = 0; n < kFloatCount; ++n) instance->*kFloatFields[n] = s.floats[n];
   instance->image_blend = static_cast<uint32_t>(s.blend);
   instance->sprite_index = s.sprite;
   instance->mask_index = s.mask;
