@@ -546,6 +546,7 @@ void Room_AddInstance(CRoom* room, int32_t id, int32_t objectIndex, float x, flo
 }
 
 void Room_SetLastInstanceId(int32_t n) { s_lastInstanceId = n; }
+int32_t Room_GetLastInstanceId() { return s_lastInstanceId; }
 void Room_SetLastTileId(int32_t n) { s_lastTileId = n; }
 int32_t Room_NewInstanceId() { return ++s_lastInstanceId; }
 int32_t Room_NewTileId() { return ++s_lastTileId; }

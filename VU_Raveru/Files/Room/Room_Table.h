@@ -189,6 +189,8 @@ void Room_AddInstance(CRoom* room, int32_t id, int32_t objectIndex, float x, flo
 
 // Instance and tile ids: a new one is the counter plus one.
 void Room_SetLastInstanceId(int32_t n);
+// The last instance id handed out.
+int32_t Room_GetLastInstanceId();
 void Room_SetLastTileId(int32_t n);
 int32_t Room_NewInstanceId();
 int32_t Room_NewTileId();
