@@ -7,6 +7,7 @@
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
 #include "VU_Raveru/Files/Code/RValue.h"
+#include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
 #include "VU_Raveru/Files/IO/IO_Input.h"
 #include "VU_Raveru/Files/Object/Event_Context.h"
 #include "VU_Raveru/Files/Object/Instance.h"
@@ -15,11 +16,15 @@
 #include "VU_Raveru/Files/Room/Room_Names.h"
 #include "VU_Raveru/Files/Room/Room_Table.h"
 #include "VU_Raveru/Files/Run/Run_Clock.h"
+#include "VU_Raveru/Files/Run/Options.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
+#include "VU_Raveru/Files/Run/Run_GameValues.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
 #include "VU_Raveru/Files/Object/Object_Lists.h"
 #include "VU_Raveru/Files/Run/Run_Thread.h"
+#include "VU_Raveru/Files/Timeline/TimeSource.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
+#include "VU_Raveru/Win32/Window.h"
 
 CRoom* g_pCurrentRoom = nullptr;
 int32_t g_CurrentRoom = -1;
@@ -116,6 +121,9 @@ const RoomInstanceRecord* FindPlaced(const RoomRecord* resource, int32_t id) {
     if (resource->m_ppPlaced[i]->m_id == id) return resource->m_ppPlaced[i];
   return nullptr;
 }
+
+// The options' draw colour, fully opaque.
+void ResetDrawColour() { GR_Draw_Set_Colour(0xFF000000u | (static_cast<uint32_t>(g_DefaultDrawColour) & 0xFFFFFFu)); }
 
 // The native state of one instance given to another.
 void CopyInstanceState(CInstance* dest, const CInstance* src) {
@@ -510,12 +518,25 @@ void Run_EndGame() {
   Run_FreeRoomCopies();
   g_pCurrentRoom = nullptr;
   if (g_RunHooks.ExtensionFinalize && !g_RunHooks.ExtensionFinalize()) return;
+  // The cursor, sounds, render states and effects join here with their
+  // subsystems.
+  ResetDrawColour();
+  CollisionTrees_Reset();
+  // What the game made under the game time source goes; the source itself
+  // stays for a restarted game.
+  if (TimeSource_Exists(TS_GAME_ROOT)) TimeSource_DestroyTree(TS_GAME_ROOT);
   GC_Collect(4);
 }
 
 void Run_ResetGameState() {
+  ResetDrawColour();
   // Files older than the game-speed field carry 0: the clock keeps its rate.
   if (g_GameHeader.m_gameSpeed > 0) g_GameClock.SetFPS(static_cast<double>(g_GameHeader.m_gameSpeed));
+  Run_ResetGameValues();
+  // The arrow when both the general chunk and the options show the cursor.
+  const uint32_t flags = g_GameHeader.m_windowFlags;
+  Window_ShowCursor(g_fOptionShowCursor && (flags & WINDOW_FLAG_SHOW_CURSOR) != 0);
+  Graphics_SetTextureFiltering((flags & WINDOW_FLAG_INTERPOLATE) != 0);
 }
 
 void Run_SetCurrentRoom(CRoom* room) {

@@ -1,4 +1,10 @@
+#include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
 #include "VU_Raveru/Files/IO/IO_Input.h"
+#include "VU_Raveru/Files/Object/Collision_Trees.h"
+#include "VU_Raveru/Files/Run/Options.h"
+#include "VU_Raveru/Files/Run/Run_GameValues.h"
+#include "VU_Raveru/Files/Timeline/TimeSource.h"
+#include "VU_Raveru/Win32/Window.h"
 #include "VU_Raveru/Files/Room/Room_Layer.h"
 #include "VU_Raveru/Files/Room/Room_Names.h"
 #include "support/Game.h"
@@ -236,6 +242,95 @@ TEST_F(RoomDriverTest, EndingTheGameEndsTheRoomWithGameEnd) {
   EXPECT_EQ(Run_GetRoomCopy(0), nullptr);
   EXPECT_EQ(g_pCurrentRoom, nullptr);
   EXPECT_EQ(RoomList_First(), nullptr);
+}
+
+// After the extensions' finalisation: the drawing state, the collision
+// trees and the game's time sources go back to a fresh game's.
+TEST_F(RoomDriverTest, EndingTheGameResetsDrawingCollisionsAndTimeSources) {
+  AddRoom(0, "rm_a", 1);
+  TimeSource_Init();
+  StartGame();
+  Value callback;
+  RValue_InitMethod(&callback.v, [](RValue*, CInstance*, CInstance*, int, RValue*) {}, nullptr);
+  int32_t mine = TimeSource_Create(1, 5.0, TS_UNITS_FRAMES, &callback.v, nullptr, 1, 1);
+  int32_t child = TimeSource_Create(mine, 5.0, TS_UNITS_FRAMES, &callback.v, nullptr, 1, 1);
+  ASSERT_TRUE(TimeSource_Exists(mine) && TimeSource_Exists(child));
+  static CInstance* s_wall;
+  s_wall = new CInstance(0, 0, 200000, 0, false);
+  s_wall->m_instFlags |= INSTFLAG_SOLID;
+  GC_AddRoot(s_wall);
+  g_RunHooks.ExtensionFinalize = [] {
+    s_wall->MarkCollisionDirty();
+    return true;
+  };
+  g_DefaultDrawColour = 0x123456;
+  GR_Draw_Set_Colour(0x40FFFFFFu);
+
+  Run_EndGame();
+  EXPECT_FALSE(Collision_IsPending(s_wall));
+  EXPECT_EQ(GR_Draw_Get_Colour(), 0xFF123456u);
+  EXPECT_FALSE(TimeSource_Exists(mine));
+  EXPECT_FALSE(TimeSource_Exists(child));
+  EXPECT_TRUE(TimeSource_Exists(1));  // the game source itself stays for a restart
+  GC_RemoveRoot(s_wall);
+  g_DefaultDrawColour = 0xffffff;
+  TimeSource_Shutdown();
+}
+
+// A failing finalisation skips the rest of the end.
+TEST_F(RoomDriverTest, AFailedFinalisationLeavesTheRestOfTheEnd) {
+  AddRoom(0, "rm_a", 0);
+  StartGame();
+  g_RunHooks.ExtensionFinalize = [] { return false; };
+  GR_Draw_Set_Colour(0x40FFFFFFu);
+  Run_EndGame();
+  EXPECT_EQ(GR_Draw_Get_Colour(), 0x40FFFFFFu);
+}
+
+// Game preparation: game values, draw colour, cursor and texture filtering
+// from the game's settings.
+TEST_F(RoomDriverTest, ResettingTheGameStateRestoresItsStartValues) {
+  g_Score = 5;
+  g_Lives = 3;
+  g_Health = 10;
+  g_fShowScore = false;
+  g_fShowLives = true;
+  g_fShowHealth = true;
+  g_fShowScoreSet = true;
+  g_TransitionKind = 2;
+  g_CursorSprite = 4;
+  g_DefaultDrawColour = 0x00ABCDEF;
+  GR_Draw_Set_Colour(0x10000000u);
+  const uint32_t savedFlags = g_GameHeader.m_windowFlags;
+  g_GameHeader.m_windowFlags = WINDOW_FLAG_SHOW_CURSOR | WINDOW_FLAG_INTERPOLATE;
+  g_fOptionShowCursor = false;
+  Graphics_SetTextureFiltering(false);
+
+  Run_ResetGameState();
+  EXPECT_EQ(g_Score, 0);
+  EXPECT_EQ(g_Lives, -1);
+  EXPECT_EQ(g_Health, 100);
+  EXPECT_TRUE(g_fShowScore);
+  EXPECT_FALSE(g_fShowLives);
+  EXPECT_FALSE(g_fShowHealth);
+  EXPECT_FALSE(g_fShowScoreSet);
+  EXPECT_EQ(g_TransitionKind, 0);
+  EXPECT_EQ(g_CursorSprite, -1);
+  EXPECT_EQ(GR_Draw_Get_Colour(), 0xFFABCDEFu);
+  EXPECT_TRUE(Graphics_GetTextureFiltering());
+  EXPECT_FALSE(Window_IsCursorShown());
+
+  // The cursor shows when both the general chunk and the options ask for it.
+  g_fOptionShowCursor = true;
+  g_GameHeader.m_windowFlags = WINDOW_FLAG_SHOW_CURSOR;
+  Run_ResetGameState();
+  EXPECT_TRUE(Window_IsCursorShown());
+  EXPECT_FALSE(Graphics_GetTextureFiltering());
+  g_GameHeader.m_windowFlags = 0;
+  Run_ResetGameState();
+  EXPECT_FALSE(Window_IsCursorShown());
+  g_GameHeader.m_windowFlags = savedFlags;
+  g_DefaultDrawColour = 0xffffff;
 }
 
 }  // namespace
