@@ -3,6 +3,7 @@
 #include <math.h>
 
 #include "support/Runtime.h"
+#include "Collision_Sprites.h"
 
 namespace {
 
@@ -211,6 +212,36 @@ TEST_F(InstanceTest, ObjectIndexTakesTheObjectsSettings) {
   inst->SetObjectIndex(-1, false);
   EXPECT_EQ(inst->i_objectIndex, 0);
   EXPECT_EQ(inst->m_pObject, nullptr);
+}
+
+// A new sprite keeps the frame when the sprite has that frame; otherwise,
+// and for a sprite that does not exist, the frame goes back to 0.
+TEST_F(InstanceTest, ASpriteChangeKeepsAFrameTheNewSpriteHas) {
+  TestSprites sprites;
+  sprites.Add(1, 8, 8, 0, 0, SPRITE_COLLISION_RECT, 4);
+  sprites.Add(2, 8, 8, 0, 0, SPRITE_COLLISION_RECT, 3);
+  sprites.Add(3, 8, 8, 0, 0, SPRITE_COLLISION_RECT, 6);
+  CInstance* inst = Make();
+  static const struct {
+    float m_before;
+    int32_t m_sprite;
+    float m_after;
+  } kCases[] = {
+      {2.5f, 1, 2.5f},   // below 4 frames: kept
+      {3.9f, 2, 0.0f},   // frame 3 of a 3-frame sprite: back to 0
+      {2.99f, 1, 2.99f}, // the whole part decides
+      {5.0f, 3, 5.0f},   // the last frame
+      {1.0f, 9, 0.0f},   // no such sprite: no frames
+  };
+  for (const auto& c : kCases) {
+    inst->SetSpriteIndex(-1);
+    inst->image_index = c.m_before;
+    inst->m_pendingFrameAdvance = 1.0f;
+    inst->SetSpriteIndex(c.m_sprite);
+    EXPECT_FLOAT_EQ(inst->image_index, c.m_after) << c.m_before << " to sprite " << c.m_sprite;
+    EXPECT_EQ(inst->m_pendingFrameAdvance, 0.0f);
+    EXPECT_EQ(inst->sprite_index, c.m_sprite);
+  }
 }
 
 TEST_F(InstanceTest, CollisionSpaceComesFromTwoBits) {
