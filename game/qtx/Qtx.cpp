@@ -34,8 +34,8 @@ static_assert(sizeof(TraceRecord) == sizeof(StackTraceRecord) &&
                   offsetof(TraceRecord, m_line) == offsetof(StackTraceRecord, m_line),
               "stack record layout");
 
-TraceSlot& g_rTraceTop = reinterpret_cast<TraceSlot&>(g_pStackTrace);
-SelfSlot& g_rCurrentSelf = reinterpret_cast<SelfSlot&>(g_pCurrentSelf);
+StackTraceRecord*& g_rTraceTop = g_pStackTrace;
+XevObjectBase*& g_rCurrentSelf = g_pCurrentSelf;
 
 void CopyManaged(Value* dest, const Value* src) { RValue_AddRefCopy(Raw(dest), Raw(src)); }
 void ReleaseManaged(Value* v) { RValue_ReleaseSlow(Raw(v)); }

@@ -9,15 +9,17 @@
 #pragma once
 #include <cstdint>
 
-// Engine types that the signatures of game functions name.
+// Engine types that the signatures of game functions and the frame name.
 struct RValue;
 class CInstance;
+class XevObjectBase;
 struct NameRecord;
+struct StackTraceRecord;
 // Game function: (self, other, result, argc, argument pointers).
 typedef RValue& (*PFUNC_QTX)(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args);
 
-// The layer's views of engine data (values, stack records, the engine's
-// slots) are read and written as the engine's own types too.
+// The layer's views of engine data (values, stack records) are read and
+// written as the engine's own types too.
 #define QTX_MAY_ALIAS __attribute__((may_alias))
 
 namespace qtx {
@@ -137,21 +139,16 @@ class QTX_MAY_ALIAS V {
   friend class Frame;
   friend struct Engine;  // the engine side of the layer (Qtx_Engine.h)
 
+  // The engine's copy: the 16 bytes, then a reference of a managed kind.
   void CopyFrom(const detail::Value& src) {
-    m_value.kind = src.kind;
-    m_value.flags = src.flags;
-    if (detail::IsManaged(src.kind))
-      detail::CopyManaged(&m_value, &src);
-    else
-      m_value.i64 = src.i64;
+    m_value = src;
+    if (detail::IsManaged(m_value.kind)) detail::CopyManaged(&m_value, &src);
   }
   // The engine's assignment: plain numbers over plain numbers inline.
   void Assign(const detail::Value& src) {
     const uint32_t sk = src.kind & detail::kKindMask;
     if (!detail::IsManaged(m_value.kind) && !detail::IsManaged(sk) && sk != detail::kUndefined) {
-      m_value.kind = src.kind;
-      m_value.flags = src.flags;
-      m_value.i64 = src.i64;
+      m_value = src;
       return;
     }
     detail::AssignSlow(&m_value, &src);
@@ -181,14 +178,12 @@ namespace detail {
 // A record of the engine's script stack (newest first), and the two
 // engine slots that a frame sets: the stack's top and the current self.
 struct QTX_MAY_ALIAS TraceRecord {
-  TraceRecord* m_pPrev;
+  StackTraceRecord* m_pPrev;
   const char* m_pName;
   int32_t m_line;  // negative: no line known
 };
-typedef TraceRecord* QTX_MAY_ALIAS TraceSlot;
-typedef CInstance* QTX_MAY_ALIAS SelfSlot;
-extern TraceSlot& g_rTraceTop;
-extern SelfSlot& g_rCurrentSelf;
+extern StackTraceRecord*& g_rTraceTop;
+extern XevObjectBase*& g_rCurrentSelf;
 }  // namespace detail
 
 // Prologue and epilogue of a game function: stack-trace record, current
@@ -203,8 +198,8 @@ class Frame {
     m_trace.m_pName = name;
     m_trace.m_line = 0;
     m_trace.m_pPrev = detail::g_rTraceTop;
-    detail::g_rTraceTop = &m_trace;
-    detail::g_rCurrentSelf = self;
+    detail::g_rTraceTop = reinterpret_cast<StackTraceRecord*>(&m_trace);
+    detail::g_rCurrentSelf = reinterpret_cast<XevObjectBase*>(self);
     s_pTop = this;
   }
   ~Frame() {
@@ -234,7 +229,7 @@ class Frame {
 
  private:
   detail::TraceRecord m_trace;
-  CInstance* m_pSavedSelf;
+  XevObjectBase* m_pSavedSelf;
   Frame* m_pPrev;
   static Frame* s_pTop;
 };
