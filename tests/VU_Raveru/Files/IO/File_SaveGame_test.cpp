@@ -169,12 +169,12 @@ TEST_F(SaveGameTest, RoundTripRestoresGlobalsRoomsInstancesAndVirtualKeys) {
   SetGlobal("saved_global", Text("kept text"));
   g_Score = 100;
   SetCaption(&g_pCaptionScore, "Points");
-  g_pVirtualKeys[3].m_flags = 1;
-  g_pVirtualKeys[3].m_left = 10;
-  g_pVirtualKeys[3].m_key = 65;
   // rm_first is left and kept; the state is saved in rm_second.
   GoTo(1);
   InstanceIdMap_Find(100200)->y = 99;
+  g_pVirtualKeys[3].m_flags = 1;
+  g_pVirtualKeys[3].m_left = 10;
+  g_pVirtualKeys[3].m_key = 65;
   Markers().clear();
   ASSERT_TRUE(SaveGame_SaveFile("slot1.sav"));
   EXPECT_EQ(Markers(), std::vector<std::string>{"Save game"});
