@@ -14,6 +14,8 @@
 #include "VU_Raveru/Files/Http/Http_Request.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
+HttpLimits g_HttpLimits;
+
 namespace {
 
 constexpr const char* kTag = "platform\\linux\\HttpClient.cpp";
@@ -190,6 +192,10 @@ int32_t HttpClient_Run(HTTP_REQ_CONTEXT_WIN32* record, HttpKind kind) {
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "Corvane HTTP");
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, g_HttpLimits.maxRedirects);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, g_HttpLimits.lowSpeedBytes);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, g_HttpLimits.lowSpeedSeconds);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, g_HttpLimits.totalMilliseconds);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
