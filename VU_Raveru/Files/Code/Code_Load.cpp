@@ -170,6 +170,8 @@ struct ChunkReader {
 };
 
 constexpr int32_t kMaxWindowSize = 32768;
+constexpr float kMinGameSpeed = 0.001f;
+constexpr float kMaxGameSpeed = 1000000.0f;
 
 // Room order position by version: {count offset, indices offset}.
 void RoomOrderPosition(uint8_t version, uint32_t* countAt, uint32_t* indicesAt) {
@@ -286,6 +288,12 @@ bool ReadHeader(uint32_t id, const uint8_t* chunk, uint32_t size, const FileView
     }
     float speed;
     memcpy(&speed, &bits, sizeof speed);
+    // The clock turns the rate into whole microseconds per frame and
+    // frames: 0 (no target) or a rate whose period fits.
+    if (!(speed == 0.0f || (speed >= kMinGameSpeed && speed <= kMaxGameSpeed))) {
+      ReportCorrupt(id, "game speed out of range");
+      return false;
+    }
     h.m_gameSpeed = speed;
   }
   return true;

@@ -366,6 +366,17 @@ const Damage kDamages[] = {
        PutU32(b, Chunk(l, "GEN8")->dataOffset + 60, 0x08000280u);
      },
      true, "window size out of range"},
+    {"game speed NaN",
+     [](std::vector<uint8_t>& b, const datafile::FileLayout& l) {
+       // Three room indices, then five u64 before the speed.
+       PutU32(b, Chunk(l, "GEN8")->dataOffset + 132 + 3 * 4 + 40, 0x7FC00000u);
+     },
+     false, "game speed out of range"},
+    {"game speed of 1e30",
+     [](std::vector<uint8_t>& b, const datafile::FileLayout& l) {
+       PutU32(b, Chunk(l, "GEN8")->dataOffset + 132 + 3 * 4 + 40, 0x7149F2CAu);
+     },
+     false, "game speed out of range"},
     // A script record's name outside the file.
     {"script name offset past the end",
      [](std::vector<uint8_t>& b, const datafile::FileLayout& l) {
