@@ -12,7 +12,7 @@
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
 #include "VU_Raveru/Files/Variable/Variable_Access.h"
-#include "game/qtx/Qtx.h"
+#include "game/qtx/Qtx_Engine.h"
 
 namespace qtx {
 
@@ -75,8 +75,8 @@ void ScriptFile::Bind(const char* name, PFUNC_QTX function) {
 void ScriptFile::RunBody() const {
   for (int i = 0; i < m_count; ++i) {
     V method;
-    Method_Create(&method.v, m_functions[i], g_pGlobalObject);
-    Variable_SetGlobal(m_pRecords[i]->m_slot, ARRAY_NO_INDEX, &method.v);
+    Method_Create(Raw(method), m_functions[i], g_pGlobalObject);
+    Variable_SetGlobal(m_pRecords[i]->m_slot, ARRAY_NO_INDEX, Raw(method));
   }
 }
 

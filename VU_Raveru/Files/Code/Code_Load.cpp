@@ -338,10 +338,11 @@ void TranslateOldCode(uint8_t* code, uint32_t length) {
                                             20, 21, 21, 21, 21, 21, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31};
   for (uint32_t at = 0; length - at >= 4 && at < length;) {
     uint32_t word = ReadU32(code + at);
-    uint32_t oldOperation = (word >> 24) & 0x1f;
-    uint32_t operation = kNewOperation[oldOperation];
+    uint32_t oldByte = word >> 24;
+    uint32_t operation = kNewOperation[oldByte & 0x1f];
     uint32_t translated = (operation << 24) | (word & 0xE0FFFFFFu);
-    if (operation == 21) translated = (translated & ~0xFF00u) | (((oldOperation - 0x10) & 0xff) << 8);
+    // The comparison kind is the whole old opcode byte less 0x10, top bits included.
+    if (operation == 21) translated = (translated & ~0xFF00u) | (((oldByte - 0x10) & 0xff) << 8);
     WriteU32(code + at, translated);
     uint32_t operand = 0;
     if (word & 0x40000000u) {

@@ -19,7 +19,6 @@
 #include "VU_Raveru/Files/Function/Function_Digest.h"
 #include "VU_Raveru/Files/Function/Function_Event.h"
 #include "VU_Raveru/Files/Function/Function_File.h"
-#include "VU_Raveru/Files/Function/Function_HighScore.h"
 #include "VU_Raveru/Files/Function/Function_Ignored.h"
 #include "VU_Raveru/Files/Function/Function_Instance.h"
 #include "VU_Raveru/Files/Function/Function_Method.h"
@@ -63,7 +62,7 @@ const FunctionFamily kFamilies[] = {
     {"Graphic..", {}},
     {"File..", {FileFunctions_Register}},
     {"Resource..", {Path_AddBuiltins, TimeLine_AddBuiltins, Script_AddBuiltins}},
-    {"Interaction..", {Interaction_RegisterFunctions, HighScore_AddBuiltins}},
+    {"Interaction..", {Interaction_RegisterFunctions}},
     {"3D..", {}},
     {"Particle..", {}},
     {"Misc..", {Method_AddBuiltins, GC_RegisterFunctions, VM_AddDebugBuiltins, Debug_AddBuiltins, Event_AddBuiltins, Alarm_AddBuiltins, GameSpeed_AddBuiltins}},

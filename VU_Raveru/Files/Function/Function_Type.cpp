@@ -276,8 +276,8 @@ bool Handle_IsValid(uint32_t type, int32_t index) {
   }
   switch (type) {
     case REFTYPE_INSTANCE:
-      // Ids handed out so far: those of instances that exist.
-      return index == kNoone || (index >= kFirstInstanceId && InstanceIdMap_Find(index) != nullptr);
+      // Every id handed out so far, whether its instance still lives or not.
+      return index == kNoone || (index >= kFirstInstanceId && index <= Room_GetLastInstanceId());
     case kTimeSourceType:
       return TimeSource_Exists(index);
     default:

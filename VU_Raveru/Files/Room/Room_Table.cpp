@@ -15,6 +15,7 @@
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Object/Instance.h"
 #include "VU_Raveru/Files/Room/Room_Names.h"
+#include "VU_Raveru/Files/Run/Run_Room.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
 bool g_fFirstRoomAssigned = false;
@@ -127,6 +128,38 @@ const int32_t* Order(int32_t* count) {
   }
   *count = g_GameHeader.m_pRoomOrder ? g_GameHeader.m_roomOrderCount : 0;
   return g_GameHeader.m_pRoomOrder;
+}
+
+// An instance of a placed record: its position, object, codes and image
+// settings; joined to the object's lists when asked.
+CInstance* MakePlacedInstance(const RoomInstanceRecord& r, bool joinObjectLists) {
+  auto* instance = new CInstance(static_cast<float>(r.m_x), static_cast<float>(r.m_y), r.m_id, r.m_objectIndex,
+                                 joinObjectLists);
+  instance->m_pCreationCode = Code_GetEntry(r.m_creationCode);
+  instance->m_pPreCreationCode = Code_GetEntry(r.m_preCreateCode);
+  instance->image_xscale = r.m_xscale;
+  instance->image_yscale = r.m_yscale;
+  instance->image_speed = r.m_imageSpeed;
+  instance->image_index = static_cast<float>(r.m_imageIndex);
+  instance->image_blend = r.m_colour & 0xFFFFFF;
+  instance->image_alpha = static_cast<float>(r.m_colour >> 24) / 255.0f;
+  instance->image_angle = r.m_angle;
+  instance->UpdateDefaultTransformFlag();
+  GC_AddRoot(instance);
+  return instance;
+}
+
+// Whether a kept (persistent) instance carries the id.
+bool IsPersistentId(int32_t id) {
+  for (int32_t i = 0; i < Run_PersistentCount(); ++i)
+    if (const CInstance* kept = Run_PersistentInstance(i); kept && kept->i_id == id) return true;
+  return false;
+}
+
+bool Holds(const CRoom* room, int32_t id) {
+  for (int32_t i = 0; i < room->m_kept.m_count; ++i)
+    if (room->m_kept.m_pItems[i]->i_id == id) return true;
+  return false;
 }
 
 int32_t NewRoomSlot() {
@@ -330,7 +363,7 @@ void CRoom::Clear() {
   Layer_FreeRoom(this);
 }
 
-void CRoom::Assign(CRoom* target, const CRoom* source, bool reset) {
+void CRoom::Assign(CRoom* target, const CRoom* source, bool reset, bool withInstances) {
   if (reset) target->ResetToDefaults();
   if (!source || source == target) return;
   MemoryManager::Free(target->m_pCaption);
@@ -382,8 +415,40 @@ void CRoom::Assign(CRoom* target, const CRoom* source, bool reset) {
     }
   }
 
+  // The file's creation order goes with the first room until it was
+  // assigned; after that the order is the order of placement.
   target->FreeCreationOrder();
-  for (int32_t i = 0; i < source->m_creationCount; ++i) target->AddToCreationOrder(source->m_pCreationOrder[i]);
+  const bool sourceFirst = Room_IsFirst(source);
+  if (source->m_creationCount > 0 && !g_fFirstRoomAssigned && sourceFirst)
+    for (int32_t i = 0; i < source->m_creationCount; ++i) target->AddToCreationOrder(source->m_pCreationOrder[i]);
+
+  if (withInstances && source->m_pRecord) {
+    // The placed instances, held by the room (outside the current room's
+    // lists and id map) until it is entered.
+    for (int64_t i = 0; i < source->m_placedCount; ++i) {
+      const RoomInstanceRecord& r = *source->m_ppPlaced[i];
+      if (r.m_objectIndex < 0 || IsPersistentId(r.m_id)) continue;
+      CInstance* instance = MakePlacedInstance(r, false);
+      instance->RemoveFromCollisionTree();
+      target->m_kept.Add(instance);
+      if (g_fFirstRoomAssigned || !sourceFirst) target->AddToCreationOrder(r.m_id);
+    }
+  }
+  if (Room_IsFirst(target)) g_fFirstRoomAssigned = true;
+
+  if (withInstances) {
+    // Copies of what the source holds, each id once.
+    for (int32_t i = 0; i < source->m_kept.m_count; ++i) {
+      const CInstance* held = source->m_kept.m_pItems[i];
+      if (Holds(target, held->i_id)) continue;
+      auto* copy = new CInstance(held->x, held->y, held->i_id, held->i_objectIndex, false);
+      copy->CopyStateFrom(held, false);
+      if (copy->m_instFlags & INSTFLAG_DEACTIVATED) copy->m_instFlags |= INSTFLAG_IN_DEACTIVATED_LIST;
+      copy->RemoveFromCollisionTree();
+      GC_AddRoot(copy);
+      target->m_kept.Add(copy);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -554,7 +619,7 @@ int32_t Room_Duplicate(int32_t index) {
   auto* room = new CRoom();
   room->m_pName = MemStrDup(s_ppNames[added]);
   room->m_fRunTimeCopy = true;
-  CRoom::Assign(room, source, false);
+  CRoom::Assign(room, source, false, false);
   s_ppRooms[added] = room;
   return added;
 }
@@ -566,7 +631,7 @@ bool Room_Assign(int32_t index, int32_t source) {
   // current room may still point at it.
   auto* room = new CRoom();
   room->m_pName = MemStrDup(s_ppNames[index]);
-  CRoom::Assign(room, from, false);
+  CRoom::Assign(room, from, false, true);
   s_ppRooms[index] = room;
   return true;
 }
@@ -600,6 +665,7 @@ void Room_AddInstance(CRoom* room, int32_t id, int32_t objectIndex, float x, flo
 }
 
 void Room_SetLastInstanceId(int32_t n) { s_lastInstanceId = n; }
+int32_t Room_GetLastInstanceId() { return s_lastInstanceId; }
 void Room_SetLastTileId(int32_t n) { s_lastTileId = n; }
 int32_t Room_NewInstanceId() { return ++s_lastInstanceId; }
 int32_t Room_NewTileId() { return ++s_lastTileId; }
@@ -626,25 +692,28 @@ void Room_Fill(CRoom* room, const CRoom* resource) {
   if (fileOrder)
     for (int32_t i = 0; i < resource->m_creationCount; ++i) room->AddToCreationOrder(resource->m_pCreationOrder[i]);
 
+  // What an assigned room holds comes first (copies: the room keeps its
+  // own for the next entry); an id already in use is not made twice.
+  for (int32_t i = 0; i < resource->m_kept.m_count; ++i) {
+    const CInstance* held = resource->m_kept.m_pItems[i];
+    if (InstanceIdMap_Find(held->i_id)) continue;
+    auto* instance = new CInstance(held->x, held->y, held->i_id, held->i_objectIndex, false);
+    instance->CopyStateFrom(held, true);
+    instance->m_instFlags &= ~INSTFLAG_IN_DEACTIVATED_LIST;
+    GC_AddRoot(instance);
+    if (instance->m_instFlags & INSTFLAG_DEACTIVATED)
+      RoomDeactivated_Add(instance);
+    else
+      RoomList_Add(instance);
+    InstanceIdMap_Add(instance);
+    if (!fileOrder) room->AddToCreationOrder(held->i_id);
+  }
   for (int64_t i = 0; i < resource->m_placedCount; ++i) {
     const RoomInstanceRecord& r = *resource->m_ppPlaced[i];
     if (r.m_objectIndex < 0) continue;
-    // An id already in use is not made twice.
     if (InstanceIdMap_Find(r.m_id)) continue;
-    auto* instance =
-        new CInstance(static_cast<float>(r.m_x), static_cast<float>(r.m_y), r.m_id, r.m_objectIndex, true);
-    instance->m_pCreationCode = Code_GetEntry(r.m_creationCode);
-    instance->m_pPreCreationCode = Code_GetEntry(r.m_preCreateCode);
-    instance->image_xscale = r.m_xscale;
-    instance->image_yscale = r.m_yscale;
-    instance->image_speed = r.m_imageSpeed;
-    instance->image_index = static_cast<float>(r.m_imageIndex);
-    instance->image_blend = r.m_colour & 0xFFFFFF;
-    instance->image_alpha = static_cast<float>(r.m_colour >> 24) / 255.0f;
-    instance->image_angle = r.m_angle;
-    instance->UpdateDefaultTransformFlag();
+    CInstance* instance = MakePlacedInstance(r, true);
     instance->m_instFlags |= INSTFLAG_ACTIVE;
-    GC_AddRoot(instance);
     RoomList_Add(instance);
     InstanceIdMap_Add(instance);
     if (!fileOrder) room->AddToCreationOrder(r.m_id);

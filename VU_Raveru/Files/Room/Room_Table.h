@@ -94,9 +94,11 @@ class CRoom {
   // destroyed nor persistent nor on a UI layer), the room current meanwhile.
   void CleanUpForClear();
 
-  // Target takes the source's settings, views, placed instances and
-  // creation order. A run-time copy owns copies of the placed records.
-  static void Assign(CRoom* target, const CRoom* source, bool reset);
+  // Target takes the source's settings, views and placed instances (a
+  // run-time copy owns copies of the records), and the first room's creation
+  // order until the first room was assigned. withInstances: the target also
+  // holds the placed instances, made, and copies of what the source holds.
+  static void Assign(CRoom* target, const CRoom* source, bool reset, bool withInstances);
 
   char* m_pCaption = nullptr;
   int32_t m_speed = 30;
@@ -126,7 +128,8 @@ class CRoom {
   // Run loop state of a run-time copy.
   int32_t m_index = -1;
   bool m_fCurrent = false;
-  // Instances of a persistent room while another room is current.
+  // Instances of a persistent room while another room is current; in a
+  // room of the table, the instances an assignment made for it.
   InstanceSet m_kept;
   // The placed records are the room's own blocks (not the file's).
   bool m_fOwnsPlaced = false;
@@ -193,6 +196,8 @@ void Room_AddInstance(CRoom* room, int32_t id, int32_t objectIndex, float x, flo
 
 // Instance and tile ids: a new one is the counter plus one.
 void Room_SetLastInstanceId(int32_t n);
+// The last instance id handed out.
+int32_t Room_GetLastInstanceId();
 void Room_SetLastTileId(int32_t n);
 int32_t Room_NewInstanceId();
 int32_t Room_NewTileId();

@@ -7,6 +7,7 @@
 #include "VU_Raveru/Files/Code/Code_Load.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
+#include "VU_Raveru/Files/Function/Function_DS_Tables.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
 #include "VU_Raveru/Files/IO/IO_Input.h"
@@ -54,7 +55,10 @@ void ShutdownSequence() {
   // Clipboard and the profiler keep nothing.
   Audio_Quit();
   if (Window_Exists()) DestroyMainWindow();
-  // Buffers and data structures: freed with the collector's objects.
+  // Buffers: freed with the collector's objects. Data structures live in
+  // their own tables: every one goes, so none survives into a relaunched
+  // game.
+  DsTables_FreeAll();
   GC_Shutdown();
   GC_CollectFull();
   Object_ResetTable();

@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "VU_Raveru/Files/Function/Function_DS_List.h"
+#include "VU_Raveru/Files/Function/Function_DS_Map.h"
+#include "VU_Raveru/Files/Function/Function_DS_Tables.h"
+#include "VU_Raveru/Files/Run/Run_GameValues.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "VU_Raveru/Win32/Runner_CommandLine.h"
 #include "VU_Raveru/Win32/Runner_Main.h"
@@ -79,6 +83,26 @@ TEST(RunnerStartUp, OutputConsoleAloneShowsTheMainSteps) {
   ExpectLinesInOrder(out, {"Variable_Global_Init()", "PrepareGame()", "Run_Start", "Entering main loop."});
   // The silent console stays silent.
   EXPECT_EQ(out.find("Create Error Form"), std::string::npos);
+}
+
+// Data structures do not outlive the game: the next game run in this process
+// finds none of them, and async_load names none.
+TEST(RunnerShutdown, TheGameEndDestroysEveryDataStructure) {
+  MemoryManager::Init();
+  int32_t maxIndex = 0, size = 0;
+  int32_t map = DsMap_CreateWithEntries(0);
+  DsList_Create();
+  ASSERT_EQ(DsMap_CountUsed(&maxIndex, &size), 1);
+  ASSERT_EQ(DsList_CountUsed(&maxIndex, &size), 1);
+  g_AsyncLoadMap = map;
+  std::string dir = MakeTempDir();
+  std::string game = WriteDemoGame(dir);
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(RunMain({"dru", "-game", game, "-headless"}), 0);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(DsMap_CountUsed(&maxIndex, &size), 0);
+  EXPECT_EQ(DsList_CountUsed(&maxIndex, &size), 0);
+  EXPECT_EQ(g_AsyncLoadMap, -1);
 }
 
 TEST(RunnerExitCodes, MissingGameFileInAHeadlessRunEndsWithOne) {

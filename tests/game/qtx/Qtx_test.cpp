@@ -94,16 +94,16 @@ TEST_F(QtxTest, GlobalArraysCopyOnWriteAndReportReadsOutside) {
   g_pCurrentSelf = maker;
   V column = Zeros(3);
   V grid;
-  RValue_ArraySet(&grid.v, &column.v, maker, 0);
-  RValue_ArraySet(&grid.v, &column.v, maker, 1);
+  RValue_ArraySet(Raw(grid), Raw(column), maker, 0);
+  RValue_ArraySet(Raw(grid), Raw(column), maker, 1);
   g_pCurrentSelf = nullptr;
   SetGlobal("test_grid", grid);
   EXPECT_EQ(Script("test_grid_write", {V(5.0)}, writer).Num(), 5);
   // The array shared with test_copy was copied before the write.
   V copy = Global("test_copy");
-  RValue* inner = RValue_ArrayElementOrNull(&copy.v, 1);
+  RValue* inner = RValue_ArrayElementOrNull(Raw(copy), 1);
   ASSERT_NE(inner, nullptr);
-  EXPECT_EQ(At(V(*inner), 2), 0);
+  EXPECT_EQ(At(Of(*inner), 2), 0);
   EXPECT_TRUE(Reports().empty());
 
   Script("test_read_outside");
@@ -121,9 +121,9 @@ TEST_F(QtxTest, WithVisitsItsTargetAndGivesSelfBack) {
   XevObjectBase* caller = NewStruct();
   GC_AddRoot(caller);
   V t;
-  RValue_InitObject(&t.v, target);
+  RValue_InitObject(Raw(t), target);
   V back = Script("test_with", {t}, caller);
-  EXPECT_EQ(back.v.pObj, caller);
+  EXPECT_EQ(Raw(back)->pObj, caller);
   RValue* mark = target->FindOwnVariable(Variable_Find("test_mark"));
   ASSERT_NE(mark, nullptr);
   EXPECT_EQ(mark->pObj, target);

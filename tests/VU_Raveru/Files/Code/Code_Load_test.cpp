@@ -468,7 +468,8 @@ TEST_F(CodeLoadTest, OldBytecodeIsTranslatedOnce) {
   uint32_t dataStart = b.Here();
   uint32_t record = b.AddOldCode("old", {0x12000000u,                  // old comparison kind 2
                                          0x4F020000u, 7,              // old push.i with an int operand
-                                         0x9F000000u});               // old opcode 0x1F (top bits 100)
+                                         0x9F000000u,                 // old opcode 0x1F (top bits 100)
+                                         0x33000000u});               // old comparison with top bits 001
   b.PutU32(dataSizeAt, b.Here() - dataStart);
   b.AddU32(ChunkId("CODE"));
   b.AddU32(8);
@@ -482,6 +483,8 @@ TEST_F(CodeLoadTest, OldBytecodeIsTranslatedOnce) {
   EXPECT_EQ(U32At(b.bytes, code + 4), 0x40020000u | (19u << 24));  // 0x0F becomes 19, bit 30 stays
   EXPECT_EQ(U32At(b.bytes, code + 8), 7u);                          // the operand is not touched
   EXPECT_EQ(U32At(b.bytes, code + 12), 0x80000000u | (31u << 24));
+  // The kind is the whole byte less 0x10 (0x23), not its low five bits less 0x10.
+  EXPECT_EQ(U32At(b.bytes, code + 16), 0x20000000u | (21u << 24) | (0x23u << 8));
   ASSERT_TRUE(Wad_ProcessChunks(b.bytes.data(), b.bytes.size()));
   EXPECT_EQ(U32At(b.bytes, code), (21u << 24) | (2u << 8));
 }

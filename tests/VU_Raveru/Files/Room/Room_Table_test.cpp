@@ -7,6 +7,7 @@
 
 #include "VU_Raveru/Files/Code/Code_Link.h"
 #include "VU_Raveru/Files/Object/Event_Dispatch.h"
+#include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "VU_Raveru/Files/Room/Room_Names.h"
 #include "support/CompiledGame.h"
 #include "tools/datafile/DataFileWriter.h"
@@ -317,6 +318,77 @@ TEST_F(RoomTableTest, RoomsMadeAtRunTime) {
   EXPECT_EQ(Room_GetByIndex(3)->m_width, 900);
   EXPECT_EQ(Room_GetByIndex(3)->m_placedCount, 2);
   EXPECT_STREQ(Room_GetName(3), "rm_3");
+}
+
+std::vector<int32_t> CreationOrder(const CRoom* room) {
+  return std::vector<int32_t>(room->m_pCreationOrder, room->m_pCreationOrder + room->m_creationCount);
+}
+
+// Assigning with instances makes the source's placed instances in the
+// assigned room (held there, outside the current room, until it is
+// entered); the file's creation order goes with the first room only until
+// the first room was assigned.
+TEST_F(RoomTableTest, AssigningARoomMakesItsPlacedInstances) {
+  ASSERT_TRUE(LoadFromData(Game(false)));
+  ASSERT_FALSE(g_fFirstRoomAssigned);
+  // Duplicating makes no instances; the first room's order is copied while
+  // the first room has not been assigned.
+  int32_t dup = Room_Duplicate(0);
+  EXPECT_EQ(Room_GetByIndex(dup)->m_kept.m_count, 0);
+  EXPECT_EQ(CreationOrder(Room_GetByIndex(dup)), (std::vector<int32_t>{100003, 100001, 100002}));
+  EXPECT_FALSE(g_fFirstRoomAssigned);
+
+  ASSERT_TRUE(Room_Assign(2, 0));
+  CRoom* assigned = Room_GetByIndex(2);
+  ASSERT_EQ(assigned->m_kept.m_count, 3);
+  const CInstance* made[3] = {assigned->m_kept.m_pItems[0], assigned->m_kept.m_pItems[1],
+                              assigned->m_kept.m_pItems[2]};
+  EXPECT_EQ(made[0]->i_id, 100001);
+  EXPECT_EQ(made[0]->x, 10.0f);
+  EXPECT_EQ(made[0]->y, 20.0f);
+  EXPECT_NE(made[0]->m_pCreationCode, nullptr);
+  EXPECT_EQ(made[1]->i_id, 100002);
+  EXPECT_EQ(made[1]->i_objectIndex, 1);
+  EXPECT_EQ(made[2]->image_xscale, 2.0f);
+  EXPECT_EQ(made[2]->image_blend, 0x123456u);
+  for (const CInstance* i : made) {
+    EXPECT_FALSE(i->m_instFlags & INSTFLAG_CREATE_STARTED);
+    EXPECT_EQ(InstanceIdMap_Find(i->i_id), nullptr);  // not in the current room
+  }
+  EXPECT_EQ(CreationOrder(assigned), (std::vector<int32_t>{100003, 100001, 100002}));
+  EXPECT_TRUE(g_fFirstRoomAssigned);  // the first room's record was assigned
+
+  // Later the order is the placement order; the source's instances are
+  // copied, each id once.
+  int32_t fresh = Room_Add();
+  ASSERT_TRUE(Room_Assign(fresh, 2));
+  CRoom* again = Room_GetByIndex(fresh);
+  EXPECT_EQ(CreationOrder(again), (std::vector<int32_t>{100001, 100002, 100003}));
+  ASSERT_EQ(again->m_kept.m_count, 3);
+  for (int32_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(again->m_kept.m_pItems[k]->i_id, 100001 + k);
+    EXPECT_NE(again->m_kept.m_pItems[k], assigned->m_kept.m_pItems[k]);
+  }
+  EXPECT_EQ(CreationOrder(Room_GetByIndex(Room_Duplicate(0))), std::vector<int32_t>{});
+}
+
+// Entering an assigned room makes each of its instances once, from what
+// the room holds, and keeps what it holds for the next entry.
+TEST_F(RoomTableTest, EnteringAnAssignedRoomCreatesItsInstancesOnce) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(Room_Assign(2, 0));
+  Calls().clear();
+  New_Room = 2;
+  RunFrames(1);
+  ASSERT_EQ(g_CurrentRoom, 2);
+  const std::vector<std::string> expected = {"create 100001 0", "instance code 100001", "create 100002 1",
+                                             "create 100003 0", "room code"};
+  EXPECT_EQ(Calls(), expected);
+  int32_t count = 0;
+  for (CInstance* i = RoomList_First(); i; i = i->m_pNext) ++count;
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(Room_GetByIndex(2)->m_kept.m_count, 3);
+  EXPECT_NE(InstanceIdMap_Find(100001), Room_GetByIndex(2)->m_kept.m_pItems[0]);
 }
 
 }  // namespace
