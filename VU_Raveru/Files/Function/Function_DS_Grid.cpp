@@ -801,6 +801,13 @@ int32_t LoadCsv_FromText(const char* source, int32_t length) {
     if (c == ',' && !quoted) ++columns;
   }
 
+  // A few bytes of text can ask for billions of cells.
+  const int64_t cells = static_cast<int64_t>(columns) * static_cast<int64_t>(rows.size());
+  if (cells > LOADCSV_MAX_CELLS) {
+    Error_Report("load_csv - %d columns x %d rows is more than %lld cells\n", columns, static_cast<int32_t>(rows.size()),
+                 static_cast<long long>(LOADCSV_MAX_CELLS));
+    return -1;
+  }
   const int32_t index = DsGrid_Create(columns, static_cast<int32_t>(rows.size()));
   CDS_Grid* grid = DsGrid_Get(index);
   for (int32_t r = 0; r < static_cast<int32_t>(rows.size()); ++r) {

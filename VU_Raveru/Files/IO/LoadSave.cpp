@@ -503,6 +503,9 @@ const char* TempDirectory_Get() { return s_tempCreated ? s_tempDirectory : nullp
 
 void TempDirectory_Remove() {
   if (!s_tempCreated) return;
+  // The folder goes, and with it its place on the allow-lists.
+  PathAllowList_Remove(&g_pReadAllowList, s_tempDirectory);
+  PathAllowList_Remove(&g_pWriteAllowList, s_tempDirectory);
   Directory_Destroy(s_tempDirectory);
   s_tempCreated = false;
   s_tempDirectory[0] = '\0';
@@ -556,6 +559,22 @@ const char* PathAllowList_Add(PathAllowEntry** list, const char* path, int32_t d
   entry->m_pNext = *list;
   *list = entry;
   return entry->m_pPath;
+}
+
+void PathAllowList_Remove(PathAllowEntry** list, const char* path) {
+  if (!list || !path) return;
+  char native[MAP_SIZE];
+  if (!Files_ToNative(path, native, sizeof native)) return;
+  for (PathAllowEntry** link = list; *link;) {
+    PathAllowEntry* e = *link;
+    if (strcmp(e->m_pPath, native) != 0) {
+      link = &e->m_pNext;
+      continue;
+    }
+    *link = e->m_pNext;
+    MemFree(e->m_pPath);
+    MemFree(e);
+  }
 }
 
 bool PathAllowList_Contains(const PathAllowEntry* list, const char* path) {

@@ -96,6 +96,8 @@ extern PathAllowEntry* g_pWriteAllowList;
 
 // Pushes a new entry at the front; returns its stored copy.
 const char* PathAllowList_Add(PathAllowEntry** list, const char* path, int32_t directory);
+// Removes every entry of exactly that path.
+void PathAllowList_Remove(PathAllowEntry** list, const char* path);
 // A file entry equals path, or a directory entry is a prefix of it.
 bool PathAllowList_Contains(const PathAllowEntry* list, const char* path);
 // A directory entry is a prefix of path.

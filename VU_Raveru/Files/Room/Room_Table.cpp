@@ -31,10 +31,35 @@ int32_t s_orderCount = 0;
 int32_t s_lastInstanceId = 0;
 int32_t s_lastTileId = 0;
 
-// A text of the file image at an offset (null for 0).
+// A text of the file image at an offset (null for 0 and for a text that
+// does not end inside the file).
 const char* FileText(uint32_t offset) {
-  if (offset == 0 || g_GameCode.m_pFileStart == nullptr || offset >= g_GameCode.m_fileSize) return nullptr;
-  return reinterpret_cast<const char*>(g_GameCode.m_pFileStart + offset);
+  return FileTextAt(g_GameCode.m_pFileStart, g_GameCode.m_fileSize, offset);
+}
+
+// A text offset that is set must name a text of the file.
+bool TextOffsetValid(uint32_t offset) { return offset == 0 || FileText(offset) != nullptr; }
+
+// Gravity is kept as whole numbers: only values an int32 holds convert.
+bool FitsInt32(float value) { return value >= -2147483648.0f && value < 2147483648.0f; }
+
+// A placed-instance record of the file, read byte by byte (records need
+// not be aligned).
+RoomInstanceRecord ReadPlaced(const uint8_t* p) {
+  RoomInstanceRecord r;
+  r.m_x = ReadI32(p);
+  r.m_y = ReadI32(p + 4);
+  r.m_objectIndex = ReadI32(p + 8);
+  r.m_id = ReadI32(p + 12);
+  r.m_creationCode = ReadI32(p + 16);
+  r.m_xscale = ReadF32(p + 20);
+  r.m_yscale = ReadF32(p + 24);
+  r.m_imageSpeed = ReadF32(p + 28);
+  r.m_imageIndex = ReadI32(p + 32);
+  r.m_colour = ReadU32(p + 36);
+  r.m_angle = ReadF32(p + 40);
+  r.m_preCreateCode = ReadI32(p + 44);
+  return r;
 }
 
 // A block of n bytes at an offset of the file image, or null when it does
@@ -193,6 +218,8 @@ void CRoom::ResetToDefaults() {
   m_pCaption = nullptr;
   MemoryManager::Free(m_pCreationCodeText);
   m_pCreationCodeText = nullptr;
+  if (m_fOwnsCode) delete m_pCode;
+  m_fOwnsCode = false;
   m_pCode = nullptr;
   m_physicsWorld = false;
   m_gravityX = m_gravityY = 0;
@@ -215,9 +242,17 @@ void CRoom::AddToCreationOrder(int32_t id) {
   m_pCreationOrder[m_creationCount++] = id;
 }
 
-void CRoom::Load(const uint8_t* record) {
+bool CRoom::Load(const uint8_t* record) {
   ResetToDefaults();
   m_pRecord = record;
+  if (!TextOffsetValid(ReadU32(record)) || !TextOffsetValid(ReadU32(record + 4))) {
+    GameData_ReportCorrupt("ROOM", "room name outside the file");
+    return false;
+  }
+  if (g_GameHeader.m_version >= 6 && (!FitsInt32(ReadF32(record + 80)) || !FitsInt32(ReadF32(record + 84)))) {
+    GameData_ReportCorrupt("ROOM", "room gravity out of range");
+    return false;
+  }
   MemoryManager::Free(m_pName);
   const char* name = FileText(ReadI32(record + 0));
   m_pName = MemStrDup(name ? name : "");
@@ -232,6 +267,7 @@ void CRoom::Load(const uint8_t* record) {
     m_pCreationCodeText = MemStrDup("");
     int32_t code = ReadI32(record + 32);
     m_pCode = code != -1 ? new CCode(code) : nullptr;
+    m_fOwnsCode = m_pCode != nullptr;
   }
 
   uint16_t flags;
@@ -281,12 +317,15 @@ void CRoom::Load(const uint8_t* record) {
   if (placed > 0) {
     m_ppPlaced = static_cast<RoomInstanceRecord**>(MemoryManager::Alloc(
         static_cast<size_t>(placed) * sizeof(RoomInstanceRecord*), kRoomTag, __LINE__, true));
+    m_fOwnsPlaced = true;
     for (int32_t i = 0; i < placed; ++i) {
-      // The image stays loaded and is ours to annotate: the code fields
-      // become runtime code table indices.
-      auto* r = reinterpret_cast<RoomInstanceRecord*>(
-          const_cast<uint8_t*>(FileBlock(ReadI32(words + 4 * i), sizeof(RoomInstanceRecord))));
-      if (!r) continue;
+      const uint8_t* at = FileBlock(ReadI32(words + 4 * i), sizeof(RoomInstanceRecord));
+      if (!at) continue;
+      // The room's own copy, whose code fields become runtime code table
+      // indices.
+      auto* r = static_cast<RoomInstanceRecord*>(
+          MemoryManager::Alloc(sizeof(RoomInstanceRecord), kRoomTag, __LINE__, false));
+      *r = ReadPlaced(at);
       r->m_creationCode = Code_AddEntry(r->m_creationCode, 0);
       r->m_preCreateCode = Code_AddEntry(r->m_preCreateCode, 0);
       m_ppPlaced[m_placedCount++] = r;
@@ -300,6 +339,7 @@ void CRoom::Load(const uint8_t* record) {
     for (int32_t i = 0; i < count; ++i) AddToCreationOrder(ReadI32(words + 4 * i));
   }
   // Layers and sequences (offsets 92 and 96) are read by their own systems.
+  return true;
 }
 
 void CRoom::InitRunTimeRecord() {
@@ -420,17 +460,25 @@ void Room_Init() {
 }
 
 bool ROOM_Load(const uint8_t* chunk, uint32_t size, const uint8_t* /*fileStart*/) {
-  if (size < 4) return false;
-  int32_t count = ReadI32(chunk);
-  if (count < 0 || static_cast<uint32_t>(count) > (size - 4) / 4) return false;
+  int32_t count = size >= 4 ? ReadI32(chunk) : -1;
+  if (count < 0 || static_cast<uint32_t>(count) > (size - 4) / 4) {
+    GameData_ReportCorrupt("ROOM", "count past the end of the chunk");
+    return false;
+  }
   SizeTable(count);
   for (int32_t i = 0; i < count; ++i) {
     uint32_t offset = static_cast<uint32_t>(ReadI32(chunk + 4 + 4 * i));
     if (offset == 0) continue;
     const uint8_t* record = FileBlock(offset, ROOM_RECORD_SIZE);
-    if (!record) return false;
+    if (!record) {
+      GameData_ReportCorrupt("ROOM", "room record outside the file");
+      return false;
+    }
     auto* room = new CRoom();
-    room->Load(record);
+    if (!room->Load(record)) {
+      DeleteRoom(room);
+      return false;
+    }
     DeleteRoom(s_ppRooms[i]);
     s_ppRooms[i] = room;
     SetName(i, room->m_pName);
@@ -440,10 +488,16 @@ bool ROOM_Load(const uint8_t* chunk, uint32_t size, const uint8_t* /*fileStart*/
 }
 
 namespace {
-// New instance and tile ids continue from the header's counters.
+// New instance and tile ids continue from the header's counters. Every
+// entry of the header's room order must name a room of the file.
 void Room_AfterLoad() {
   Room_SetLastInstanceId(g_GameHeader.m_firstInstanceId);
   Room_SetLastTileId(g_GameHeader.m_firstTileId);
+  for (int32_t i = 0; i < g_GameHeader.m_roomOrderCount; ++i) {
+    if (Room_Exists(g_GameHeader.m_pRoomOrder[i])) continue;
+    GameData_ReportCorrupt("GEN8", "room order names a room the file does not have");
+    return;
+  }
 }
 }  // namespace
 

@@ -13,7 +13,8 @@ class CInstance;
 struct RoomLayer;
 
 // An instance placed in the room editor: the 48-byte record of the file.
-// Loading replaces both code fields with indices of the runtime code table.
+// Loading copies it and replaces both code fields with indices of the
+// runtime code table.
 struct RoomInstanceRecord {
   int32_t m_x;
   int32_t m_y;
@@ -55,8 +56,9 @@ class CRoom {
   // Settings and views back to their defaults; the creation order, the
   // placed instances and the record are let go.
   void ResetToDefaults();
-  // Reads a ROOM record of the file image.
-  void Load(const uint8_t* record);
+  // Reads a ROOM record of the file image; false after a report when the
+  // record is corrupt.
+  bool Load(const uint8_t* record);
   // A zeroed record of a room made at run time (speed 30, no views or
   // instances) that the room points to.
   void InitRunTimeRecord();
@@ -133,6 +135,8 @@ class CRoom {
   bool m_fOwnsPlaced = false;
 
  private:
+  // The creation code was made for this room (copies share it).
+  bool m_fOwnsCode = false;
   void FreePlaced();
   void FreeCreationOrder();
   uint8_t* m_pOwnedRecord = nullptr;

@@ -1,6 +1,7 @@
 #include "VU_Raveru/Files/Run/Runner_Shutdown.h"
 #include "VU_Raveru/Files/Function/Function_File.h"
 
+#include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Exception.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Load.h"
@@ -43,6 +44,8 @@ void ShutdownSequence() {
   Display_Shutdown();
   // Backgrounds, tilesets and textures: nothing held by the null device.
   Script_Free();
+  // Creation code of rooms and placed instances.
+  Code_DeleteEntries();
   Variable_BuiltIn_Clear();
   // Fonts, text drawing and file builtins: none built yet. Timelines go
   // with the game data; the time sources (with the callbacks they hold) go

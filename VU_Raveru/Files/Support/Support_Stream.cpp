@@ -270,6 +270,8 @@ ByteStream* ZDecompressStream(ByteStream* input) {
     return nullptr;
   }
   g_pSilentConsole->Output("Done ZDecompressStream\n");
+  // The stream holds the inflated bytes, not the capacity it grew to.
+  out->m_size = out->m_position;
   out->m_position = 0;
   return out;
 }

@@ -50,6 +50,7 @@ class ByteStream {
 };
 
 // Reads a 32-bit length L and inflates the L zlib bytes that follow (the
-// whole stream for L = 0) into a new stream at position 0; null when the
-// inflation fails. The caller owns the result.
+// whole stream for L = 0) into a new stream at position 0 whose size is the
+// inflated length; null when the inflation fails. The caller owns the
+// result.
 ByteStream* ZDecompressStream(ByteStream* input);

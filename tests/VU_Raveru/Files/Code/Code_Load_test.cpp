@@ -276,6 +276,7 @@ struct Damage {
   const char* name;
   void (*apply)(std::vector<uint8_t>& bytes, const datafile::FileLayout& layout);
   bool firstWalk;  // the damage shows in the first walk (else the second)
+  const char* what = nullptr;  // when set, the report names it
 };
 
 const datafile::FileLayout::Placed* Chunk(const datafile::FileLayout& layout, const char* id) {
@@ -341,6 +342,66 @@ const Damage kDamages[] = {
     {"function use at the file start",
      [](std::vector<uint8_t>& b, const datafile::FileLayout& l) { PutU32(b, Chunk(l, "FUNC")->dataOffset + 4 + 8, 0); },
      false},
+    // A code record's name outside the file (read by the interpreter's
+    // code entries and printed by error reports), and its code.
+    {"code name offset past the end",
+     [](std::vector<uint8_t>& b, const datafile::FileLayout& l) { PutU32(b, l.codeRecord[0], 0x00FFFFF0u); },
+     true, "code name outside the file"},
+    {"code name offset near 4 GB",
+     [](std::vector<uint8_t>& b, const datafile::FileLayout& l) { PutU32(b, l.codeRecord[0], 0xFFFFFFF0u); },
+     true, "code name outside the file"},
+    {"code name without its terminator",
+     [](std::vector<uint8_t>& b, const datafile::FileLayout& l) {
+       // Three letters at the end of the last chunk, the name's offset
+       // pointing at them.
+       const auto& last = l.chunks.back();
+       PutU32(b, last.headerOffset + 4, last.size + 3);
+       b.insert(b.end(), {'x', 'y', 'z'});
+       SetFormSize(b);
+       PutU32(b, l.codeRecord[0], static_cast<uint32_t>(b.size()) - 3);
+     },
+     true, "code name outside the file"},
+    {"code record outside the file",
+     [](std::vector<uint8_t>& b, const datafile::FileLayout& l) {
+       PutU32(b, Chunk(l, "CODE")->dataOffset + 4, static_cast<uint32_t>(b.size()) - 8);
+     },
+     true, "code record outside the file"},
+    {"code runs past the end",
+     [](std::vector<uint8_t>& b, const datafile::FileLayout& l) { PutU32(b, l.codeRecord[0] + 4, 0x7FFFFFF0u); },
+     true, "code runs past the end of the file"},
+    {"window size of INT_MIN",
+     [](std::vector<uint8_t>& b, const datafile::FileLayout& l) {
+       PutU32(b, Chunk(l, "GEN8")->dataOffset + 60, 0x80000000u);
+       PutU32(b, Chunk(l, "GEN8")->dataOffset + 64, 0x80000000u);
+     },
+     true, "window size out of range"},
+    {"window width past any screen",
+     [](std::vector<uint8_t>& b, const datafile::FileLayout& l) {
+       PutU32(b, Chunk(l, "GEN8")->dataOffset + 60, 0x08000280u);
+     },
+     true, "window size out of range"},
+    {"game speed NaN",
+     [](std::vector<uint8_t>& b, const datafile::FileLayout& l) {
+       // Three room indices, then five u64 before the speed.
+       PutU32(b, Chunk(l, "GEN8")->dataOffset + 132 + 3 * 4 + 40, 0x7FC00000u);
+     },
+     false, "game speed out of range"},
+    {"game speed of 1e30",
+     [](std::vector<uint8_t>& b, const datafile::FileLayout& l) {
+       PutU32(b, Chunk(l, "GEN8")->dataOffset + 132 + 3 * 4 + 40, 0x7149F2CAu);
+     },
+     false, "game speed out of range"},
+    // A script record's name outside the file.
+    {"script name offset past the end",
+     [](std::vector<uint8_t>& b, const datafile::FileLayout& l) {
+       PutU32(b, U32At(b, Chunk(l, "SCPT")->dataOffset + 4), 0x00FFFFF0u);
+     },
+     false, "chunk SCPT is corrupt (script name outside the file)"},
+    {"script name offset near 4 GB",
+     [](std::vector<uint8_t>& b, const datafile::FileLayout& l) {
+       PutU32(b, U32At(b, Chunk(l, "SCPT")->dataOffset + 4), 0xFFFFFFF0u);
+     },
+     false, "chunk SCPT is corrupt (script name outside the file)"},
     {"global script count past the chunk",
      [](std::vector<uint8_t>& b, const datafile::FileLayout& l) { PutU32(b, Chunk(l, "GLOB")->dataOffset, 77u); },
      false},
@@ -373,6 +434,7 @@ TEST_F(CodeLoadTest, DamagedFilesEndWithAnErrorNotACrash) {
     }
     ASSERT_FALSE(Reports().empty());
     EXPECT_EQ(Reports().back().rfind("Error attempting to load wad file", 0), 0u) << Reports().back();
+    if (damage.what) EXPECT_NE(Reports().back().find(damage.what), std::string::npos) << Reports().back();
   }
 }
 

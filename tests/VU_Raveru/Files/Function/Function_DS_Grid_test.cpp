@@ -284,4 +284,31 @@ TEST_F(GridTest, LoadCsvSplitsQuotedFieldsAndRows) {
   EXPECT_EQ(LoadCsv("no_such_file.csv"), -1);
 }
 
+// A first row of 12000 commas over 12001 short lines asks for 144 million
+// cells from 36 KB of text: refused with a report, no grid made. Just past
+// the limit is refused too.
+TEST_F(GridTest, LoadCsvRefusesGridsPastTheCellLimit) {
+  struct Case {
+    int32_t commas, lines;
+  };
+  for (const Case& c : {Case{12000, 12000}, Case{4096, 4095}}) {
+    std::string text(static_cast<size_t>(c.commas), ',');
+    for (int32_t i = 0; i < c.lines; ++i) text += "\nx";
+    text += "\n";
+    ASSERT_GT(static_cast<int64_t>(c.commas + 1) * (c.lines + 1), LOADCSV_MAX_CELLS);
+    Reports().clear();
+    EXPECT_EQ(LoadCsv_FromText(text.data(), static_cast<int32_t>(text.size())), -1);
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0].rfind("load_csv - " + std::to_string(c.commas + 1) + " columns x " +
+                                     std::to_string(c.lines + 1) + " rows is more than",
+                                 0),
+              0u)
+        << Reports()[0];
+  }
+  // The first grid made afterwards takes slot 0: none was made meanwhile.
+  Value h;
+  Call(h, "ds_grid_create", {Int32(1), Int32(1)});
+  EXPECT_EQ(IndexOf(h.v), 0);
+}
+
 }  // namespace

@@ -344,6 +344,9 @@ TEST_F(TempFolderTest, TakesTheNextFreeNumberAndIsAllowListed) {
   TempDirectory_Remove();
   EXPECT_EQ(TempDirectory_Get(), nullptr);
   EXPECT_FALSE(DirectoryExists(kept.c_str()));
+  // The removed folder leaves the allow-lists (a relaunch makes another).
+  EXPECT_FALSE(PathAllowList_Contains(g_pReadAllowList, inside.c_str()));
+  EXPECT_FALSE(PathAllowList_Contains(g_pWriteAllowList, inside.c_str()));
 }
 
 TEST_F(TempFolderTest, CacheFolderIsMadeOnceAndRefusesAPlantedLink) {

@@ -1,5 +1,7 @@
 #include "VU_Raveru/Files/Room/Room_Table.h"
 
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,13 @@ class RoomTableTest : public CompiledGameTest {
     return w.Build();
   }
 
+  // The first report of the data-file reader since the test began.
+  static std::string FirstLoadError() {
+    for (const std::string& r : Reports())
+      if (r.rfind("Error attempting to load wad file", 0) == 0) return r;
+    return "";
+  }
+
   // With legacy content the load reports errors, which end the game
   // before its first room.
   static bool Start(bool legacy = false) {
@@ -169,6 +178,103 @@ TEST_F(RoomTableTest, TheRoomChunkFillsTheTable) {
   EXPECT_EQ(tiles, 1);
   EXPECT_EQ(Room_GetFirst(), 0);
   EXPECT_EQ(Room_GetLast(), 2);
+}
+
+// Every room index of the header's order must name a room of the file: the
+// room start sizes its table of room copies by it.
+TEST_F(RoomTableTest, ARoomOrderNamingNoRoomOfTheFileIsRefused) {
+  for (uint32_t entry : {0x7FFFFFFFu, 0x7FFFFFF0u, static_cast<uint32_t>(-50), 1u, 3u}) {
+    SCOPED_TRACE(entry);
+    datafile::DataFileWriter w;
+    datafile::AddRooms(w, {datafile::RoomDesc{"rm_check"}, std::nullopt, datafile::RoomDesc{"rm_other"}});
+    w.General().roomOrder = {0, entry};
+    Reports().clear();
+    EXPECT_FALSE(StartFromData(w.Build()));
+    EXPECT_FALSE(g_fGameRunning);
+    EXPECT_EQ(FirstLoadError(),
+              "Error attempting to load wad file: chunk GEN8 is corrupt (room order names a room the file does not have)\n");
+  }
+}
+
+// A record whose values cannot be taken is refused: gravity is kept as
+// whole numbers, names must end inside the file.
+TEST_F(RoomTableTest, RoomRecordsOutOfRangeAreRefused) {
+  struct Case {
+    const char* name;
+    void (*damage)(std::vector<uint8_t>& bytes, uint32_t record);
+    const char* what;
+  };
+  static const Case kCases[] = {
+      {"gravity NaN", [](std::vector<uint8_t>& b, uint32_t r) { float v = NAN; memcpy(&b[r + 84], &v, 4); },
+       "room gravity out of range"},
+      {"gravity infinite", [](std::vector<uint8_t>& b, uint32_t r) { float v = -INFINITY; memcpy(&b[r + 80], &v, 4); },
+       "room gravity out of range"},
+      {"gravity past int32", [](std::vector<uint8_t>& b, uint32_t r) { float v = 3e9f; memcpy(&b[r + 84], &v, 4); },
+       "room gravity out of range"},
+      {"name past the end", [](std::vector<uint8_t>& b, uint32_t r) { uint32_t v = 0xFFFFFFF0u; memcpy(&b[r], &v, 4); },
+       "room name outside the file"},
+      {"caption past the end",
+       [](std::vector<uint8_t>& b, uint32_t r) {
+         uint32_t v = static_cast<uint32_t>(b.size());
+         memcpy(&b[r + 4], &v, 4);
+       },
+       "room name outside the file"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    datafile::DataFileWriter w;
+    datafile::RoomDesc room{"rm_physics"};
+    room.physicsWorld = true;
+    datafile::AddRooms(w, {room});
+    w.General().roomOrder = {0};
+    datafile::FileLayout layout;
+    std::vector<uint8_t> bytes = w.Build(layout);
+    uint32_t record;
+    memcpy(&record, &bytes[layout.Find(datafile::ChunkId("ROOM"))->dataOffset + 4], 4);
+    c.damage(bytes, record);
+    Reports().clear();
+    EXPECT_FALSE(StartFromData(bytes));
+    EXPECT_EQ(FirstLoadError(), std::string("Error attempting to load wad file: chunk ROOM is corrupt (") + c.what + ")\n");
+  }
+}
+
+// Placed-instance records at odd offsets of the file: the room keeps
+// aligned copies of its own.
+TEST_F(RoomTableTest, PlacedRecordsAtOddOffsetsAreReadByteByByte) {
+  datafile::DataFileWriter w;
+  w.SetChunkAlignment(1);
+  // A chunk of one byte that the reader passes over moves every later
+  // chunk off the 4-byte grid.
+  w.AddRawChunk(datafile::ChunkId("STAT"), {0});
+  datafile::AddObjects(w, {datafile::ObjectDesc{"obj_a"}});
+  datafile::RoomDesc room{"rm_odd"};
+  datafile::PlacedInstanceDesc placed{-7, 9, 0, 100010};
+  placed.xscale = 1.5f;
+  placed.colour = 0x40ABCDEFu;
+  placed.angle = 90.0f;
+  room.instances = {placed, {3, 4, 0, 100011}};
+  datafile::AddRooms(w, {room});
+  w.General().roomOrder = {0};
+  datafile::FileLayout layout;
+  std::vector<uint8_t> bytes = w.Build(layout);
+  ASSERT_NE(layout.Find(datafile::ChunkId("ROOM"))->dataOffset % 4, 0u);
+
+  EventDispatch_InstallHooks();
+  ASSERT_TRUE(StartFromData(bytes));
+  CRoom* resource = Room_GetByIndex(0);
+  ASSERT_EQ(resource->m_placedCount, 2);
+  for (int64_t i = 0; i < resource->m_placedCount; ++i)
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(resource->m_ppPlaced[i]) % alignof(RoomInstanceRecord), 0u);
+  EXPECT_EQ(resource->m_ppPlaced[0]->m_x, -7);
+  EXPECT_EQ(resource->m_ppPlaced[1]->m_id, 100011);
+  CInstance* first = InstanceIdMap_Find(100010);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->x, -7.0f);
+  EXPECT_EQ(first->y, 9.0f);
+  EXPECT_EQ(first->image_xscale, 1.5f);
+  EXPECT_EQ(first->image_blend, 0xABCDEFu);
+  EXPECT_EQ(first->image_angle, 90.0f);
+  EXPECT_NE(InstanceIdMap_Find(100011), nullptr);
 }
 
 TEST_F(RoomTableTest, NeighboursFollowTheRoomOrder) {
