@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 #include "VU_Raveru/Files/Code/Code_Args.h"
@@ -11,25 +12,24 @@ namespace {
 
 constexpr int kMaxArgs = 10;
 
-// The first count arguments as floats (missing ones as undefined: the
-// getter reports them).
-struct Floats {
-  float f[kMaxArgs];
-  Floats(RValue* args, int argc, int count) {
+// The first count arguments as floats or doubles (missing ones as
+// undefined: the getter reports them).
+template <typename T>
+struct Numbers {
+  T n[kMaxArgs];
+  Numbers(RValue* args, int argc, int count) {
     FixedArgs<kMaxArgs> fixed;
     RValue* a = fixed.Get(args, argc, count);
-    for (int i = 0; i < count; ++i) f[i] = BuiltinArg_GetFloat(a, i);
+    for (int i = 0; i < count; ++i) {
+      if constexpr (std::is_same_v<T, float>)
+        n[i] = BuiltinArg_GetFloat(a, i);
+      else
+        n[i] = BuiltinArg_GetReal(a, i);
+    }
   }
 };
-
-struct Doubles {
-  double d[kMaxArgs];
-  Doubles(RValue* args, int argc, int count) {
-    FixedArgs<kMaxArgs> fixed;
-    RValue* a = fixed.Get(args, argc, count);
-    for (int i = 0; i < count; ++i) d[i] = BuiltinArg_GetReal(a, i);
-  }
-};
+using Floats = Numbers<float>;
+using Doubles = Numbers<double>;
 
 bool Within(float v, float low, float high) { return low <= v && v <= high; }
 
@@ -71,25 +71,25 @@ void Collision_ProjectPoints(const float* points, int count, const float* axis, 
 
 void F_PointInRectangle(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
   Floats a(args, argc, 6);
-  RValue_AssignReal(result, Within(a.f[0], a.f[2], a.f[4]) && Within(a.f[1], a.f[3], a.f[5]) ? 1.0 : 0.0);
+  RValue_AssignReal(result, Within(a.n[0], a.n[2], a.n[4]) && Within(a.n[1], a.n[3], a.n[5]) ? 1.0 : 0.0);
 }
 
 void F_PointInCircle(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
   Floats a(args, argc, 5);
-  float dx = a.f[0] - a.f[2], dy = a.f[1] - a.f[3];
-  RValue_AssignReal(result, std::sqrt(dx * dx + dy * dy) <= a.f[4] ? 1.0 : 0.0);
+  float dx = a.n[0] - a.n[2], dy = a.n[1] - a.n[3];
+  RValue_AssignReal(result, std::sqrt(dx * dx + dy * dy) <= a.n[4] ? 1.0 : 0.0);
 }
 
 void F_PointInTriangle(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
   Doubles a(args, argc, 8);
-  bool inside = Collision_PointInTriangle(a.d[0], a.d[1], a.d[2], a.d[3], a.d[4], a.d[5], a.d[6], a.d[7]);
+  bool inside = Collision_PointInTriangle(a.n[0], a.n[1], a.n[2], a.n[3], a.n[4], a.n[5], a.n[6], a.n[7]);
   RValue_AssignReal(result, inside ? 1.0 : 0.0);
 }
 
 void F_RectangleInRectangle(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
   Floats a(args, argc, 8);
-  Box s(a.f[0], a.f[1], a.f[2], a.f[3]);
-  Box d(a.f[4], a.f[5], a.f[6], a.f[7]);
+  Box s(a.n[0], a.n[1], a.n[2], a.n[3]);
+  Box d(a.n[4], a.n[5], a.n[6], a.n[7]);
   int inside = s.CornersIn(d);
   double answer = 0.0;
   if (inside == 4) {
@@ -106,7 +106,7 @@ void F_RectangleInRectangle(RValue* result, CInstance*, CInstance*, int argc, RV
 
 void F_RectangleInCircle(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
   Floats a(args, argc, 7);
-  float x1 = a.f[0], y1 = a.f[1], x2 = a.f[2], y2 = a.f[3], cx = a.f[4], cy = a.f[5], r = a.f[6];
+  float x1 = a.n[0], y1 = a.n[1], x2 = a.n[2], y2 = a.n[3], cx = a.n[4], cy = a.n[5], r = a.n[6];
   float r2 = r * r;
   auto distance2 = [&](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy); };
   float nx = std::min(x2, std::max(x1, cx)), ny = std::min(y2, std::max(y1, cy));
@@ -120,7 +120,7 @@ void F_RectangleInCircle(RValue* result, CInstance*, CInstance*, int argc, RValu
 
 void F_RectangleInTriangle(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
   Doubles a(args, argc, 10);
-  const double* d = a.d;
+  const double* d = a.n;
   const double corners[4][2] = {{d[0], d[1]}, {d[2], d[1]}, {d[2], d[3]}, {d[0], d[3]}};
   int inside = 0;
   for (const auto& c : corners)

@@ -165,6 +165,26 @@ void TrimBuiltin(RValue* result, int argc, RValue* args, const char* name, const
   SetText(result, begin, static_cast<size_t>(end - begin));
 }
 
+void ReplaceBuiltin(RValue* result, int argc, RValue* args, bool all) {
+  FixedArgs<kMaxFixedArgs> fixed;
+  args = fixed.Get(args, argc, 3);
+  std::string text = BuiltinArg_GetString(args, 0);
+  std::string pattern = BuiltinArg_GetString(args, 1);
+  const char* replacement = BuiltinArg_GetString(args, 2);
+  SetText(result, String_Replace(text.c_str(), pattern.c_str(), replacement, all));
+}
+
+// Whether the text begins (atStart) or ends with the part, byte-wise.
+void AffixBuiltin(RValue* result, int argc, RValue* args, bool atStart) {
+  FixedArgs<kMaxFixedArgs> fixed;
+  args = fixed.Get(args, argc, 2);
+  std::string text = BuiltinArg_GetString(args, 0);
+  std::string part = BuiltinArg_GetString(args, 1);
+  bool fits = part.size() <= text.size();
+  size_t at = atStart || !fits ? 0 : text.size() - part.size();
+  RValue_AssignBool(result, fits && text.compare(at, part.size(), part) == 0);
+}
+
 }  // namespace
 
 const char* String_NextChar(const char* p) {
@@ -383,37 +403,19 @@ void F_StringCount(RValue* result, CInstance*, CInstance*, int argc, RValue* arg
 }
 
 void F_StringReplace(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  FixedArgs<kMaxFixedArgs> fixed;
-  args = fixed.Get(args, argc, 3);
-  std::string text = BuiltinArg_GetString(args, 0);
-  std::string pattern = BuiltinArg_GetString(args, 1);
-  const char* replacement = BuiltinArg_GetString(args, 2);
-  SetText(result, String_Replace(text.c_str(), pattern.c_str(), replacement, false));
+  ReplaceBuiltin(result, argc, args, false);
 }
 
 void F_StringReplaceAll(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  FixedArgs<kMaxFixedArgs> fixed;
-  args = fixed.Get(args, argc, 3);
-  std::string text = BuiltinArg_GetString(args, 0);
-  std::string pattern = BuiltinArg_GetString(args, 1);
-  const char* replacement = BuiltinArg_GetString(args, 2);
-  SetText(result, String_Replace(text.c_str(), pattern.c_str(), replacement, true));
+  ReplaceBuiltin(result, argc, args, true);
 }
 
 void F_StringStartsWith(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  FixedArgs<kMaxFixedArgs> fixed;
-  args = fixed.Get(args, argc, 2);
-  std::string text = BuiltinArg_GetString(args, 0);
-  std::string part = BuiltinArg_GetString(args, 1);
-  RValue_AssignBool(result, part.size() <= text.size() && text.compare(0, part.size(), part) == 0);
+  AffixBuiltin(result, argc, args, true);
 }
 
 void F_StringEndsWith(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  FixedArgs<kMaxFixedArgs> fixed;
-  args = fixed.Get(args, argc, 2);
-  std::string text = BuiltinArg_GetString(args, 0);
-  std::string part = BuiltinArg_GetString(args, 1);
-  RValue_AssignBool(result, part.size() <= text.size() && text.compare(text.size() - part.size(), part.size(), part) == 0);
+  AffixBuiltin(result, argc, args, false);
 }
 
 void F_StringUpper(RValue* result, CInstance*, CInstance*, int argc, RValue* args) { MapCase(result, argc, args, true); }
