@@ -200,7 +200,7 @@ TEST_F(FunctionTableTest, InteractionBuiltinsTakeConsecutiveRowsInTheirOrder) {
   int32_t argc = -1;
   const char* name = nullptr;
   Function_GetInfo(first + static_cast<int32_t>(std::size(kOrder)), &name, nullptr, &argc);
-  EXPECT_STREQ(name, "method");
+  EXPECT_STREQ(name, "gc_enable");
 }
 
 }  // namespace
