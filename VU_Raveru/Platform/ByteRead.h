@@ -29,3 +29,11 @@ inline float ReadF32(const uint8_t* p) {
 inline bool ByteRangeFits(size_t fileSize, uint64_t offset, uint64_t n) {
   return offset <= fileSize && n <= fileSize - offset;
 }
+
+// The zero-terminated text at a non-zero offset of a file image, or null
+// when the offset is 0 or the text does not end inside the image.
+inline const char* FileTextAt(const uint8_t* fileStart, size_t fileSize, uint64_t offset) {
+  if (offset == 0 || fileStart == nullptr || offset >= fileSize) return nullptr;
+  const void* end = memchr(fileStart + offset, 0, fileSize - static_cast<size_t>(offset));
+  return end ? reinterpret_cast<const char*>(fileStart + offset) : nullptr;
+}

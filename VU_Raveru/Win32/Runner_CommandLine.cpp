@@ -192,26 +192,31 @@ const CommandLineOption g_CommandLineOptions[] = {
 };
 const int32_t g_CommandLineOptionCount = sizeof(g_CommandLineOptions) / sizeof(g_CommandLineOptions[0]);
 
-int32_t CommandLine_NextToken(int32_t position, const char* text) {
+bool CommandLine_ReadToken(const char* text, int32_t* position, char* out, size_t size) {
   const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
-  while (s[position] != 0 && s[position] < '!') ++position;
-  if (s[position] == 0) {
-    g_TokenBuffer[0] = '\0';
-    return position;
-  }
-  int32_t length = 0;
+  int32_t at = *position;
+  while (s[at] != 0 && s[at] < '!') ++at;
+  out[0] = '\0';
+  *position = at;
+  if (s[at] == 0) return false;
+  size_t length = 0;
   bool quoted = false;
-  while (s[position] != 0 && (quoted || s[position] >= '!')) {
-    unsigned char c = s[position++];
+  while (s[at] != 0 && (quoted || s[at] >= '!')) {
+    unsigned char c = s[at++];
     if (c == '"') {
       quoted = !quoted;
       continue;
     }
     // A longer token is cut to what the buffer holds.
-    if (length < TOKEN_BUFFER_SIZE - 1) g_TokenBuffer[length++] = static_cast<char>(c);
+    if (length + 1 < size) out[length++] = static_cast<char>(c);
   }
-  g_TokenBuffer[length] = '\0';
-  AppendArgument(g_TokenBuffer);
+  out[length] = '\0';
+  *position = at;
+  return true;
+}
+
+int32_t CommandLine_NextToken(int32_t position, const char* text) {
+  if (CommandLine_ReadToken(text, &position, g_TokenBuffer, TOKEN_BUFFER_SIZE)) AppendArgument(g_TokenBuffer);
   return position;
 }
 

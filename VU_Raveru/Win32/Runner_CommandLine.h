@@ -1,6 +1,7 @@
 // The command line: tokens, the argument list that parameter_count and
 // parameter_string read, and the option table with the settings it stores.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // The command line (engine allocator) and its plain copy.
@@ -42,6 +43,10 @@ constexpr int32_t MONITOR_MAIN = -1;
 constexpr int32_t MONITOR_SPAN = -2;
 extern int32_t g_MonitorIndex;
 
+// Reads the token at or after *position into out (cut to size - 1 bytes):
+// blanks and control characters separate tokens, double quotes group and
+// are dropped. False at the end of the text. *position moves past it.
+bool CommandLine_ReadToken(const char* text, int32_t* position, char* out, size_t size);
 // Reads the token at or after position into the token buffer, appends a
 // copy to the argument list and returns the position after it (at the end
 // of the text when there is no further token; the token is then empty and

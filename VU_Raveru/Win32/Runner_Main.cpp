@@ -179,6 +179,9 @@ bool Runner_StartUp() {
     JobManager_Create();
     // No texture load manager with the null device.
 
+    // A relaunch emptied the save-folder name; the game's own comes back
+    // before anything reads the save area.
+    SaveFolder_SetGameName();
     RunnerLoadGame(g_pGameFileName);
     if (!g_GameData.m_pData) return StartUpFailed();
     s_startTime = time(nullptr);
@@ -240,6 +243,8 @@ bool Runner_StartUp() {
 void Runner_MessageLoop() {
   while (!g_fHeadless && g_fRunning) {
     Run_Frame();
+    // A runner started by game_change has taken over once a frame is shown.
+    GameChange_SignalTakeover();
     if (Thread_CurrentId() == g_MainThreadId) ProcessMessages();
   }
 }
@@ -285,6 +290,7 @@ int Runner_Main(int argc, char** argv) {
   g_ExitCode = 0;
   g_MainThreadId = Thread_CurrentId();
 
+  GameChange_AdoptHandover();
   g_pCommandLine = CommandLine_FromArguments(argc, argv);
   g_pCommandLineCopy = MemStrDup(g_pCommandLine);
   Runner_TidyAtFiles();

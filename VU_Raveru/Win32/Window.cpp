@@ -138,7 +138,7 @@ void CreateMainWindow(int32_t width, int32_t height) {
   if (g_WindowRecord.m_maxTrackWidth > 0 && g_WindowRecord.m_maxTrackHeight > 0)
     SDLWindow_SetMaximumSize(g_WindowRecord.m_maxTrackWidth, g_WindowRecord.m_maxTrackHeight);
   Window_SetCaption("Made with Corvane", true);
-  SDLWindow_ShowCursor((g_WindowFlags & WINDOW_FLAG_SHOW_CURSOR) != 0);
+  Window_ShowCursor((g_WindowFlags & WINDOW_FLAG_SHOW_CURSOR) != 0);
 }
 
 void DestroyMainWindow() {
@@ -148,6 +148,17 @@ void DestroyMainWindow() {
 }
 
 bool Window_Exists() { return SDLWindow_Exists(); }
+
+namespace {
+bool s_fCursorShown = true;
+}
+
+void Window_ShowCursor(bool shown) {
+  s_fCursorShown = shown;
+  SDLWindow_ShowCursor(shown);
+}
+
+bool Window_IsCursorShown() { return s_fCursorShown; }
 
 int32_t Window_GetWidth() {
   int32_t w = 0, h = 0;

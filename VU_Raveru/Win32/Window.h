@@ -6,6 +6,7 @@
 
 // Option bits of the general chunk that shape the window.
 constexpr uint32_t WINDOW_FLAG_FULLSCREEN = 0x1;
+constexpr uint32_t WINDOW_FLAG_INTERPOLATE = 0x8;  // filter textures between pixels
 constexpr uint32_t WINDOW_FLAG_KEEP_ASPECT = 0x10;
 constexpr uint32_t WINDOW_FLAG_SHOW_CURSOR = 0x20;
 constexpr uint32_t WINDOW_FLAG_RESIZABLE = 0x40;
@@ -58,6 +59,9 @@ void Window_FitToScreen(int32_t* width, int32_t* height, int32_t screenWidth, in
 void CreateMainWindow(int32_t width, int32_t height);
 void DestroyMainWindow();
 bool Window_Exists();
+// The mouse cursor over the window: shown (the arrow) or hidden.
+void Window_ShowCursor(bool shown);
+bool Window_IsCursorShown();
 int32_t Window_GetWidth();
 int32_t Window_GetHeight();
 int32_t Window_GetX();

@@ -17,6 +17,7 @@
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "game/core/Grid.h"
+#include "game/qtx/Qtx_Engine.h"
 #include "tools/datafile/DataFileWriter.h"
 #include "tools/gamedata/GameData.h"
 
@@ -55,7 +56,7 @@ void BM_TilesyGx_Direct(benchmark::State& state) {
   double x = 0;
   for (auto _ : state) {
     V r = tilesy_gx(x);
-    benchmark::DoNotOptimize(r.v.val);
+    benchmark::DoNotOptimize(qtx::Raw(r)->val);
     x = x < 20 ? x + 0.5 : -3;
   }
 }

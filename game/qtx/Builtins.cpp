@@ -1,6 +1,7 @@
 #include "game/qtx/Builtins.h"
 
 #include "VU_Raveru/Files/Function/Function_Math.h"
+#include "game/qtx/Qtx_Engine.h"
 
 namespace qtx {
 

@@ -1,9 +1,11 @@
 #include "game/qtx/Qtx.h"
 
 #include <climits>
+#include <cstddef>
 #include <new>
 
 #include "VU_Raveru/Files/Code/Code_Call.h"
+#include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Operators.h"
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Code/ObjectModel.h"
@@ -13,12 +15,38 @@
 #include "VU_Raveru/Files/Variable/Variable_Access.h"
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
+#include "game/qtx/Qtx_Engine.h"
 
 namespace qtx {
 
-namespace {
+namespace detail {
 
-const RValue kUndefined = RValue_Undefined();
+// The layer's value and stack record are the engine's, byte for byte.
+static_assert(sizeof(Value) == sizeof(RValue) && alignof(Value) == alignof(RValue), "value size");
+static_assert(offsetof(Value, flags) == offsetof(RValue, flags) && offsetof(Value, kind) == offsetof(RValue, kind),
+              "value layout");
+static_assert(kKindMask == KIND_MASK && kManagedMask == KIND_MANAGED_MASK, "kind words");
+static_assert(kReal == VALUE_REAL && kUndefined == VALUE_UNDEFINED && kInt32 == VALUE_INT32 && kInt64 == VALUE_INT64 &&
+                  kBool == VALUE_BOOL,
+              "kinds");
+static_assert(sizeof(TraceRecord) == sizeof(StackTraceRecord) &&
+                  offsetof(TraceRecord, m_pName) == offsetof(StackTraceRecord, m_pName) &&
+                  offsetof(TraceRecord, m_line) == offsetof(StackTraceRecord, m_line),
+              "stack record layout");
+
+StackTraceRecord*& g_rTraceTop = g_pStackTrace;
+XevObjectBase*& g_rCurrentSelf = g_pCurrentSelf;
+
+void CopyManaged(Value* dest, const Value* src) { RValue_AddRefCopy(Raw(dest), Raw(src)); }
+void ReleaseManaged(Value* v) { RValue_ReleaseSlow(Raw(v)); }
+void AssignSlow(Value* dest, const Value* src) { RValue_AssignSlow(Raw(dest), Raw(src)); }
+double ToReal(const Value* v) { return RValue_ToReal(Raw(v)); }
+int32_t ToInt32(const Value* v) { return RValue_ToInt32(Raw(v)); }
+bool ToBool(const Value* v) { return RValue_ToBool(Raw(v)); }
+
+}  // namespace detail
+
+namespace {
 
 // Pushes an object on the GC root stack for the stores of one write.
 struct Rooted {
@@ -79,81 +107,77 @@ RValue* ReadSlot(XevObjectBase* owner, const NameRecord* record, bool builtin, R
 
 // --- values ----------------------------------------------------------------
 
-V::V(const char* text) {
-  v = RValue_Undefined();
-  RValue_SetString(&v, text ? text : "");
-}
-
-const V& V::Undefined() { return Of(kUndefined); }
+V::V(const char* text) : m_value(detail::kUndefinedValue) { RValue_SetString(Raw(*this), text ? text : ""); }
 
 V V::operator[](const V& index) const {
-  RValue* e = RValue_ArrayElementPtr(const_cast<RValue*>(&v), index.Int());
-  return e && e != &v ? V(*e) : V();
+  RValue* self = const_cast<RValue*>(Raw(*this));
+  RValue* e = RValue_ArrayElementPtr(self, index.Int());
+  return e && e != self ? V(Of(*e)) : V();
 }
 
-Elem V::operator[](const V& index) { return Elem(&v, index.Int()); }
+Elem V::operator[](const V& index) { return Engine::MakeElem(nullptr, nullptr, false, &m_value, index.Int()); }
 
 V& V::operator+=(const V& r) {
-  RValue_AddAssign(&v, &r.v);
+  RValue_AddAssign(Raw(*this), Raw(r));
   return *this;
 }
 V& V::operator-=(const V& r) {
-  RValue_SubAssign(&v, &r.v);
+  RValue_SubAssign(Raw(*this), Raw(r));
   return *this;
 }
 V& V::operator*=(const V& r) {
-  RValue_MulAssign(&v, &r.v);
+  RValue_MulAssign(Raw(*this), Raw(r));
   return *this;
 }
 V& V::operator/=(const V& r) {
-  RValue_DivAssign(&v, &r.v);
+  RValue_DivAssign(Raw(*this), Raw(r));
   return *this;
 }
 V& V::operator%=(const V& r) {
-  RValue_ModAssign(&v, &r.v);
+  RValue_ModAssign(Raw(*this), Raw(r));
   return *this;
 }
 V& V::operator++() {
-  RValue_Increment(&v);
+  RValue_Increment(Raw(*this));
   return *this;
 }
 V& V::operator--() {
-  RValue_Decrement(&v);
+  RValue_Decrement(Raw(*this));
   return *this;
 }
 
 V operator+(const V& a, const V& b) {
   V r;
-  RValue_Add(&r.v, &a.v, &b.v);
+  RValue_Add(Raw(r), Raw(a), Raw(b));
   return r;
 }
 V operator-(const V& a, const V& b) {
   V r;
-  RValue_Sub(&r.v, &a.v, &b.v);
+  RValue_Sub(Raw(r), Raw(a), Raw(b));
   return r;
 }
 V operator*(const V& a, const V& b) {
   V r;
-  RValue_Mul(&r.v, &a.v, &b.v);
+  RValue_Mul(Raw(r), Raw(a), Raw(b));
   return r;
 }
 V operator/(const V& a, const V& b) {
   V r;
-  RValue_Div(&r.v, &a.v, &b.v);
+  RValue_Div(Raw(r), Raw(a), Raw(b));
   return r;
 }
 V operator%(const V& a, const V& b) {
   V r;
-  RValue_Mod(&r.v, &a.v, &b.v);
+  RValue_Mod(Raw(r), Raw(a), Raw(b));
   return r;
 }
-V operator-(const V& a) { return V(-RValue_ToReal(&a.v)); }
-bool operator==(const V& a, const V& b) { return RValue_Equals(&a.v, &b.v); }
-bool operator!=(const V& a, const V& b) { return RValue_NotEquals(&a.v, &b.v); }
-bool operator<(const V& a, const V& b) { return RValue_Less(&a.v, &b.v); }
-bool operator<=(const V& a, const V& b) { return RValue_LessEqual(&a.v, &b.v); }
-bool operator>(const V& a, const V& b) { return RValue_Greater(&a.v, &b.v); }
-bool operator>=(const V& a, const V& b) { return RValue_GreaterEqual(&a.v, &b.v); }
+V operator-(const V& a) { return V(-RValue_ToReal(Raw(a))); }
+bool operator==(const V& a, const V& b) { return RValue_Equals(Raw(a), Raw(b)); }
+bool operator!=(const V& a, const V& b) { return RValue_NotEquals(Raw(a), Raw(b)); }
+bool operator<(const V& a, const V& b) { return RValue_Less(Raw(a), Raw(b)); }
+bool operator<=(const V& a, const V& b) { return RValue_LessEqual(Raw(a), Raw(b)); }
+bool operator>(const V& a, const V& b) { return RValue_Greater(Raw(a), Raw(b)); }
+bool operator>=(const V& a, const V& b) { return RValue_GreaterEqual(Raw(a), Raw(b)); }
 
 // --- frames ----------------------------------------------------------------
 
@@ -162,24 +186,18 @@ Frame* Frame::s_pTop = nullptr;
 
 V self() {
   V r;
-  if (XevObjectBase* s = SelfObject()) RValue_InitObject(&r.v, s);
+  if (XevObjectBase* s = SelfObject()) RValue_InitObject(Raw(r), s);
   return r;
 }
 
 V other() {
   V r;
   Frame* f = Frame::Top();
-  if (f && f->m_pOther) RValue_InitObject(&r.v, reinterpret_cast<XevObjectBase*>(f->m_pOther));
+  if (f && f->m_pOther) RValue_InitObject(Raw(r), reinterpret_cast<XevObjectBase*>(f->m_pOther));
   return r;
 }
 
 // --- elements --------------------------------------------------------------
-
-Elem::Elem(XevObjectBase* owner, const NameRecord* record, bool builtin, int32_t index)
-    : m_pOwner(owner), m_pRecord(record), m_pLocal(nullptr), m_fBuiltin(builtin), m_depth(1), m_index{index} {}
-
-Elem::Elem(RValue* local, int32_t index)
-    : m_pOwner(nullptr), m_pRecord(nullptr), m_pLocal(local), m_fBuiltin(false), m_depth(1), m_index{index} {}
 
 Elem Elem::operator[](const V& index) const {
   Elem e = *this;
@@ -193,27 +211,29 @@ Elem Elem::operator[](const V& index) const {
 
 V Elem::Get() const {
   ScopedValue scratch;
-  RValue* at = m_pLocal ? m_pLocal : ReadSlot(m_pOwner, m_pRecord, m_fBuiltin, &scratch.v);
+  RValue* at = m_pLocal ? Raw(m_pLocal)
+                        : ReadSlot(static_cast<XevObjectBase*>(m_pOwner), m_pRecord, m_fBuiltin, &scratch.v);
   for (int i = 0; at && i < m_depth; ++i) {
     RValue* e = RValue_ArrayElementPtr(at, m_index[i]);
     at = e == at ? nullptr : e;
   }
-  return at ? V(*at) : V();
+  return at ? V(Of(*at)) : V();
 }
 
 const Elem& Elem::operator=(const V& value) const {
   V keep = value;  // the value may live in the array being written
-  Rooted root(m_pOwner);
-  RValue* at = m_pLocal;
+  XevObjectBase* owner = static_cast<XevObjectBase*>(m_pOwner);
+  Rooted root(owner);
+  RValue* at = Raw(m_pLocal);
   if (!at) {
-    if (m_fBuiltin || !m_pOwner) {
+    if (m_fBuiltin || !owner) {
       Error_Report("unable to set built in variable %s\n", m_pRecord->m_pName);
       return *this;
     }
-    at = m_pOwner->GetVariableForWrite(m_pRecord->m_slot);
+    at = owner->GetVariableForWrite(m_pRecord->m_slot);
   }
   for (int i = 0; at && i < m_depth; ++i) at = RValue_ArrayElementForWrite(at, m_index[i]);
-  if (at) RValue_Assign(at, &keep.v);
+  if (at) RValue_Assign(at, Raw(keep));
   return *this;
 }
 
@@ -221,18 +241,22 @@ const Elem& Elem::operator=(const V& value) const {
 
 V Global::Get() const {
   RValue* slot = g_pGlobalObject ? g_pGlobalObject->FindOwnVariable(m_pRecord->m_slot) : nullptr;
-  if (slot && RValue_Kind(slot) != VALUE_UNSET) return V(*slot);
+  if (slot && RValue_Kind(slot) != VALUE_UNSET) return V(Of(*slot));
   ScopedValue scratch;
   RValue* at = ReadSlot(g_pGlobalObject, m_pRecord, false, &scratch.v);
-  return at ? V(*at) : V();
+  return at ? V(Of(*at)) : V();
 }
 
 const Global& Global::operator=(const V& value) const {
-  Variable_SetGlobal(m_pRecord->m_slot, ARRAY_NO_INDEX, &value.v);
+  Variable_SetGlobal(m_pRecord->m_slot, ARRAY_NO_INDEX, Raw(value));
   return *this;
 }
 
-Elem Global::operator[](const V& index) const { return Elem(g_pGlobalObject, m_pRecord, false, index.Int()); }
+Elem Global::operator[](const V& index) const {
+  return Engine::MakeElem(g_pGlobalObject, m_pRecord, false, nullptr, index.Int());
+}
+
+int32_t Global::Id() const { return m_pRecord->m_slot; }
 
 V SelfVar::Get() const {
   XevObjectBase* s = SelfObject();
@@ -240,16 +264,16 @@ V SelfVar::Get() const {
   if (m_fBuiltin) {
     Variable_BuiltIn_Get(reinterpret_cast<CInstance*>(s), m_pRecord->m_slot, ARRAY_NO_INDEX, &scratch.v);
     V r;
-    r.v = scratch.v;
+    *Raw(r) = scratch.v;
     scratch.v = RValue_Undefined();
     return r;
   }
   if (s) {
     RValue* slot = s->FindOwnVariable(m_pRecord->m_slot);
-    if (slot && RValue_Kind(slot) != VALUE_UNSET) return V(*slot);
+    if (slot && RValue_Kind(slot) != VALUE_UNSET) return V(Of(*slot));
   }
   V r;
-  ReadUserVariable(s, m_pRecord->m_slot, &r.v);
+  ReadUserVariable(s, m_pRecord->m_slot, Raw(r));
   return r;
 }
 
@@ -260,11 +284,11 @@ const SelfVar& SelfVar::operator=(const V& value) const {
     CInstance* instance = s && s->m_kind == OBJECT_KIND_INSTANCE ? reinterpret_cast<CInstance*>(s) : nullptr;
     // Instance builtins go through the instance's own write and its checks.
     if (instance && id >= 0 && id < g_BuiltInInstanceVariableCount) {
-      s->SetVariable(id, ARRAY_NO_INDEX, &value.v);
+      s->SetVariable(id, ARRAY_NO_INDEX, Raw(value));
     } else if (id < 0 || id >= g_BuiltInVariableCount || !g_BuiltInVariables[id].m_fSettable) {
       Error_Report("unable to set built in variable %s\n", m_pRecord->m_pName);
     } else {
-      Variable_BuiltIn_Set(instance, id, ARRAY_NO_INDEX, &value.v);
+      Variable_BuiltIn_Set(instance, id, ARRAY_NO_INDEX, Raw(value));
     }
     return *this;
   }
@@ -272,20 +296,24 @@ const SelfVar& SelfVar::operator=(const V& value) const {
     Error_Report("Unable to find instance for variable %s", m_pRecord->m_pName);
     return *this;
   }
-  s->SetVariable(id, ARRAY_NO_INDEX, &value.v);
+  s->SetVariable(id, ARRAY_NO_INDEX, Raw(value));
   return *this;
 }
 
-Elem SelfVar::operator[](const V& index) const { return Elem(SelfObject(), m_pRecord, m_fBuiltin, index.Int()); }
+Elem SelfVar::operator[](const V& index) const {
+  return Engine::MakeElem(SelfObject(), m_pRecord, m_fBuiltin, nullptr, index.Int());
+}
+
+int32_t SelfVar::Id() const { return m_pRecord->m_slot; }
 
 Field::operator V() const {
   V r;
-  Variable_GetValue(&m_target.v, m_id, ARRAY_NO_INDEX, &r.v, false, false);
+  Variable_GetValue(Raw(m_target), m_pRecord->m_slot, ARRAY_NO_INDEX, Raw(r), false, false);
   return r;
 }
 
 const Field& Field::operator=(const V& value) const {
-  Variable_SetValue(&m_target.v, m_id, ARRAY_NO_INDEX, &value.v);
+  Variable_SetValue(Raw(m_target), m_pRecord->m_slot, ARRAY_NO_INDEX, Raw(value));
   return *this;
 }
 
@@ -296,7 +324,7 @@ namespace {
 struct ArgPointers {
   explicit ArgPointers(int argc, const V* args) : m_count(argc) {
     m_pItems = argc <= kInline ? m_inline : new RValue*[static_cast<size_t>(argc)];
-    for (int i = 0; i < argc; ++i) m_pItems[i] = const_cast<RValue*>(&args[i].v);
+    for (int i = 0; i < argc; ++i) m_pItems[i] = const_cast<RValue*>(Raw(args[i]));
   }
   ~ArgPointers() {
     if (m_pItems != m_inline) delete[] m_pItems;
@@ -314,21 +342,21 @@ CInstance* FrameOther() { return Frame::Top() ? Frame::Top()->m_pOther : nullptr
 V CallBuiltin(const NameRecord* record, int argc, const V* args) {
   ArgPointers p(argc, args);
   V r;
-  Builtin_CallByIndex(FrameSelf(), FrameOther(), &r.v, argc, record->m_slot, p.m_pItems);
+  Builtin_CallByIndex(FrameSelf(), FrameOther(), Raw(r), argc, record->m_slot, p.m_pItems);
   return r;
 }
 
 V CallDirect(PFUNC_QTX function, int argc, const V* args) {
   ArgPointers p(argc, args);
   V r;
-  function(FrameSelf(), FrameOther(), r.v, argc, p.m_pItems);
+  function(FrameSelf(), FrameOther(), *Raw(r), argc, p.m_pItems);
   return r;
 }
 
 V CallValue(const V& function, int argc, const V* args) {
   ArgPointers p(argc, args);
   V r;
-  FunctionValue_Call(FrameSelf(), FrameOther(), &r.v, argc, &function.v, p.m_pItems);
+  FunctionValue_Call(FrameSelf(), FrameOther(), Raw(r), argc, Raw(function), p.m_pItems);
   return r;
 }
 
@@ -344,7 +372,7 @@ static_assert(sizeof(With::State) <= 48, "with state fits");
 With::With(const V& target) : m_count(0), m_fStarted(false) {
   State* s = new (m_state) State;
   Frame* f = Frame::Top();
-  m_count = WithIterator_Begin(&s->it, &f->m_pSelf, &f->m_pOther, &target.v);
+  m_count = WithIterator_Begin(&s->it, &f->m_pSelf, &f->m_pOther, Raw(target));
 }
 
 With::~With() {

@@ -2,69 +2,125 @@
 // the value type of game code, the frame of a running game function,
 // variables by name record, calls, with-statements and the registration
 // of game functions as compiled code entries. Game sources include
-// "game/qtx/Script.h", which brings these names into scope.
+// "game/qtx/Script.h", which brings these names into scope. No engine
+// header is seen from here: engine types are named by declaration only,
+// and game values reach the engine inside the layer's sources
+// (Qtx_Engine.h).
 #pragma once
 #include <cstdint>
-#include "VU_Raveru/Files/Code/Code_Error.h"
-#include "VU_Raveru/Files/Code/Code_Link.h"
-#include "VU_Raveru/Files/Code/RValue.h"
+
+// Engine types that the signatures of game functions and the frame name.
+struct RValue;
+class CInstance;
+class XevObjectBase;
+struct NameRecord;
+struct StackTraceRecord;
+// Game function: (self, other, result, argc, argument pointers).
+typedef RValue& (*PFUNC_QTX)(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args);
+
+// The layer's views of engine data (values, stack records) are read and
+// written as the engine's own types too.
+#define QTX_MAY_ALIAS __attribute__((may_alias))
 
 namespace qtx {
 
 // --- values ----------------------------------------------------------------
 
-// A script value owned by game code. Layout-identical to RValue, so the
-// argument pointers of a game function can be read as values in place.
-// Operators are the engine's value operators and comparison (tolerance
-// 0.00001, unordered pairs false); truth is RValue_ToBool.
-class V {
- public:
-  RValue v;
+namespace detail {
+// The 16 bytes of a script value: payload, flags word, kind word (low 24
+// bits the kind). The engine's value layout and alignment (4 bytes).
+struct QTX_MAY_ALIAS __attribute__((packed, aligned(4))) Value {
+  union {
+    double real;
+    int64_t i64;
+    int32_t i32;
+    void* ptr;
+  };
+  uint32_t flags;
+  uint32_t kind;
+};
 
-  V() { v = RValue_Undefined(); }
-  V(int i) { v.v64 = 0; v.v32 = i; v.flags = 0; v.kind = VALUE_INT32; }
-  V(int64_t i) { v.v64 = i; v.flags = 0; v.kind = VALUE_INT64; }
-  V(double d) { v.val = d; v.flags = 0; v.kind = VALUE_REAL; }
-  V(bool b) { v.val = b ? 1.0 : 0.0; v.flags = 0; v.kind = VALUE_BOOL; }
+// Kinds that the inline paths read; strings, arrays and objects are
+// counted references.
+constexpr uint32_t kKindMask = 0xffffff;
+constexpr uint32_t kManagedMask = 0x46;
+constexpr uint32_t kReal = 0;
+constexpr uint32_t kUndefined = 5;
+constexpr uint32_t kInt32 = 7;
+constexpr uint32_t kInt64 = 10;
+constexpr uint32_t kBool = 13;
+inline bool IsManaged(uint32_t kind) { return ((1u << (kind & 31)) & kManagedMask) != 0; }
+inline constexpr Value kUndefinedValue = {{0.0}, 0, kUndefined};
+
+// The engine's operations behind the inline paths.
+void CopyManaged(Value* dest, const Value* src);
+void ReleaseManaged(Value* v);
+void AssignSlow(Value* dest, const Value* src);
+double ToReal(const Value* v);
+int32_t ToInt32(const Value* v);
+bool ToBool(const Value* v);
+}  // namespace detail
+
+// A script value owned by game code. Layout-identical to the engine's
+// value, so the argument pointers of a game function can be read as
+// values in place. Operators are the engine's value operators and
+// comparison (tolerance 0.00001, unordered pairs false); truth is the
+// engine's truth of a value.
+class QTX_MAY_ALIAS V {
+ public:
+  V() : m_value(detail::kUndefinedValue) {}
+  V(int i) {
+    m_value.i64 = 0;
+    m_value.i32 = i;
+    m_value.flags = 0;
+    m_value.kind = detail::kInt32;
+  }
+  V(int64_t i) {
+    m_value.i64 = i;
+    m_value.flags = 0;
+    m_value.kind = detail::kInt64;
+  }
+  V(double d) {
+    m_value.real = d;
+    m_value.flags = 0;
+    m_value.kind = detail::kReal;
+  }
+  V(bool b) {
+    m_value.real = b ? 1.0 : 0.0;
+    m_value.flags = 0;
+    m_value.kind = detail::kBool;
+  }
   V(const char* text);
-  explicit V(const RValue& r) { RValue_CopyConstruct(&v, &r); }
-  V(const V& o) { RValue_CopyConstruct(&v, &o.v); }
-  V(V&& o) noexcept : v(o.v) { o.v = RValue_Undefined(); }
-  ~V() { RValue_Destroy(&v); }
+  V(const V& o) { CopyFrom(o.m_value); }
+  V(V&& o) noexcept : m_value(o.m_value) { o.m_value = detail::kUndefinedValue; }
+  ~V() {
+    if (detail::IsManaged(m_value.kind)) detail::ReleaseManaged(&m_value);
+  }
   V& operator=(const V& o) {
-    if (this != &o) RValue_Assign(&v, &o.v);
+    if (this != &o) Assign(o.m_value);
     return *this;
   }
   V& operator=(V&& o) noexcept {
     if (this != &o) {
-      RValue_Destroy(&v);
-      v = o.v;
-      o.v = RValue_Undefined();
+      if (detail::IsManaged(m_value.kind)) detail::ReleaseManaged(&m_value);
+      m_value = o.m_value;
+      o.m_value = detail::kUndefinedValue;
     }
     return *this;
   }
 
-  // A value held by the engine, seen as a game value (no copy).
-  static const V& Of(const RValue& r) { return reinterpret_cast<const V&>(r); }
-  static V& Of(RValue& r) { return reinterpret_cast<V&>(r); }
-  static const V& Undefined();
-  // Gives up the payload (the value becomes undefined).
-  RValue Release() {
-    RValue r = v;
-    v = RValue_Undefined();
-    return r;
-  }
+  static const V& Undefined() { return reinterpret_cast<const V&>(detail::kUndefinedValue); }
 
-  uint32_t Kind() const { return v.kind & KIND_MASK; }
-  bool IsUndefined() const { return Kind() == VALUE_UNDEFINED; }
+  uint32_t Kind() const { return m_value.kind & detail::kKindMask; }
+  bool IsUndefined() const { return Kind() == detail::kUndefined; }
   double Num() const {
     const uint32_t k = Kind();
-    if (k == VALUE_REAL) return v.val;
-    if (k == VALUE_INT32) return v.v32;
-    return RValue_ToReal(&v);
+    if (k == detail::kReal) return m_value.real;
+    if (k == detail::kInt32) return m_value.i32;
+    return detail::ToReal(&m_value);
   }
-  int32_t Int() const { return RValue_ToInt32(&v); }
-  explicit operator bool() const { return RValue_ToBool(&v); }
+  int32_t Int() const { return detail::ToInt32(&m_value); }
+  explicit operator bool() const { return detail::ToBool(&m_value); }
 
   // Element index of an array held here: a read (errors reported by the
   // runtime), or on a non-const value a place that can also be written.
@@ -78,8 +134,29 @@ class V {
   V& operator%=(const V& r);
   V& operator++();
   V& operator--();
+
+ private:
+  friend class Frame;
+  friend struct Engine;  // the engine side of the layer (Qtx_Engine.h)
+
+  // The engine's copy: the 16 bytes, then a reference of a managed kind.
+  void CopyFrom(const detail::Value& src) {
+    m_value = src;
+    if (detail::IsManaged(m_value.kind)) detail::CopyManaged(&m_value, &src);
+  }
+  // The engine's assignment: plain numbers over plain numbers inline.
+  void Assign(const detail::Value& src) {
+    const uint32_t sk = src.kind & detail::kKindMask;
+    if (!detail::IsManaged(m_value.kind) && !detail::IsManaged(sk) && sk != detail::kUndefined) {
+      m_value = src;
+      return;
+    }
+    detail::AssignSlow(&m_value, &src);
+  }
+
+  detail::Value m_value;
 };
-static_assert(sizeof(V) == sizeof(RValue), "V is an RValue");
+static_assert(sizeof(V) == sizeof(detail::Value), "V is a value");
 
 V operator+(const V& a, const V& b);
 V operator-(const V& a, const V& b);
@@ -97,32 +174,53 @@ bool operator>=(const V& a, const V& b);
 
 // --- the running game function ----------------------------------------------
 
+namespace detail {
+// A record of the engine's script stack (newest first), and the two
+// engine slots that a frame sets: the stack's top and the current self.
+struct QTX_MAY_ALIAS TraceRecord {
+  StackTraceRecord* m_pPrev;
+  const char* m_pName;
+  int32_t m_line;  // negative: no line known
+};
+extern StackTraceRecord*& g_rTraceTop;
+extern XevObjectBase*& g_rCurrentSelf;
+}  // namespace detail
+
 // Prologue and epilogue of a game function: stack-trace record, current
 // self, and the frame that the helpers below read (self, other, arguments).
+// On every exit (return or unwinding) the record is popped and the
+// caller's self restored.
 class Frame {
  public:
   Frame(const char* name, CInstance* self, CInstance* other, int argc, RValue** argv)
-      : m_pSelf(self),
-        m_pOther(other),
-        m_argc(argc < 0 ? 0 : argc),
-        m_argv(argv),
-        m_script(name, 0, reinterpret_cast<XevObjectBase*>(self)),
-        m_pPrev(s_pTop) {
+      : m_pSelf(self), m_pOther(other), m_argc(argc < 0 ? 0 : argc), m_argv(argv), m_pPrev(s_pTop) {
+    m_pSavedSelf = detail::g_rCurrentSelf;
+    m_trace.m_pName = name;
+    m_trace.m_line = 0;
+    m_trace.m_pPrev = detail::g_rTraceTop;
+    detail::g_rTraceTop = reinterpret_cast<StackTraceRecord*>(&m_trace);
+    detail::g_rCurrentSelf = reinterpret_cast<XevObjectBase*>(self);
     s_pTop = this;
   }
-  ~Frame() { s_pTop = m_pPrev; }
+  ~Frame() {
+    s_pTop = m_pPrev;
+    detail::g_rTraceTop = m_trace.m_pPrev;
+    detail::g_rCurrentSelf = m_pSavedSelf;
+  }
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
 
   // Moves the function's value into the caller's result.
   RValue& Return(RValue& result, V&& value) {
-    RValue_Destroy(&result);
-    result = value.Release();
+    detail::Value& r = reinterpret_cast<detail::Value&>(result);
+    if (detail::IsManaged(r.kind)) detail::ReleaseManaged(&r);
+    r = value.m_value;
+    value.m_value = detail::kUndefinedValue;
     return result;
   }
 
   static Frame* Top() { return s_pTop; }
-  void SetLine(int32_t line) { m_script.SetLine(line); }
+  void SetLine(int32_t line) { m_trace.m_line = line; }
 
   CInstance* m_pSelf;
   CInstance* m_pOther;
@@ -130,7 +228,8 @@ class Frame {
   RValue** m_argv;
 
  private:
-  ScriptFrame m_script;
+  detail::TraceRecord m_trace;
+  XevObjectBase* m_pSavedSelf;
   Frame* m_pPrev;
   static Frame* s_pTop;
 };
@@ -138,7 +237,7 @@ class Frame {
 // Argument i of the running function; undefined when not passed.
 inline const V& arg(int i) {
   Frame* f = Frame::Top();
-  return i < f->m_argc && f->m_argv[i] ? V::Of(*f->m_argv[i]) : V::Undefined();
+  return i < f->m_argc && f->m_argv[i] ? *reinterpret_cast<const V*>(f->m_argv[i]) : V::Undefined();
 }
 inline int argument_count() { return Frame::Top()->m_argc; }
 // The calling instance or struct, and other, as values.
@@ -159,10 +258,9 @@ NameRecord* FunctionRecord(const char* name);
 // An element of an array held in a variable or a value, up to four
 // indexes deep. A temporary of one expression: reads follow the read path
 // (out of range reported), writes the write path (copy on write, growth).
+// Made by the index operators of values and variables.
 class Elem {
  public:
-  Elem(XevObjectBase* owner, const NameRecord* record, bool builtin, int32_t index);
-  Elem(RValue* local, int32_t index);
   Elem(const Elem&) = default;
   Elem operator[](const V& index) const;
   operator V() const { return Get(); }
@@ -173,9 +271,12 @@ class Elem {
   const Elem& operator-=(const V& r) const { return *this = Get() - r; }
 
  private:
-  XevObjectBase* m_pOwner;
+  friend struct Engine;
+  Elem() = default;
+
+  void* m_pOwner;  // the instance or struct whose variable holds the array
   const NameRecord* m_pRecord;
-  RValue* m_pLocal;
+  detail::Value* m_pLocal;  // or the value that holds it
   bool m_fBuiltin;
   int m_depth;
   int32_t m_index[4];
@@ -192,7 +293,8 @@ class Global {
   Elem operator[](const V& index) const;
   const Global& operator+=(const V& r) const { return *this = Get() + r; }
   const Global& operator-=(const V& r) const { return *this = Get() - r; }
-  int32_t Id() const { return m_pRecord->m_slot; }
+  // The variable id given by the link-up.
+  int32_t Id() const;
 
  private:
   NameRecord* m_pRecord;
@@ -212,9 +314,11 @@ class SelfVar {
   Elem operator[](const V& index) const;
   const SelfVar& operator+=(const V& r) const { return *this = Get() + r; }
   const SelfVar& operator-=(const V& r) const { return *this = Get() - r; }
-  int32_t Id() const { return m_pRecord->m_slot; }
+  // The variable id given by the link-up.
+  int32_t Id() const;
 
  private:
+  friend class Field;
   NameRecord* m_pRecord;
   bool m_fBuiltin;
 };
@@ -223,15 +327,15 @@ class SelfVar {
 // dot(target, v) = value writes it.
 class Field {
  public:
-  Field(const V& target, int32_t id) : m_target(target), m_id(id) {}
+  Field(const V& target, const SelfVar& var) : m_target(target), m_pRecord(var.m_pRecord) {}
   operator V() const;
   const Field& operator=(const V& value) const;
 
  private:
   V m_target;
-  int32_t m_id;
+  const NameRecord* m_pRecord;
 };
-inline Field dot(const V& target, const SelfVar& var) { return Field(target, var.Id()); }
+inline Field dot(const V& target, const SelfVar& var) { return Field(target, var); }
 
 // --- calls -------------------------------------------------------------------
 
@@ -294,24 +398,20 @@ struct Registration {
 class ScriptFile {
  public:
   ScriptFile(const char* file, PFUNC_QTX body);
+  ScriptFile(const ScriptFile&) = delete;
+  ScriptFile& operator=(const ScriptFile&) = delete;
   void Bind(const char* name, PFUNC_QTX function);
   void RunBody() const;
 
  private:
-  static constexpr int kMaxFunctions = 16;
+  // Every function of the file with its global, in order; kept for the
+  // life of the program, like the registry.
+  struct Bindings;
   const char* m_pFile;
-  int m_count = 0;
-  NameRecord* m_pRecords[kMaxFunctions];
-  PFUNC_QTX m_functions[kMaxFunctions];
+  Bindings* m_pBindings;
 };
 
 }  // namespace qtx
-
-// Hands every registered game function to the engine's compiled code table
-// and the name records to the link-up (before the game data file loads).
-void Game_Install();
-// The number of registered game functions.
-int32_t Game_FunctionCount();
 
 // A game script: defines qtx_Script_<name> and registers it; in its body
 // arg(i), self(), other() and the variable helpers read the running call.

@@ -12,7 +12,7 @@
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
 #include "VU_Raveru/Files/Variable/Variable_Access.h"
-#include "game/qtx/Qtx.h"
+#include "game/qtx/Qtx_Engine.h"
 
 namespace qtx {
 
@@ -59,24 +59,29 @@ Registration::Registration(const char* fullName, PFUNC_QTX function, bool script
   TheRegistry().rows.push_back(Row{fullName, function, record});
 }
 
-ScriptFile::ScriptFile(const char* file, PFUNC_QTX body) : m_pFile(file) {
+struct ScriptFile::Bindings {
+  struct Binding {
+    NameRecord* m_pRecord;
+    PFUNC_QTX m_pFunction;
+  };
+  std::vector<Binding> items;
+};
+
+ScriptFile::ScriptFile(const char* file, PFUNC_QTX body) : m_pFile(file), m_pBindings(new Bindings) {
   Registry& r = TheRegistry();
   const char* name = r.bodyNames.emplace_back(std::string("qtx_GlobalScript_") + file).c_str();
   r.rows.push_back(Row{name, body, new NameRecord{name, 0}});
 }
 
 void ScriptFile::Bind(const char* name, PFUNC_QTX function) {
-  if (m_count >= kMaxFunctions) return;
-  m_pRecords[m_count] = UserVariableRecord(name);
-  m_functions[m_count] = function;
-  ++m_count;
+  m_pBindings->items.push_back(Bindings::Binding{UserVariableRecord(name), function});
 }
 
 void ScriptFile::RunBody() const {
-  for (int i = 0; i < m_count; ++i) {
+  for (const Bindings::Binding& binding : m_pBindings->items) {
     V method;
-    Method_Create(&method.v, m_functions[i], g_pGlobalObject);
-    Variable_SetGlobal(m_pRecords[i]->m_slot, ARRAY_NO_INDEX, &method.v);
+    Method_Create(Raw(method), binding.m_pFunction, g_pGlobalObject);
+    Variable_SetGlobal(binding.m_pRecord->m_slot, ARRAY_NO_INDEX, Raw(method));
   }
 }
 

@@ -12,7 +12,7 @@
 #include "VU_Raveru/Files/Variable/Variable_Access.h"
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn_Table.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
-#include "game/qtx/Qtx.h"
+#include "game/qtx/Qtx_Engine.h"
 #include "support/Game.h"
 #include "tools/datafile/DataFileWriter.h"
 #include "tools/gamedata/GameData.h"
@@ -37,9 +37,9 @@ class GameCodeTest : public GameTest {
     int32_t index = Script_FindByName(name);
     EXPECT_GE(index, 100000) << name;
     std::vector<RValue> flat;
-    for (const V& a : args) flat.push_back(a.v);
+    for (const V& a : args) flat.push_back(*qtx::Raw(a));
     V result;
-    Script_Run(index, reinterpret_cast<CInstance*>(self), nullptr, static_cast<int32_t>(flat.size()), &result.v,
+    Script_Run(index, reinterpret_cast<CInstance*>(self), nullptr, static_cast<int32_t>(flat.size()), qtx::Raw(result),
                flat.data());
     return result;
   }
@@ -48,27 +48,28 @@ class GameCodeTest : public GameTest {
   // variable `name`.
   static V Method(const char* name, std::initializer_list<V> args = {}) {
     V function = Global(name);
-    EXPECT_TRUE(FunctionValue_IsCallable(&function.v)) << name;
+    EXPECT_TRUE(FunctionValue_IsCallable(qtx::Raw(function))) << name;
     std::vector<RValue*> pointers;
-    for (const V& a : args) pointers.push_back(const_cast<RValue*>(&a.v));
+    for (const V& a : args) pointers.push_back(const_cast<RValue*>(qtx::Raw(a)));
     V result;
-    FunctionValue_Call(nullptr, nullptr, &result.v, static_cast<int>(pointers.size()), &function.v, pointers.data());
+    FunctionValue_Call(nullptr, nullptr, qtx::Raw(result), static_cast<int>(pointers.size()), qtx::Raw(function),
+                       pointers.data());
     return result;
   }
 
   static V Global(const char* name) {
     int32_t id = Variable_Find(name);
     RValue* slot = id >= 0 && g_pGlobalObject ? g_pGlobalObject->FindOwnVariable(id) : nullptr;
-    return slot ? V(*slot) : V();
+    return slot ? V(qtx::Of(*slot)) : V();
   }
   static void SetGlobal(const char* name, const V& value) {
-    Variable_SetGlobal(Variable_FindOrAdd(name), ARRAY_NO_INDEX, &value.v);
+    Variable_SetGlobal(Variable_FindOrAdd(name), ARRAY_NO_INDEX, qtx::Raw(value));
   }
 
   // A new array of n zeros.
   static V Zeros(int32_t n) {
     V a;
-    for (int32_t i = 0; i < n; ++i) RValue_AssignReal(RValue_ArrayElementForWrite(&a.v, i), 0.0);
+    for (int32_t i = 0; i < n; ++i) RValue_AssignReal(RValue_ArrayElementForWrite(qtx::Raw(a), i), 0.0);
     return a;
   }
   // A new array of numbers.
@@ -76,13 +77,13 @@ class GameCodeTest : public GameTest {
     V a;
     int32_t i = 0;
     for (double d : items) {
-      RValue* slot = RValue_ArrayElementForWrite(&a.v, i++);
+      RValue* slot = RValue_ArrayElementForWrite(qtx::Raw(a), i++);
       RValue_AssignReal(slot, d);
     }
     return a;
   }
   static double At(const V& array, int32_t i) {
-    RValue* e = RValue_ArrayElementOrNull(const_cast<RValue*>(&array.v), i);
+    RValue* e = RValue_ArrayElementOrNull(const_cast<RValue*>(qtx::Raw(array)), i);
     return e ? RValue_ToReal(e) : -999999.0;
   }
 };

@@ -1,6 +1,7 @@
 #include "tools/datafile/DemoGame.h"
 
 #include "tools/datafile/DataFileWriter.h"
+#include "tools/datafile/ObjectRoomChunks.h"
 
 namespace datafile {
 
@@ -12,7 +13,9 @@ void DemoGame_Describe(DataFileWriter& w) {
   g.gameIds[0] = 1001;
   g.windowWidth = 640;
   g.windowHeight = 360;
+  // The room order names rooms of the file: one empty room to start in.
   g.roomOrder = {0};
+  AddRooms(w, {RoomDesc{"rm_demo"}});
   g.gameSpeed = 60.0f;
 
   Options& o = w.SetOptions();

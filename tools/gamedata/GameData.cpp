@@ -4,6 +4,7 @@
 
 #include "VU_Raveru/Files/Code/Code_Link.h"
 #include "tools/datafile/DataFileWriter.h"
+#include "tools/datafile/ObjectRoomChunks.h"
 
 namespace datafile {
 
@@ -19,7 +20,9 @@ void GameData_Describe(DataFileWriter& w) {
   g.gameIds[0] = 1;
   g.windowWidth = 384;
   g.windowHeight = 224;
+  // The room order names rooms of the file: one empty room to start in.
   g.roomOrder = {0};
+  AddRooms(w, {RoomDesc{"rm_start"}});
   g.gameSpeed = 60.0f;
   w.SetOptions().flags |= OptionFlag::kCopyOnWrite;
 

@@ -85,3 +85,12 @@ class IBuffer {
   void RaiseUsedSize(uint64_t end);
   void AdvanceWrapped();
 };
+
+// Typed numbers at the buffer's position (saved games and their sections);
+// a read past the data gives false.
+void Buffer_WriteS32(IBuffer* buffer, int32_t number);
+void Buffer_WriteF64(IBuffer* buffer, double number);
+bool Buffer_ReadS32(IBuffer* buffer, int32_t* number);
+bool Buffer_ReadF64(IBuffer* buffer, double* number);
+// Bytes between the position and the end of the buffer (0 past it).
+int64_t Buffer_BytesLeft(const IBuffer* buffer);

@@ -458,6 +458,11 @@ CCode* Code_GetEntry(int32_t index) {
 
 int32_t Code_GetEntryCount() { return s_codeCount; }
 
+void Code_DeleteEntries() {
+  for (int32_t i = 0; i < s_codeCount; ++i) delete s_pCodeEntries[i];
+  Code_FreeEntries();
+}
+
 void Code_FreeEntries() {
   if (s_pCodeEntries) MemoryManager::Free(s_pCodeEntries);
   s_pCodeEntries = nullptr;

@@ -95,6 +95,9 @@ CCode* Code_GetEntry(int32_t index);
 int32_t Code_GetEntryCount();
 // Forgets the table (the entries are the loaders').
 void Code_FreeEntries();
+// Deletes every entry and empties the table: before a load adds the
+// entries of its rooms, and at shutdown.
+void Code_DeleteEntries();
 // Runs a code entry with the current arguments; true.
 bool Code_Execute(CInstance* self, CInstance* other, CCode* entry, RValue* result, int32_t argc);
 // As Code_Execute; on failure reports the last error text and clears the

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include <vector>
+
 #include "VU_Raveru/Files/Buffer/Buffer.h"
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
@@ -1005,6 +1007,57 @@ void RValue_ReadFromBuffer(RValue* v, IBuffer* buffer) {
       v->kind = kind;
       break;
   }
+}
+
+bool RValue_SkipInBuffer(IBuffer* buffer) {
+  // Elements still to read in each enclosing array, innermost last.
+  std::vector<int32_t> open;
+  ScopedValue scratch;
+  do {
+    if (!open.empty()) --open.back();
+    if (!ReadTyped(buffer, eBuffer_S32, &scratch.v)) return false;
+    const uint32_t kind = static_cast<uint32_t>(scratch.v.v32);
+    switch (kind) {
+      case VALUE_REAL:
+      case VALUE_BOOL:
+        if (!ReadTyped(buffer, eBuffer_F64, &scratch.v)) return false;
+        break;
+      case VALUE_STRING:
+        if (buffer->Read(eBuffer_String, &scratch.v) != BUFFER_OK) return false;
+        RValue_Clear(&scratch.v);
+        break;
+      case VALUE_ARRAY: {
+        if (!ReadTyped(buffer, eBuffer_S32, &scratch.v)) return false;
+        const int32_t length = scratch.v.v32;
+        if (length < 0 || length > Buffer_BytesLeft(buffer) / 4) return false;
+        if (open.size() >= static_cast<size_t>(VALUE_BUFFER_MAX_DEPTH)) return false;
+        open.push_back(length);
+        break;
+      }
+      case VALUE_PTR:
+      case VALUE_INT64:
+      case VALUE_REF:
+        if (!ReadTyped(buffer, eBuffer_U64, &scratch.v)) return false;
+        break;
+      case VALUE_INT32:
+        if (!ReadTyped(buffer, eBuffer_S32, &scratch.v)) return false;
+        break;
+      case VALUE_VEC3:
+      case VALUE_UNDEFINED:
+      case VALUE_OBJECT:
+      case VALUE_VEC4:
+      case VALUE_VEC44:
+      case VALUE_ACCESSOR:
+      case VALUE_NULL:
+      case VALUE_ITERATOR:
+      case VALUE_UNSET:
+        break;
+      default:
+        return false;
+    }
+    while (!open.empty() && open.back() == 0) open.pop_back();
+  } while (!open.empty());
+  return true;
 }
 
 void DebugBuffer_WriteValue(const RValue* v, IBuffer* buffer) {

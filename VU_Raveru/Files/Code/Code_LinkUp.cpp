@@ -7,6 +7,7 @@
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
+#include "VU_Raveru/Files/IO/IO_Gamepad.h"
 #include "VU_Raveru/Files/Sound/Audio_Null.h"
 #include "VU_Raveru/Files/Run/Run_MessageBox.h"
 #include "VU_Raveru/Files/Run/Run_Room.h"
@@ -106,10 +107,11 @@ void CompiledCodeLink_LinkUp() {
 void Variable_Global_Init() { Variable_GlobalFlags_Init(); }
 
 bool PrepareGame() {
-  // The gamepad start, timeline and sequence preparation and the render
-  // state push join here with their modules.
+  // Sequence preparation and the render state push join here with their
+  // modules.
   g_pDebugConsole->Output("Audio_Init()\n");
   Audio_Start();
+  XInput_Load();
   g_pDebugConsole->Output("Game_Prepare()\n");
   Run_ResetGameState();
   g_pDebugConsole->Output("Script_Prepare() \n");

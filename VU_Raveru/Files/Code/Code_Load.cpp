@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Link.h"
 #include "VU_Raveru/Files/Code/Code_LinkUp.h"
@@ -69,7 +70,11 @@ struct FileView {
   }
 };
 
+// Set by a corrupt chunk during the second walk; the walk then fails.
+bool s_fCorruptSeen = false;
+
 void ReportCorrupt(uint32_t id, const char* what) {
+  s_fCorruptSeen = true;
   Error_Report("Error attempting to load wad file: chunk %s is corrupt (%s)\n", ChunkName(id).text, what);
 }
 
@@ -164,6 +169,10 @@ struct ChunkReader {
   }
 };
 
+constexpr int32_t kMaxWindowSize = 32768;
+constexpr float kMinGameSpeed = 0.001f;
+constexpr float kMaxGameSpeed = 1000000.0f;
+
 // Room order position by version: {count offset, indices offset}.
 void RoomOrderPosition(uint8_t version, uint32_t* countAt, uint32_t* indicesAt) {
   uint32_t at;
@@ -210,8 +219,15 @@ bool ReadHeader(uint32_t id, const uint8_t* chunk, uint32_t size, const FileView
   h.m_pProjectName = project;
 
   if (version >= 8) {
-    h.m_windowWidth = static_cast<int32_t>(r.U32(60));
-    h.m_windowHeight = static_cast<int32_t>(r.U32(64));
+    int32_t width = static_cast<int32_t>(r.U32(60));
+    int32_t height = static_cast<int32_t>(r.U32(64));
+    // The window is placed and fitted with plain int arithmetic.
+    if (r.ok && (width < 0 || width > kMaxWindowSize || height < 0 || height > kMaxWindowSize)) {
+      ReportCorrupt(id, "window size out of range");
+      return false;
+    }
+    h.m_windowWidth = width;
+    h.m_windowHeight = height;
     uint32_t flags = r.U32(68);
     h.m_optionFlags = flags;
     if ((flags & 0x600) == 0x600) h.m_scalingMode = 4;
@@ -272,6 +288,12 @@ bool ReadHeader(uint32_t id, const uint8_t* chunk, uint32_t size, const FileView
     }
     float speed;
     memcpy(&speed, &bits, sizeof speed);
+    // The clock turns the rate into whole microseconds per frame and
+    // frames: 0 (no target) or a rate whose period fits.
+    if (!(speed == 0.0f || (speed >= kMinGameSpeed && speed <= kMaxGameSpeed))) {
+      ReportCorrupt(id, "game speed out of range");
+      return false;
+    }
     h.m_gameSpeed = speed;
   }
   return true;
@@ -316,10 +338,11 @@ void TranslateOldCode(uint8_t* code, uint32_t length) {
                                             20, 21, 21, 21, 21, 21, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31};
   for (uint32_t at = 0; length - at >= 4 && at < length;) {
     uint32_t word = ReadU32(code + at);
-    uint32_t oldOperation = (word >> 24) & 0x1f;
-    uint32_t operation = kNewOperation[oldOperation];
+    uint32_t oldByte = word >> 24;
+    uint32_t operation = kNewOperation[oldByte & 0x1f];
     uint32_t translated = (operation << 24) | (word & 0xE0FFFFFFu);
-    if (operation == 21) translated = (translated & ~0xFF00u) | (((oldOperation - 0x10) & 0xff) << 8);
+    // The comparison kind is the whole old opcode byte less 0x10, top bits included.
+    if (operation == 21) translated = (translated & ~0xFF00u) | (((oldByte - 0x10) & 0xff) << 8);
     WriteU32(code + at, translated);
     uint32_t operand = 0;
     if (word & 0x40000000u) {
@@ -343,21 +366,40 @@ void TranslateOldCode(uint8_t* code, uint32_t length) {
   }
 }
 
+// Every CODE record lies inside the file with its name and its bytecode
+// (current layout: at its relative offset; older: after the record's two
+// words).
+bool CodeRecordsInFile(uint32_t id, const uint8_t* chunk, uint32_t count, const FileView& file, bool current) {
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t at = ReadU32(chunk + 4 + 4 * i);
+    if (!file.Has(at, current ? 20 : 8)) {
+      ReportCorrupt(id, "code record outside the file");
+      return false;
+    }
+    uint32_t nameAt = ReadU32(file.start + at);
+    if (nameAt != 0 && FileTextAt(file.start, file.size, nameAt) == nullptr) {
+      ReportCorrupt(id, "code name outside the file");
+      return false;
+    }
+    uint32_t length = ReadU32(file.start + at + 4);
+    int64_t bytes = current ? static_cast<int64_t>(at) + 12 + static_cast<int32_t>(ReadU32(file.start + at + 12))
+                            : static_cast<int64_t>(at) + 8;
+    if (bytes < 0 || !file.Has(static_cast<uint64_t>(bytes), length)) {
+      ReportCorrupt(id, "code runs past the end of the file");
+      return false;
+    }
+  }
+  return true;
+}
+
 bool TranslateCodeChunk(uint32_t id, const uint8_t* chunk, uint32_t size, const FileView& file) {
   if (g_GameHeader.m_version >= 15 || g_GameData.m_fOldCodeTranslated) return true;
   uint32_t count;
   if (!CountedTable(id, chunk, size, &count)) return false;
+  if (!CodeRecordsInFile(id, chunk, count, file, false)) return false;
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t at = ReadU32(chunk + 4 + 4 * i);
-    if (!file.Has(at, 8)) {
-      ReportCorrupt(id, "code record outside the file");
-      return false;
-    }
     uint32_t length = ReadU32(file.start + at + 4);
-    if (!file.Has(static_cast<uint64_t>(at) + 8, length)) {
-      ReportCorrupt(id, "code runs past the end of the file");
-      return false;
-    }
     if (static_cast<int32_t>(length) > 0) TranslateOldCode(file.start + at + 8, length);
   }
   g_GameData.m_fOldCodeTranslated = true;
@@ -450,6 +492,10 @@ void GameData_RegisterChunkLoader(const char* id, TChunkLoader loader, TGameData
 }
 
 void GameData_ClearChunkLoaders() { Owners().clear(); }
+
+void GameData_ReportCorrupt(const char* id, const char* what) {
+  ReportCorrupt(id != nullptr && strlen(id) == 4 ? ChunkId(id) : 0, what);
+}
 
 // Every subsystem with a chunk loader registers it here as it arrives.
 void GameData_RegisterOwners() {
@@ -604,7 +650,9 @@ bool Code_Load(uint8_t* data, size_t size) {
     return false;
   }
 
-  return WalkChunks(data, size, [&](uint32_t id, uint8_t* chunk, uint32_t chunkSize, size_t) {
+  const uint8_t* codeChunk = nullptr;
+  uint32_t codeCount = 0;
+  bool walked = WalkChunks(data, size, [&](uint32_t id, uint8_t* chunk, uint32_t chunkSize, size_t) {
     if (chunkSize == 0) return true;
     if (id == ChunkId("STRG")) {
       g_pDebugConsole->Output("ID_STRG\n");
@@ -615,6 +663,8 @@ bool Code_Load(uint8_t* data, size_t size) {
       g_GameCode.m_fHasCode = true;
       uint32_t count;
       if (!CountedTable(id, chunk, chunkSize, &count)) return false;
+      codeChunk = chunk;
+      codeCount = count;
       if (!g_fCompiledCode) {
         g_GameCode.m_codeCount = static_cast<int32_t>(count & 0x7fffffff);
         g_GameCode.m_pCodeOffsets = chunk + 4;
@@ -643,6 +693,12 @@ bool Code_Load(uint8_t* data, size_t size) {
     }
     return true;
   });
+  // The records are read with the header's layout, known once the walk is
+  // done.
+  if (walked && codeChunk != nullptr &&
+      !CodeRecordsInFile(ChunkId("CODE"), codeChunk, codeCount, file, g_GameHeader.m_version >= 15))
+    return false;
+  return walked;
 }
 
 bool GEN8_Load(const uint8_t* chunk, uint32_t size, const uint8_t* fileStart) {
@@ -796,10 +852,13 @@ bool TXTR_Load(const uint8_t* chunk, uint32_t size, const uint8_t* fileStart) {
 
 bool Wad_ProcessChunks(uint8_t* data, size_t size) {
   g_pDebugConsole->Output("initialise everything! %p, %u\n", static_cast<void*>(data), static_cast<unsigned>(size));
+  s_fCorruptSeen = false;
   Script_Init();
   Object_ResetTable();
   for (const ChunkOwner& owner : Owners())
     if (owner.reset != nullptr) owner.reset();
+  // The entries of an earlier load belonged to the rooms just reset.
+  Code_DeleteEntries();
 
   if (g_pCompiledCodeLink != nullptr) CompiledCodeLink_EnterGlobals();
 
@@ -871,7 +930,7 @@ bool Wad_ProcessChunks(uint8_t* data, size_t size) {
     if (owner.afterLoad != nullptr) owner.afterLoad();
   if (g_pCompiledCodeLink != nullptr) CompiledCodeLink_LinkUp();
   g_GCNewObjectGeneration = 0;
-  return result;
+  return result && !s_fCorruptSeen;
 }
 
 bool LoadGameData() {

@@ -34,6 +34,11 @@ void GameData_ClearChunkLoaders();
 // Registers the chunk loaders of the subsystems built so far.
 void GameData_RegisterOwners();
 
+// Reports a chunk that cannot be read ("Error attempting to load wad file:
+// chunk ID is corrupt (WHAT)") and makes the running second walk fail, also
+// from a reset or after-load step.
+void GameData_ReportCorrupt(const char* id, const char* what);
+
 // Called with the global object once the second walk has made it.
 typedef void (*TGameDataLoadCallback)(XevObjectBase* globalObject);
 void GameData_SetLoadCallback(TGameDataLoadCallback callback);

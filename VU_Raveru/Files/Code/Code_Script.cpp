@@ -11,6 +11,7 @@
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Link.h"
+#include "VU_Raveru/Files/Code/Code_Load.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
@@ -59,6 +60,14 @@ bool InGameFile(const uint8_t* p, size_t length) {
   if (p < g.m_pFileStart) return false;
   size_t offset = static_cast<size_t>(p - g.m_pFileStart);
   return offset <= g.m_fileSize && length <= g.m_fileSize - offset;
+}
+// A text of the game data file at a non-zero offset that ends inside the
+// file, or null; trusted, as above, when no file extent is known.
+const char* GameFileText(const uint8_t* fileStart, uint32_t offset) {
+  const GameCodeData& g = g_GameCode;
+  if (offset == 0 || fileStart == nullptr) return nullptr;
+  if (fileStart != g.m_pFileStart || g.m_fileSize == 0) return reinterpret_cast<const char*>(fileStart + offset);
+  return FileTextAt(fileStart, g.m_fileSize, offset);
 }
 bool InDebugFile(const uint8_t* p, size_t length) {
   const GameCodeData& g = g_GameCode;
@@ -216,11 +225,7 @@ class StackTraceScope {
 
 VMBuffer::~VMBuffer() {
   ReleaseTables();
-  if (m_pCode != nullptr) {
-    const GameCodeData& g = g_GameCode;
-    bool inFile = g.m_pFileStart != nullptr && m_pCode >= g.m_pFileStart && m_pCode < g.m_pFileStart + g.m_fileSize;
-    if (!inFile) MemoryManager::Free(m_pCode);
-  }
+  if (m_pCode != nullptr && !m_fCodeInFile) MemoryManager::Free(m_pCode);
   m_pCode = nullptr;
 }
 
@@ -329,8 +334,7 @@ CCode::CCode(int32_t index, int32_t kind) {
     const uint8_t* record = g.m_pFileStart + ReadU32(g.m_pCodeOffsets + 4 * static_cast<size_t>(m_CodeIndex));
     const size_t recordSize = g.m_fCurrentLayout ? 20 : 8;
     if (InGameFile(record, recordSize)) {
-      uint32_t nameOffset = ReadU32(record);
-      if (nameOffset != 0) m_pName = reinterpret_cast<const char*>(g.m_pFileStart + nameOffset);
+      m_pName = GameFileText(g.m_pFileStart, ReadU32(record));
       uint32_t length = ReadU32(record + 4);
       const uint8_t* bytes;
       int32_t localCount = 0;
@@ -354,6 +358,7 @@ CCode::CCode(int32_t index, int32_t kind) {
         m_pVM->m_localCount = localCount;
         m_pVM->m_argumentWord = argumentWord;
         m_pVM->m_pCode = const_cast<uint8_t*>(bytes);
+        m_pVM->m_fCodeInFile = true;
       }
     }
     // Source text and line table from the debug symbol file.
@@ -384,6 +389,7 @@ CCode::CCode(int32_t index, int32_t kind) {
               m_pVMDebugInfo = new VMBuffer;
               m_pVMDebugInfo->m_size = static_cast<int32_t>(entries * 4);
               m_pVMDebugInfo->m_pCode = const_cast<uint8_t*>(lineTable + 4);
+              m_pVMDebugInfo->m_fCodeInFile = true;
             }
           }
         }
@@ -448,7 +454,12 @@ bool SCPT_Load(const uint8_t* chunk, uint32_t size, const uint8_t* fileStart) {
       continue;
     }
     uint32_t nameOffset = ReadU32(record);
-    const char* name = nameOffset != 0 ? reinterpret_cast<const char*>(fileStart + nameOffset) : "";
+    const char* name = nameOffset != 0 ? GameFileText(fileStart, nameOffset) : "";
+    if (name == nullptr) {
+      g_ScriptCount = i;
+      GameData_ReportCorrupt("SCPT", "script name outside the file");
+      return false;
+    }
     CScript* script = new CScript(name);
     script->m_CodeIndex = static_cast<int32_t>(ReadU32(record + 4));
     g_ppScripts[i] = script;

@@ -70,6 +70,10 @@ class VMBuffer {
   int32_t m_localCount = 0;
   int32_t m_argumentWord = 0;  // low 13 bits argument count, top 3 flags
   uint8_t* m_pCode = nullptr;
+  // The code lies in the game data file or the debug symbol file, which
+  // free it (possibly before this buffer goes); otherwise it is the
+  // buffer's own block.
+  bool m_fCodeInFile = false;
   VMHandler* m_pHandlers = nullptr;  // one per instruction and one more
   int32_t* m_pPositions = nullptr;   // per code word: instruction number or -1
   VMPreparedTables* m_pTables = nullptr;

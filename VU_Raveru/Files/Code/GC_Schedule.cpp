@@ -446,6 +446,7 @@ void GC_RegisterFunctions() {
   Function_Add("gc_is_enabled", F_GCIsEnabled, 0);
   Function_Add("gc_collect", F_GCCollect, 0);
   Function_Add("gc_target_frame_time", F_GCTargetFrameTime, 1);
-  Function_Add("gc_get_target_frame_time", F_GCGetTargetFrameTime, 0);
+  // Registered with one argument although the body reads none.
+  Function_Add("gc_get_target_frame_time", F_GCGetTargetFrameTime, 1);
   Function_Add("gc_get_stats", F_GCGetStats, 0);
 }

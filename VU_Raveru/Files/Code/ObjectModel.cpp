@@ -1,5 +1,7 @@
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 
+#include <typeinfo>
+
 #include <chrono>
 #include <cstring>
 
@@ -420,7 +422,11 @@ void XevObjectBase::Discard(bool keepMap) {
   m_pPrototype = nullptr;
   m_flags = OBJFLAG_EXTENSIBLE;
   if (!IsPooledKind(m_kind)) {
+    // Every subclass's Free deletes it; a plain object of an unpooled kind
+    // (a shared prototype) is deleted here.
+    bool plain = typeid(*this) == typeid(XevObjectBase);
     Free(keepMap);
+    if (plain) delete this;
     return;
   }
   XevObjectBase::Free(keepMap);
@@ -432,7 +438,9 @@ void XevObjectBase::Discard(bool keepMap) {
 
 void XevObjectBase::DiscardDeferred(bool keepMap, DeferredFreeList* list) {
   if (!IsPooledKind(m_kind)) {
+    bool plain = typeid(*this) == typeid(XevObjectBase);
     FreeDeferred(keepMap, list);
+    if (plain) delete this;
     return;
   }
   XevObjectBase::FreeDeferred(keepMap, list);

@@ -261,6 +261,6 @@ inline XevObjectBase** CurrentSelf_Save(XevObjectBase** slot) {
 }
 inline void CurrentSelf_Restore(XevObjectBase** slot) { g_pCurrentSelf = *slot; }
 
-// --- variable slots of objects (object model operations 1 and 2) ---
+// --- variable slots of objects (the virtual GetVariableForRead and GetVariableForWrite) ---
 RValue* Object_GetVariableForRead(XevObjectBase* obj, int32_t id);
 RValue* Object_GetVariableForWrite(XevObjectBase* obj, int32_t id);

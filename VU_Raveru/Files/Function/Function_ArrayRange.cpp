@@ -270,11 +270,11 @@ void F_ArrayForeach(RValue*, CInstance* self, CInstance* other, int argc, RValue
 }
 
 void F_ArrayMap(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+  RValue_MakeArray(result, 0);
   if (argc < 2) {
     Error_Report("array_map : requires at least 2 arguments");
     return;
   }
-  RValue_MakeArray(result, 0);
   const RValue* function;
   Walk walk;
   if (!OpenFunctionWalk("array_map", self, other, argc, args, 2, false, &function, &walk)) return;

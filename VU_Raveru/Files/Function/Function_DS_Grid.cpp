@@ -90,7 +90,8 @@ void ForDisk(const Span& s, double x, double y, double r, Fn fn) {
       if (InDisk(i, j, x, y, r) && !fn(i, j)) return;
 }
 
-// Max (sign 1) or min (sign -1) over the visited cells.
+// Max (sign 1) or min (sign -1) over the visited cells; compared without
+// the ordering flag, like every data-structure comparison.
 template <typename Visit>
 void Extreme(const CDS_Grid* g, RValue* result, int32_t sign, const char* builtin, Visit visit) {
   const RValue* candidate = nullptr;
@@ -102,7 +103,7 @@ void Extreme(const CDS_Grid* g, RValue* result, int32_t sign, const char* builti
       return true;
     }
     if (g_fCheckedMode && IsString(candidate) != IsString(cell)) mixed = true;
-    int32_t c = RValue_Compare(candidate, cell, g_DsPrecision, true);
+    int32_t c = RValue_Compare(candidate, cell, g_DsPrecision, false);
     if ((sign > 0 && c < 0) || (sign < 0 && c > 0)) candidate = cell;
     return true;
   });
@@ -800,6 +801,13 @@ int32_t LoadCsv_FromText(const char* source, int32_t length) {
     if (c == ',' && !quoted) ++columns;
   }
 
+  // A few bytes of text can ask for billions of cells.
+  const int64_t cells = static_cast<int64_t>(columns) * static_cast<int64_t>(rows.size());
+  if (cells > LOADCSV_MAX_CELLS) {
+    Error_Report("load_csv - %d columns x %d rows is more than %lld cells\n", columns, static_cast<int32_t>(rows.size()),
+                 static_cast<long long>(LOADCSV_MAX_CELLS));
+    return -1;
+  }
   const int32_t index = DsGrid_Create(columns, static_cast<int32_t>(rows.size()));
   CDS_Grid* grid = DsGrid_Get(index);
   for (int32_t r = 0; r < static_cast<int32_t>(rows.size()); ++r) {

@@ -65,6 +65,10 @@ class CDS_Grid {
   void Shuffle();
   // direction 1 ascending, -1 descending.
   void SortByColumn(int32_t column, int32_t direction);
+  // The text form and its reader; false, nothing changed, for a version
+  // that is not a grid's.
+  char* WriteText() const;
+  bool ReadText(const char* text, bool legacy);
 
   RValue* m_pCells = nullptr;
   int32_t m_width = 0;
@@ -96,7 +100,9 @@ void DsGrid_SelectAccessors(bool checked);
 void DsGrid_RegisterFunctions();
 
 // load_csv core: the file (save area first, then the game's files) read
-// into a new grid; its index, or -1.
+// into a new grid; its index, or -1. A grid of more cells than
+// LOADCSV_MAX_CELLS is refused with a report.
+constexpr int64_t LOADCSV_MAX_CELLS = int64_t{1} << 24;
 int32_t LoadCsv(const char* fileName);
 // As LoadCsv over text in memory (length bytes, a zero byte also ends it).
 int32_t LoadCsv_FromText(const char* text, int32_t length);

@@ -64,6 +64,10 @@ class CDS_Map {
   // A string key from keyText; the value a string from valueText when it
   // is not null, else the real.
   bool AddEntry(const char* keyText, double real, const char* valueText);
+  // The text form, and its reader (the record or the compact form); false,
+  // the map unchanged, for a text that is neither.
+  char* WriteText() const;
+  bool ReadText(const char* text);
 
   // Entries in iteration order: buckets 0..mask, each first to last.
   template <typename F>

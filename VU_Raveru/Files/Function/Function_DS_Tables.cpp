@@ -5,6 +5,7 @@
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Function/Function_DS_List.h"
 #include "VU_Raveru/Files/Function/Function_DS_Map.h"
+#include "VU_Raveru/Files/Run/Run_GameValues.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "VU_Raveru/Platform/Mutex.h"
 
@@ -247,6 +248,8 @@ void Ds_DestroyAll() {
       if (g_DsKindOps[type].m_destroy) g_DsKindOps[type].m_destroy(s);
     }
   }
+  // async_load must not name a destroyed map.
+  g_AsyncLoadMap = -1;
 }
 
 void DsTables_FreeAll() {

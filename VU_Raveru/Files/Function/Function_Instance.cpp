@@ -4,6 +4,7 @@
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/ObjectModel.h"
+#include "VU_Raveru/Files/Function/Function_Geometry.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Object/Collision_Trees.h"
 #include "VU_Raveru/Files/Object/Event_Dispatch.h"
@@ -426,5 +427,11 @@ void Instance_AddBuiltins() {
   Function_Add("instance_deactivate_region", F_InstanceDeactivateRegion, 6);
   Function_Add("position_change", F_PositionChange, 4);
   Function_Add("position_destroy", F_PositionDestroy, 2);
+  Function_Add("point_in_rectangle", F_PointInRectangle, 6);
+  Function_Add("point_in_triangle", F_PointInTriangle, 8);
+  Function_Add("point_in_circle", F_PointInCircle, 5);
+  Function_Add("rectangle_in_rectangle", F_RectangleInRectangle, 8);
+  Function_Add("rectangle_in_triangle", F_RectangleInTriangle, 10);
+  Function_Add("rectangle_in_circle", F_RectangleInCircle, 7);
   InstanceLifecycle_InstallHooks();
 }

@@ -108,17 +108,16 @@ bool Utf8_IsWhitespace(const char* text) {
 }
 
 namespace {
-// Wide-character lowering on a 16-bit character, as a 16-bit value.
-inline uint16_t Lower16(uint32_t c) {
-  return static_cast<uint16_t>(std::towlower(static_cast<wint_t>(static_cast<uint16_t>(c))));
-}
+// Wide-character lowering of a whole code point: cut to 16 bits, U+10000
+// would equal the terminator and U+10041 an "A".
+inline uint32_t Lower(uint32_t c) { return static_cast<uint32_t>(std::towlower(static_cast<wint_t>(c))); }
 }  // namespace
 
 int32_t Utf8_CompareNoCase(const char* a, const char* b) {
   for (;;) {
     uint32_t ca = Utf8_NextChar(&a);
     uint32_t cb = Utf8_NextChar(&b);
-    if (Lower16(ca) != Lower16(cb) || ca == 0) return static_cast<int32_t>(ca) - static_cast<int32_t>(cb);
+    if (Lower(ca) != Lower(cb) || ca == 0) return static_cast<int32_t>(ca) - static_cast<int32_t>(cb);
   }
 }
 

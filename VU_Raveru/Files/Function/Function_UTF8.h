@@ -24,8 +24,8 @@ int32_t Utf8_Length(const char* text);
 // Whether the character at text is whitespace (ASCII 9..13 and space, and
 // the Unicode space separators, line breaks and BOM).
 bool Utf8_IsWhitespace(const char* text);
-// Case-insensitive comparison: at the first character whose lowered 16-bit
-// forms differ, or at the end of a, a's code point minus b's.
+// Case-insensitive comparison: at the first character whose lowered code
+// points differ, or at the end of a, a's code point minus b's.
 int32_t Utf8_CompareNoCase(const char* a, const char* b);
 // Compares at most n characters (at least one): a's code point minus b's
 // at the first difference or at the n-th character; 0 when both end first.

@@ -438,6 +438,18 @@ void VirtualKeys_Save(IBuffer* buffer) {
   }
 }
 
+bool VirtualKeys_Check(IBuffer* buffer) {
+  int32_t magic = 0, count = 0;
+  if (buffer->ReadBytes(&magic, 1, 4) != 4 || magic != 854) return false;
+  if (buffer->ReadBytes(&count, 1, 4) != 4) return false;
+  if (!g_pVirtualKeys || count < 0 || count > IO_VIRTUAL_KEYS) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    uint8_t record[44];
+    if (buffer->ReadBytes(record, 1, sizeof record) != sizeof record) return false;
+  }
+  return true;
+}
+
 bool VirtualKeys_Load(IBuffer* buffer) {
   int32_t magic = 0, count = 0;
   buffer->ReadBytes(&magic, 1, 4);

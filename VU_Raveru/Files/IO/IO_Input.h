@@ -1,6 +1,7 @@
 // Keyboard and mouse state of the frame, the key map, the on-screen
 // virtual keys, the -record/-playback frame dump and the input recorder.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 constexpr int32_t IO_MOUSE_DEVICES = 10;
@@ -116,12 +117,18 @@ void VirtualKeys_HitTest();
 class IBuffer;
 void VirtualKeys_Save(IBuffer* buffer);
 bool VirtualKeys_Load(IBuffer* buffer);
+// Reads the table as VirtualKeys_Load does and stores nothing; false when
+// it cannot be loaded whole.
+bool VirtualKeys_Check(IBuffer* buffer);
 
 // Input recorder -----------------------------------------------------------------
 constexpr int32_t INPUT_RECORD_MOUSE0 = 1;
 constexpr int32_t INPUT_RECORD_MOUSE_ALL = 2;
 constexpr int32_t INPUT_RECORD_KEYBOARD = 4;
 constexpr int32_t INPUT_RECORD_VERSION = 20833;
+// The largest decompressed recording InputRecorder_Load accepts (256 MB;
+// tests lower it).
+extern size_t g_InputRecordMaxSize;
 void InputRecorder_StartRecording(int32_t flags);
 void InputRecorder_StopAndSave(const char* name);
 void InputRecorder_Load(const char* name);

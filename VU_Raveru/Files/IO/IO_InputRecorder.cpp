@@ -14,6 +14,8 @@
 #include "VU_Raveru/Files/Support/Random.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
+size_t g_InputRecordMaxSize = static_cast<size_t>(256) << 20;
+
 namespace {
 
 struct InputRecorder {
@@ -52,6 +54,7 @@ int32_t DeviceCount(int32_t flags) {
   return (flags & INPUT_RECORD_MOUSE0) ? 1 : 0;
 }
 
+// False for damaged data and for data that inflates past the size limit.
 bool Inflate(const uint8_t* data, size_t size, std::vector<uint8_t>* out) {
   z_stream z = {};
   if (inflateInit(&z) != Z_OK) return false;
@@ -64,10 +67,21 @@ bool Inflate(const uint8_t* data, size_t size, std::vector<uint8_t>* out) {
     z.avail_out = sizeof(chunk);
     rc = inflate(&z, Z_NO_FLUSH);
     if (rc != Z_OK && rc != Z_STREAM_END) break;
-    out->insert(out->end(), chunk, chunk + (sizeof(chunk) - z.avail_out));
+    size_t produced = sizeof(chunk) - z.avail_out;
+    if (produced > g_InputRecordMaxSize - out->size()) {
+      rc = Z_BUF_ERROR;
+      break;
+    }
+    out->insert(out->end(), chunk, chunk + produced);
   } while (rc != Z_STREAM_END && (z.avail_in > 0 || z.avail_out == 0));
   inflateEnd(&z);
   return rc == Z_STREAM_END;
+}
+
+void EndPlayback() {
+  g_pDebugConsole->Output("Ending playback as we have reached the end of the buffer %d\n", (int32_t)g_Recorder.m_playSize);
+  g_Recorder.m_playing = false;
+  IO_QueueSystemEvent("debug_input_playback_stopped", -1);
 }
 
 }  // namespace
@@ -205,9 +219,7 @@ void InputRecorder_PlayFrame() {
                      ((g_Recorder.m_flags & INPUT_RECORD_KEYBOARD) ? (4 + 768 + 3) * 4 : 0);
   if (g_Recorder.m_readPos + 16 >= g_Recorder.m_playSize || g_Recorder.m_readPos + frameSize > g_Recorder.m_playSize ||
       frameSize == 0) {
-    g_pDebugConsole->Output("Ending playback as we have reached the end of the buffer %d\n", (int32_t)g_Recorder.m_playSize);
-    g_Recorder.m_playing = false;
-    IO_QueueSystemEvent("debug_input_playback_stopped", -1);
+    EndPlayback();
     return;
   }
   ++g_Recorder.m_frameCounter;
@@ -231,6 +243,12 @@ void InputRecorder_PlayFrame() {
     g_IO.m_key = (int32_t)Get32();
     g_IO.m_lastChar = Get32();
     int32_t n = (int32_t)Get32();
+    // More characters than the rest of the data holds: the data ends here.
+    size_t left = g_Recorder.m_readPos < g_Recorder.m_playSize ? (g_Recorder.m_playSize - g_Recorder.m_readPos) / 4 : 0;
+    if (n > 0 && static_cast<size_t>(n) > left) {
+      EndPlayback();
+      return;
+    }
     if (n > 0) {
       for (int32_t i = 0; i < n; ++i) {
         uint32_t c = Get32();

@@ -8,11 +8,13 @@
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Function/Function_HighScore.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/IO/IO_Dialogs.h"
 #include "VU_Raveru/Files/IO/IO_Input.h"
 #include "VU_Raveru/Files/IO/IO_RawInput.h"
 #include "VU_Raveru/Files/IO/LoadSave.h"
+#include "VU_Raveru/Files/Run/Run_Frame.h"
 #include "VU_Raveru/Files/Run/Run_MessageBox.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "VU_Raveru/Win32/Window.h"
@@ -153,10 +155,20 @@ void F_ShowQuestionAsync(RValue* r, CInstance*, CInstance*, int, RValue* a) {
   RValue_AssignReal(r, Question_ShowAsync(Dialog_GetCaption(), BuiltinArg_GetString(a, 0)));
   IO_Clear();
 }
+void AddShowErrorMarker() {
+  if (g_RunHooks.AddEventMarker) g_RunHooks.AddEventMarker(1, "Show error");
+}
 void F_ShowError(RValue*, CInstance*, CInstance*, int, RValue* a) {
   const char* text = BuiltinArg_GetString(a, 0);
   (void)BuiltinArg_GetBool(a, 1);
-  Error_ReportText(text);
+  // The marker follows the report, also when the report leaves as an exception.
+  try {
+    Error_ReportText(text);
+  } catch (...) {
+    AddShowErrorMarker();
+    throw;
+  }
+  AddShowErrorMarker();
 }
 void F_ShowInfo(RValue*, CInstance*, CInstance*, int, RValue*) {
   g_pDebugConsole->Output("show_info(str) not supported\n");
@@ -265,6 +277,7 @@ void Interaction_RegisterFunctions() {
   Function_Add("show_error", F_ShowError, 2);
   Function_Add("show_info", F_ShowInfo, 0);
   Function_Add("load_info", F_LoadInfo, 1);
+  HighScore_AddBuiltins();
   Function_Add("get_integer", F_GetInteger, 2);
   Function_Add("get_integer_async", F_GetStringAsync, 2);
   Function_Add("get_string", F_GetString, 2);

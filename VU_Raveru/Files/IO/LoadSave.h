@@ -96,6 +96,8 @@ extern PathAllowEntry* g_pWriteAllowList;
 
 // Pushes a new entry at the front; returns its stored copy.
 const char* PathAllowList_Add(PathAllowEntry** list, const char* path, int32_t directory);
+// Removes every entry of exactly that path.
+void PathAllowList_Remove(PathAllowEntry** list, const char* path);
 // A file entry equals path, or a directory entry is a prefix of it.
 bool PathAllowList_Contains(const PathAllowEntry* list, const char* path);
 // A directory entry is a prefix of path.
@@ -105,6 +107,15 @@ void PathAllowList_FreeAll();
 
 // Relaunch ----------------------------------------------------------------------
 
-// Starts this program again with another game. Not possible here: prints
-// the working directory it would use and the failure; the game goes on.
+// Starts a new runner and ends this one. An empty program path means this
+// program, started in the current directory joined with workingDirectory;
+// the parameters become its arguments (split like a command line, never
+// through a shell). On success this runner shuts down, waits for the new
+// one to take over and exits with 0; on failure it prints the error and
+// returns false (the game goes on).
 bool GameChange_Relaunch(const char* programPath, const char* parameters, const char* workingDirectory);
+// In a runner started by GameChange_Relaunch: takes the hand-over channel
+// from the environment (start-up) ...
+void GameChange_AdoptHandover();
+// ... and tells the old runner, once the first frame is presented.
+void GameChange_SignalTakeover();

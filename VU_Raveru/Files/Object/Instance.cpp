@@ -7,6 +7,7 @@
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
+#include "VU_Raveru/Files/Sprite/Sprite_Collision.h"
 
 XevObjectBase* InstancePrototype_Get();
 
@@ -185,8 +186,10 @@ void CInstance::SetSpriteIndex(int32_t sprite) {
   sprite_index = sprite;
   // The skeleton state belongs to the sprite code; it is dropped here.
   m_pSkeletons[0] = nullptr;
-  // Sprites without a sprite table have no frames.
-  float frames = 0.0f;
+  // The frame is kept while the new sprite has it; a sprite that does not
+  // exist has no frames. The sprite source answers for the sprites it knows.
+  SpriteCollisionInfo info;
+  const float frames = Sprite_GetCollisionInfo(sprite, &info) ? static_cast<float>(info.frameCount) : 0.0f;
   if (floorf(image_index) >= frames) image_index = 0;
   m_instFlags |= INSTFLAG_BBOX_DIRTY;
   m_pendingFrameAdvance = 0;

@@ -11,11 +11,13 @@
 #include "VU_Raveru/Files/Object/Event_Dispatch.h"
 #include "VU_Raveru/Files/Object/Instance.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
+#include "VU_Raveru/Files/Object/Instance_PathState.h"
 #include "VU_Raveru/Files/Object/Object_Table.h"
 #include "VU_Raveru/Files/Room/Room_Layer.h"
 #include "VU_Raveru/Files/Room/Room_Table.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
 #include "VU_Raveru/Files/Run/Run_Room.h"
+#include "VU_Raveru/Files/Variable/Variable_Clone.h"
 #include "VU_Raveru/Platform/VariableMap.h"
 
 bool g_fActiveCacheStale = true;
@@ -274,15 +276,27 @@ void CInstance::CopyStateFrom(const CInstance* source, bool joinLists) {
   if (joinLists && m_pObject) m_pObject->AddInstance(this);
   for (int32_t i = 0; i < 12; ++i) alarm[i] = source->alarm[i];
   if (source->m_pVars && source->m_pVars->m_numUsed > 0) {
-    // Values are copied one level deep: containers are shared.
-    const CVariableMap* map = source->m_pVars;
-    for (int32_t i = 0; i < map->m_curSize; ++i) {
-      const CVariableMap::Element& e = map->m_elements[i];
-      if (e.m_hash == 0 || !e.m_pValue) continue;
-      SetVariable(e.m_key, ARRAY_NO_INDEX, e.m_pValue);
-    }
+    // A fresh map of clones one level deep; methods bound to the source are
+    // bound to this instance.
+    ReleaseVariables(false, nullptr);
+    CloneVariables(this, const_cast<CInstance*>(source), 1);
   }
   m_instFlags = source->m_instFlags;
+  if (const auto* from = static_cast<const CInstancePathState*>(source->m_pPathState)) {
+    // Path and timeline go on in the copy; the path origin stays its own.
+    CInstancePathState* to = Instance_GetPathState(this, true);
+    to->path_index = from->path_index;
+    to->path_position = from->path_position;
+    to->path_speed = from->path_speed;
+    to->path_scale = from->path_scale;
+    to->path_orientation = from->path_orientation;
+    to->path_endaction = from->path_endaction;
+    to->path_positionprevious = from->path_positionprevious;
+    to->timeline_index = from->timeline_index;
+    to->timeline_positionprevious = from->timeline_positionprevious;
+    to->timeline_position = from->timeline_position;
+    to->timeline_speed = from->timeline_speed;
+  }
   m_pCreationCode = source->m_pCreationCode;
   m_pPreCreationCode = source->m_pPreCreationCode;
   layer = source->layer;

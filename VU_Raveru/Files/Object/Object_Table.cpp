@@ -194,16 +194,10 @@ CObject::~CObject() {
   // Instances must not keep a record that goes away.
   for (ObjectInstanceNode* n = m_ownInstances.m_pHead; n; n = n->m_pNext)
     if (n->m_pInstance && n->m_pInstance->m_pObject == this) n->m_pInstance->m_pObject = nullptr;
-  // Handlers this record defined, each once (widened keys share them).
-  std::vector<CEvent*> owned;
-  for (int32_t i = 0; i < m_pEvents->m_curSize; ++i) {
-    CEventTable::Element& e = m_pEvents->m_elements[i];
-    if (e.hash <= 0 || !e.v || e.v->m_ownerObjectIndex != m_index) continue;
-    bool seen = false;
-    for (CEvent* o : owned) seen |= o == e.v;
-    if (!seen) owned.push_back(e.v);
-  }
-  for (CEvent* e : owned) delete e;
+  // Only the handlers this record made: the table also holds inherited
+  // ones, whose records may be gone already.
+  for (CEvent* e : m_ownedEvents) delete e;
+  m_ownedEvents.clear();
   Reset();
   delete m_pChildren;
   delete m_pEvents;
@@ -296,9 +290,19 @@ void CObject::LoadFromRecord(const uint8_t* record, const uint8_t* fileStart, si
       CEvent* handler = new CEvent(nullptr, m_index);
       handler->BindCode(fileStart + eventAt + 4, fileStart, fileSize);
       int64_t key = Event_Key(t, number);
-      if (CEvent** old = m_pEvents->Find(key)) delete *old;  // the later record wins
+      if (CEvent** old = m_pEvents->Find(key)) DeleteOwnedEvent(*old);  // the later record wins
       m_pEvents->Insert(key, handler);
+      m_ownedEvents.push_back(handler);
     }
+  }
+}
+
+void CObject::DeleteOwnedEvent(CEvent* handler) {
+  for (size_t i = 0; i < m_ownedEvents.size(); ++i) {
+    if (m_ownedEvents[i] != handler) continue;
+    m_ownedEvents.erase(m_ownedEvents.begin() + static_cast<std::ptrdiff_t>(i));
+    delete handler;
+    return;
   }
 }
 
@@ -559,9 +563,10 @@ CEvent* Object_AddEvent(CObject* object, int32_t type, int32_t number, CCode* co
   if (!object) return nullptr;
   int64_t key = Event_Key(type, number);
   CEvent** old = object->m_pEvents->Find(key);
-  if (old && *old && (*old)->m_ownerObjectIndex == object->m_index) delete *old;
+  if (old && *old) object->DeleteOwnedEvent(*old);
   auto* handler = new CEvent(code, object->m_index);
   object->m_pEvents->Insert(key, handler);
+  object->m_ownedEvents.push_back(handler);
   return handler;
 }
 

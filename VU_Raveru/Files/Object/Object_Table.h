@@ -110,6 +110,8 @@ class CObject {
   // Fills the record from its OBJT record (version: the data format's).
   void LoadFromRecord(const uint8_t* record, const uint8_t* fileStart, size_t fileSize, int32_t version);
 
+  // Deletes a handler this record made (forgetting it); others stay.
+  void DeleteOwnedEvent(CEvent* handler);
   CEvent* FindEvent(int32_t type, int32_t number);
   bool HasEvent(int32_t type, int32_t number);
   void SetName(const char* text);
@@ -145,6 +147,9 @@ class CObject {
   int32_t m_parentIndex = -1;
   int32_t m_maskIndex = -1;
   int32_t m_index = -1;
+  // The handlers this record made; the event table also holds inherited
+  // and widened ones of other records.
+  std::vector<CEvent*> m_ownedEvents;
 };
 
 // Object count (indices including the internal object).

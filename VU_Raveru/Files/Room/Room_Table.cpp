@@ -15,6 +15,7 @@
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Object/Instance.h"
 #include "VU_Raveru/Files/Room/Room_Names.h"
+#include "VU_Raveru/Files/Run/Run_Room.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
 bool g_fFirstRoomAssigned = false;
@@ -30,10 +31,35 @@ int32_t s_orderCount = 0;
 int32_t s_lastInstanceId = 0;
 int32_t s_lastTileId = 0;
 
-// A text of the file image at an offset (null for 0).
+// A text of the file image at an offset (null for 0 and for a text that
+// does not end inside the file).
 const char* FileText(uint32_t offset) {
-  if (offset == 0 || g_GameCode.m_pFileStart == nullptr || offset >= g_GameCode.m_fileSize) return nullptr;
-  return reinterpret_cast<const char*>(g_GameCode.m_pFileStart + offset);
+  return FileTextAt(g_GameCode.m_pFileStart, g_GameCode.m_fileSize, offset);
+}
+
+// A text offset that is set must name a text of the file.
+bool TextOffsetValid(uint32_t offset) { return offset == 0 || FileText(offset) != nullptr; }
+
+// Gravity is kept as whole numbers: only values an int32 holds convert.
+bool FitsInt32(float value) { return value >= -2147483648.0f && value < 2147483648.0f; }
+
+// A placed-instance record of the file, read byte by byte (records need
+// not be aligned).
+RoomInstanceRecord ReadPlaced(const uint8_t* p) {
+  RoomInstanceRecord r;
+  r.m_x = ReadI32(p);
+  r.m_y = ReadI32(p + 4);
+  r.m_objectIndex = ReadI32(p + 8);
+  r.m_id = ReadI32(p + 12);
+  r.m_creationCode = ReadI32(p + 16);
+  r.m_xscale = ReadF32(p + 20);
+  r.m_yscale = ReadF32(p + 24);
+  r.m_imageSpeed = ReadF32(p + 28);
+  r.m_imageIndex = ReadI32(p + 32);
+  r.m_colour = ReadU32(p + 36);
+  r.m_angle = ReadF32(p + 40);
+  r.m_preCreateCode = ReadI32(p + 44);
+  return r;
 }
 
 // A block of n bytes at an offset of the file image, or null when it does
@@ -104,6 +130,38 @@ const int32_t* Order(int32_t* count) {
   return g_GameHeader.m_pRoomOrder;
 }
 
+// An instance of a placed record: its position, object, codes and image
+// settings; joined to the object's lists when asked.
+CInstance* MakePlacedInstance(const RoomInstanceRecord& r, bool joinObjectLists) {
+  auto* instance = new CInstance(static_cast<float>(r.m_x), static_cast<float>(r.m_y), r.m_id, r.m_objectIndex,
+                                 joinObjectLists);
+  instance->m_pCreationCode = Code_GetEntry(r.m_creationCode);
+  instance->m_pPreCreationCode = Code_GetEntry(r.m_preCreateCode);
+  instance->image_xscale = r.m_xscale;
+  instance->image_yscale = r.m_yscale;
+  instance->image_speed = r.m_imageSpeed;
+  instance->image_index = static_cast<float>(r.m_imageIndex);
+  instance->image_blend = r.m_colour & 0xFFFFFF;
+  instance->image_alpha = static_cast<float>(r.m_colour >> 24) / 255.0f;
+  instance->image_angle = r.m_angle;
+  instance->UpdateDefaultTransformFlag();
+  GC_AddRoot(instance);
+  return instance;
+}
+
+// Whether a kept (persistent) instance carries the id.
+bool IsPersistentId(int32_t id) {
+  for (int32_t i = 0; i < Run_PersistentCount(); ++i)
+    if (const CInstance* kept = Run_PersistentInstance(i); kept && kept->i_id == id) return true;
+  return false;
+}
+
+bool Holds(const CRoom* room, int32_t id) {
+  for (int32_t i = 0; i < room->m_kept.m_count; ++i)
+    if (room->m_kept.m_pItems[i]->i_id == id) return true;
+  return false;
+}
+
 int32_t NewRoomSlot() {
   int32_t index = s_roomCount;
   SizeTable(index + 1);
@@ -160,6 +218,8 @@ void CRoom::ResetToDefaults() {
   m_pCaption = nullptr;
   MemoryManager::Free(m_pCreationCodeText);
   m_pCreationCodeText = nullptr;
+  if (m_fOwnsCode) delete m_pCode;
+  m_fOwnsCode = false;
   m_pCode = nullptr;
   m_physicsWorld = false;
   m_gravityX = m_gravityY = 0;
@@ -182,9 +242,17 @@ void CRoom::AddToCreationOrder(int32_t id) {
   m_pCreationOrder[m_creationCount++] = id;
 }
 
-void CRoom::Load(const uint8_t* record) {
+bool CRoom::Load(const uint8_t* record) {
   ResetToDefaults();
   m_pRecord = record;
+  if (!TextOffsetValid(ReadU32(record)) || !TextOffsetValid(ReadU32(record + 4))) {
+    GameData_ReportCorrupt("ROOM", "room name outside the file");
+    return false;
+  }
+  if (g_GameHeader.m_version >= 6 && (!FitsInt32(ReadF32(record + 80)) || !FitsInt32(ReadF32(record + 84)))) {
+    GameData_ReportCorrupt("ROOM", "room gravity out of range");
+    return false;
+  }
   MemoryManager::Free(m_pName);
   const char* name = FileText(ReadI32(record + 0));
   m_pName = MemStrDup(name ? name : "");
@@ -199,6 +267,7 @@ void CRoom::Load(const uint8_t* record) {
     m_pCreationCodeText = MemStrDup("");
     int32_t code = ReadI32(record + 32);
     m_pCode = code != -1 ? new CCode(code) : nullptr;
+    m_fOwnsCode = m_pCode != nullptr;
   }
 
   uint16_t flags;
@@ -248,12 +317,15 @@ void CRoom::Load(const uint8_t* record) {
   if (placed > 0) {
     m_ppPlaced = static_cast<RoomInstanceRecord**>(MemoryManager::Alloc(
         static_cast<size_t>(placed) * sizeof(RoomInstanceRecord*), kRoomTag, __LINE__, true));
+    m_fOwnsPlaced = true;
     for (int32_t i = 0; i < placed; ++i) {
-      // The image stays loaded and is ours to annotate: the code fields
-      // become runtime code table indices.
-      auto* r = reinterpret_cast<RoomInstanceRecord*>(
-          const_cast<uint8_t*>(FileBlock(ReadI32(words + 4 * i), sizeof(RoomInstanceRecord))));
-      if (!r) continue;
+      const uint8_t* at = FileBlock(ReadI32(words + 4 * i), sizeof(RoomInstanceRecord));
+      if (!at) continue;
+      // The room's own copy, whose code fields become runtime code table
+      // indices.
+      auto* r = static_cast<RoomInstanceRecord*>(
+          MemoryManager::Alloc(sizeof(RoomInstanceRecord), kRoomTag, __LINE__, false));
+      *r = ReadPlaced(at);
       r->m_creationCode = Code_AddEntry(r->m_creationCode, 0);
       r->m_preCreateCode = Code_AddEntry(r->m_preCreateCode, 0);
       m_ppPlaced[m_placedCount++] = r;
@@ -267,6 +339,7 @@ void CRoom::Load(const uint8_t* record) {
     for (int32_t i = 0; i < count; ++i) AddToCreationOrder(ReadI32(words + 4 * i));
   }
   // Layers and sequences (offsets 92 and 96) are read by their own systems.
+  return true;
 }
 
 void CRoom::InitRunTimeRecord() {
@@ -290,7 +363,7 @@ void CRoom::Clear() {
   Layer_FreeRoom(this);
 }
 
-void CRoom::Assign(CRoom* target, const CRoom* source, bool reset) {
+void CRoom::Assign(CRoom* target, const CRoom* source, bool reset, bool withInstances) {
   if (reset) target->ResetToDefaults();
   if (!source || source == target) return;
   MemoryManager::Free(target->m_pCaption);
@@ -342,8 +415,40 @@ void CRoom::Assign(CRoom* target, const CRoom* source, bool reset) {
     }
   }
 
+  // The file's creation order goes with the first room until it was
+  // assigned; after that the order is the order of placement.
   target->FreeCreationOrder();
-  for (int32_t i = 0; i < source->m_creationCount; ++i) target->AddToCreationOrder(source->m_pCreationOrder[i]);
+  const bool sourceFirst = Room_IsFirst(source);
+  if (source->m_creationCount > 0 && !g_fFirstRoomAssigned && sourceFirst)
+    for (int32_t i = 0; i < source->m_creationCount; ++i) target->AddToCreationOrder(source->m_pCreationOrder[i]);
+
+  if (withInstances && source->m_pRecord) {
+    // The placed instances, held by the room (outside the current room's
+    // lists and id map) until it is entered.
+    for (int64_t i = 0; i < source->m_placedCount; ++i) {
+      const RoomInstanceRecord& r = *source->m_ppPlaced[i];
+      if (r.m_objectIndex < 0 || IsPersistentId(r.m_id)) continue;
+      CInstance* instance = MakePlacedInstance(r, false);
+      instance->RemoveFromCollisionTree();
+      target->m_kept.Add(instance);
+      if (g_fFirstRoomAssigned || !sourceFirst) target->AddToCreationOrder(r.m_id);
+    }
+  }
+  if (Room_IsFirst(target)) g_fFirstRoomAssigned = true;
+
+  if (withInstances) {
+    // Copies of what the source holds, each id once.
+    for (int32_t i = 0; i < source->m_kept.m_count; ++i) {
+      const CInstance* held = source->m_kept.m_pItems[i];
+      if (Holds(target, held->i_id)) continue;
+      auto* copy = new CInstance(held->x, held->y, held->i_id, held->i_objectIndex, false);
+      copy->CopyStateFrom(held, false);
+      if (copy->m_instFlags & INSTFLAG_DEACTIVATED) copy->m_instFlags |= INSTFLAG_IN_DEACTIVATED_LIST;
+      copy->RemoveFromCollisionTree();
+      GC_AddRoot(copy);
+      target->m_kept.Add(copy);
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -355,17 +460,25 @@ void Room_Init() {
 }
 
 bool ROOM_Load(const uint8_t* chunk, uint32_t size, const uint8_t* /*fileStart*/) {
-  if (size < 4) return false;
-  int32_t count = ReadI32(chunk);
-  if (count < 0 || static_cast<uint32_t>(count) > (size - 4) / 4) return false;
+  int32_t count = size >= 4 ? ReadI32(chunk) : -1;
+  if (count < 0 || static_cast<uint32_t>(count) > (size - 4) / 4) {
+    GameData_ReportCorrupt("ROOM", "count past the end of the chunk");
+    return false;
+  }
   SizeTable(count);
   for (int32_t i = 0; i < count; ++i) {
     uint32_t offset = static_cast<uint32_t>(ReadI32(chunk + 4 + 4 * i));
     if (offset == 0) continue;
     const uint8_t* record = FileBlock(offset, ROOM_RECORD_SIZE);
-    if (!record) return false;
+    if (!record) {
+      GameData_ReportCorrupt("ROOM", "room record outside the file");
+      return false;
+    }
     auto* room = new CRoom();
-    room->Load(record);
+    if (!room->Load(record)) {
+      DeleteRoom(room);
+      return false;
+    }
     DeleteRoom(s_ppRooms[i]);
     s_ppRooms[i] = room;
     SetName(i, room->m_pName);
@@ -375,10 +488,16 @@ bool ROOM_Load(const uint8_t* chunk, uint32_t size, const uint8_t* /*fileStart*/
 }
 
 namespace {
-// New instance and tile ids continue from the header's counters.
+// New instance and tile ids continue from the header's counters. Every
+// entry of the header's room order must name a room of the file.
 void Room_AfterLoad() {
   Room_SetLastInstanceId(g_GameHeader.m_firstInstanceId);
   Room_SetLastTileId(g_GameHeader.m_firstTileId);
+  for (int32_t i = 0; i < g_GameHeader.m_roomOrderCount; ++i) {
+    if (Room_Exists(g_GameHeader.m_pRoomOrder[i])) continue;
+    GameData_ReportCorrupt("GEN8", "room order names a room the file does not have");
+    return;
+  }
 }
 }  // namespace
 
@@ -500,7 +619,7 @@ int32_t Room_Duplicate(int32_t index) {
   auto* room = new CRoom();
   room->m_pName = MemStrDup(s_ppNames[added]);
   room->m_fRunTimeCopy = true;
-  CRoom::Assign(room, source, false);
+  CRoom::Assign(room, source, false, false);
   s_ppRooms[added] = room;
   return added;
 }
@@ -512,7 +631,7 @@ bool Room_Assign(int32_t index, int32_t source) {
   // current room may still point at it.
   auto* room = new CRoom();
   room->m_pName = MemStrDup(s_ppNames[index]);
-  CRoom::Assign(room, from, false);
+  CRoom::Assign(room, from, false, true);
   s_ppRooms[index] = room;
   return true;
 }
@@ -546,9 +665,11 @@ void Room_AddInstance(CRoom* room, int32_t id, int32_t objectIndex, float x, flo
 }
 
 void Room_SetLastInstanceId(int32_t n) { s_lastInstanceId = n; }
+int32_t Room_GetLastInstanceId() { return s_lastInstanceId; }
 void Room_SetLastTileId(int32_t n) { s_lastTileId = n; }
 int32_t Room_NewInstanceId() { return ++s_lastInstanceId; }
 int32_t Room_NewTileId() { return ++s_lastTileId; }
+int32_t Room_GetLastTileId() { return s_lastTileId; }
 
 // ---------------------------------------------------------------------------
 // Run-time copies
@@ -572,25 +693,28 @@ void Room_Fill(CRoom* room, const CRoom* resource) {
   if (fileOrder)
     for (int32_t i = 0; i < resource->m_creationCount; ++i) room->AddToCreationOrder(resource->m_pCreationOrder[i]);
 
+  // What an assigned room holds comes first (copies: the room keeps its
+  // own for the next entry); an id already in use is not made twice.
+  for (int32_t i = 0; i < resource->m_kept.m_count; ++i) {
+    const CInstance* held = resource->m_kept.m_pItems[i];
+    if (InstanceIdMap_Find(held->i_id)) continue;
+    auto* instance = new CInstance(held->x, held->y, held->i_id, held->i_objectIndex, false);
+    instance->CopyStateFrom(held, true);
+    instance->m_instFlags &= ~INSTFLAG_IN_DEACTIVATED_LIST;
+    GC_AddRoot(instance);
+    if (instance->m_instFlags & INSTFLAG_DEACTIVATED)
+      RoomDeactivated_Add(instance);
+    else
+      RoomList_Add(instance);
+    InstanceIdMap_Add(instance);
+    if (!fileOrder) room->AddToCreationOrder(held->i_id);
+  }
   for (int64_t i = 0; i < resource->m_placedCount; ++i) {
     const RoomInstanceRecord& r = *resource->m_ppPlaced[i];
     if (r.m_objectIndex < 0) continue;
-    // An id already in use is not made twice.
     if (InstanceIdMap_Find(r.m_id)) continue;
-    auto* instance =
-        new CInstance(static_cast<float>(r.m_x), static_cast<float>(r.m_y), r.m_id, r.m_objectIndex, true);
-    instance->m_pCreationCode = Code_GetEntry(r.m_creationCode);
-    instance->m_pPreCreationCode = Code_GetEntry(r.m_preCreateCode);
-    instance->image_xscale = r.m_xscale;
-    instance->image_yscale = r.m_yscale;
-    instance->image_speed = r.m_imageSpeed;
-    instance->image_index = static_cast<float>(r.m_imageIndex);
-    instance->image_blend = r.m_colour & 0xFFFFFF;
-    instance->image_alpha = static_cast<float>(r.m_colour >> 24) / 255.0f;
-    instance->image_angle = r.m_angle;
-    instance->UpdateDefaultTransformFlag();
+    CInstance* instance = MakePlacedInstance(r, true);
     instance->m_instFlags |= INSTFLAG_ACTIVE;
-    GC_AddRoot(instance);
     RoomList_Add(instance);
     InstanceIdMap_Add(instance);
     if (!fileOrder) room->AddToCreationOrder(r.m_id);

@@ -13,7 +13,8 @@ class CInstance;
 struct RoomLayer;
 
 // An instance placed in the room editor: the 48-byte record of the file.
-// Loading replaces both code fields with indices of the runtime code table.
+// Loading copies it and replaces both code fields with indices of the
+// runtime code table.
 struct RoomInstanceRecord {
   int32_t m_x;
   int32_t m_y;
@@ -55,8 +56,9 @@ class CRoom {
   // Settings and views back to their defaults; the creation order, the
   // placed instances and the record are let go.
   void ResetToDefaults();
-  // Reads a ROOM record of the file image.
-  void Load(const uint8_t* record);
+  // Reads a ROOM record of the file image; false after a report when the
+  // record is corrupt.
+  bool Load(const uint8_t* record);
   // A zeroed record of a room made at run time (speed 30, no views or
   // instances) that the room points to.
   void InitRunTimeRecord();
@@ -92,9 +94,11 @@ class CRoom {
   // destroyed nor persistent nor on a UI layer), the room current meanwhile.
   void CleanUpForClear();
 
-  // Target takes the source's settings, views, placed instances and
-  // creation order. A run-time copy owns copies of the placed records.
-  static void Assign(CRoom* target, const CRoom* source, bool reset);
+  // Target takes the source's settings, views and placed instances (a
+  // run-time copy owns copies of the records), and the first room's creation
+  // order until the first room was assigned. withInstances: the target also
+  // holds the placed instances, made, and copies of what the source holds.
+  static void Assign(CRoom* target, const CRoom* source, bool reset, bool withInstances);
 
   char* m_pCaption = nullptr;
   int32_t m_speed = 30;
@@ -124,12 +128,15 @@ class CRoom {
   // Run loop state of a run-time copy.
   int32_t m_index = -1;
   bool m_fCurrent = false;
-  // Instances of a persistent room while another room is current.
+  // Instances of a persistent room while another room is current; in a
+  // room of the table, the instances an assignment made for it.
   InstanceSet m_kept;
   // The placed records are the room's own blocks (not the file's).
   bool m_fOwnsPlaced = false;
 
  private:
+  // The creation code was made for this room (copies share it).
+  bool m_fOwnsCode = false;
   void FreePlaced();
   void FreeCreationOrder();
   uint8_t* m_pOwnedRecord = nullptr;
@@ -189,9 +196,12 @@ void Room_AddInstance(CRoom* room, int32_t id, int32_t objectIndex, float x, flo
 
 // Instance and tile ids: a new one is the counter plus one.
 void Room_SetLastInstanceId(int32_t n);
+// The last instance id handed out.
+int32_t Room_GetLastInstanceId();
 void Room_SetLastTileId(int32_t n);
 int32_t Room_NewInstanceId();
 int32_t Room_NewTileId();
+int32_t Room_GetLastTileId();
 
 // Fills a run-time copy from its room: settings, creation code and the
 // placed instances, made, joined to their objects, the room list and the id

@@ -1,5 +1,7 @@
 #include "VU_Raveru/Files/Run/Run_Frame.h"
 
+#include <climits>
+
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Exception.h"
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
@@ -374,7 +376,8 @@ void Run_Draw() {
   }
   if (g_RunHooks.VideoStep) g_RunHooks.VideoStep();
   Run_ProcessDeferred();
-  ++g_DrawnFrames;
+  // The count stops at its largest value rather than overflowing.
+  if (g_DrawnFrames < INT32_MAX) ++g_DrawnFrames;
 }
 
 void Run_Collect() {

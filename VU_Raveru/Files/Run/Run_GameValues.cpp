@@ -22,6 +22,18 @@ int32_t g_AsyncLoadMap = -1;
 int32_t g_EventDataMap = -1;
 int32_t g_ViewCurrent = 0;
 
+void Run_ResetGameValues() {
+  g_Score = 0;
+  g_Lives = -1;
+  g_Health = 100;
+  g_fShowScore = true;
+  g_fShowLives = false;
+  g_fShowHealth = false;
+  g_fShowScoreSet = false;
+  g_TransitionKind = 0;
+  g_CursorSprite = -1;
+}
+
 void Room_Goto(int32_t index, bool) {
   if (New_Room == ROOM_CHANGE_QUIT || New_Room == ROOM_CHANGE_ABORT) {
     g_pOutputConsole->Output("Unable to change room when exiting the game\n");

@@ -28,6 +28,10 @@ extern int32_t g_EventDataMap;
 // The view being drawn.
 extern int32_t g_ViewCurrent;
 
+// Score, lives, health, their show flags, the transition kind and the
+// cursor sprite back to their start values (game preparation).
+void Run_ResetGameValues();
+
 // Requests a change to a room: refused while the game is ending or
 // restarting; an index without a room is reported.
 void Room_Goto(int32_t index, bool ignored = false);

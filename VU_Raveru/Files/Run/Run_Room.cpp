@@ -7,18 +7,24 @@
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
 #include "VU_Raveru/Files/Code/RValue.h"
+#include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
 #include "VU_Raveru/Files/IO/IO_Input.h"
 #include "VU_Raveru/Files/Object/Event_Context.h"
 #include "VU_Raveru/Files/Object/Instance.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
+#include "VU_Raveru/Files/Room/Room_Layer.h"
 #include "VU_Raveru/Files/Room/Room_Names.h"
 #include "VU_Raveru/Files/Room/Room_Table.h"
 #include "VU_Raveru/Files/Run/Run_Clock.h"
+#include "VU_Raveru/Files/Run/Options.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
+#include "VU_Raveru/Files/Run/Run_GameValues.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
 #include "VU_Raveru/Files/Object/Object_Lists.h"
 #include "VU_Raveru/Files/Run/Run_Thread.h"
+#include "VU_Raveru/Files/Timeline/TimeSource.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
+#include "VU_Raveru/Win32/Window.h"
 
 CRoom* g_pCurrentRoom = nullptr;
 int32_t g_CurrentRoom = -1;
@@ -115,6 +121,9 @@ const RoomInstanceRecord* FindPlaced(const RoomRecord* resource, int32_t id) {
     if (resource->m_ppPlaced[i]->m_id == id) return resource->m_ppPlaced[i];
   return nullptr;
 }
+
+// The options' draw colour, fully opaque.
+void ResetDrawColour() { GR_Draw_Set_Colour(0xFF000000u | (static_cast<uint32_t>(g_DefaultDrawColour) & 0xFFFFFFu)); }
 
 // The native state of one instance given to another.
 void CopyInstanceState(CInstance* dest, const CInstance* src) {
@@ -336,6 +345,7 @@ void EndRoom(bool gameEnding) {
   }
   New_Room = saved;
 
+  VirtualKeys_Clear();
   s_deferred.Clear();
   Run_CollectPersistentInstances();
 
@@ -387,9 +397,11 @@ void SwitchRoom(int32_t index) {
 void Run_KeepPersistentInstance(CInstance* instance) {
   if (s_persistentCount >= s_persistentCapacity) SizePersistent(s_persistentCount + 5);
   s_ppPersistent[s_persistentCount] = instance;
-  // Layers come with the room layers; until then no instance is on one.
+  // The name of its layer, so that the next room can put it on the layer of
+  // that name; a layer made at run time has none worth keeping.
   MemoryManager::Free(s_ppPersistentLayers[s_persistentCount]);
-  s_ppPersistentLayers[s_persistentCount] = nullptr;
+  RoomLayer* layer = Layer_FindById(g_pCurrentRoom, instance->layer);
+  s_ppPersistentLayers[s_persistentCount] = layer && !layer->m_fDynamic ? MemStrDup(layer->m_pName) : nullptr;
   ++s_persistentCount;
 }
 
@@ -397,13 +409,20 @@ void Run_CollectPersistentInstances() {
   SizePersistent(10);
   s_persistentCount = 0;
 
+  // The active list, then the deactivated list, of which only carried-over
+  // instances go.
   InstanceSet room;
   for (CInstance* instance = RoomList_First(); instance; instance = instance->m_pNext) room.Add(instance);
+  const int32_t activeCount = room.m_count;
+  const InstanceSet& deactivated = RoomDeactivated_List();
+  for (int32_t i = 0; i < deactivated.m_count; ++i) room.Add(deactivated.m_pItems[i]);
   for (int32_t i = 0; i < room.m_count; ++i) {
     CInstance* instance = room.m_pItems[i];
+    const bool fromActive = i < activeCount;
     uint32_t flags = instance->m_instFlags;
+    Layer_RemoveInstance(g_pCurrentRoom, instance);
     bool keep;
-    if (flags & INSTFLAG_DEACTIVATED)
+    if (!fromActive || (flags & INSTFLAG_DEACTIVATED))
       keep = (flags & INSTFLAG_COLLISION_SPACE_1) != 0;
     else
       keep = (flags & INSTFLAG_COLLISION_SPACE_1) ||
@@ -411,7 +430,10 @@ void Run_CollectPersistentInstances() {
     if (!keep) continue;
     Run_KeepPersistentInstance(instance);
     // Kept instances leave the room so that its teardown passes them by.
-    RoomList_Remove(instance);
+    if (fromActive)
+      RoomList_Remove(instance);
+    else
+      RoomDeactivated_Remove(instance);
     InstanceIdMap_Remove(instance);
     if (instance->m_pObject) instance->m_pObject->RemoveInstance(instance);
     instance->m_instFlags |= INSTFLAG_NOT_IN_ROOM;
@@ -420,15 +442,30 @@ void Run_CollectPersistentInstances() {
 }
 
 void Run_PlacePersistentInstances() {
+  CRoom* room = g_pCurrentRoom;
   for (int32_t i = 0; i < s_persistentCount; ++i) {
     CInstance* kept = s_ppPersistent[i];
     if (!kept) continue;
+    // The layer of the kept name, made at the instance's depth when the
+    // room has none; no name, no layer.
+    RoomLayer* layer = nullptr;
+    if (const char* name = s_ppPersistentLayers[i]) {
+      layer = Layer_FindByName(room, name);
+      if (!layer) layer = Layer_Create(room, name, kept->depth, LAYER_KIND_INSTANCES, false);
+    }
+    const int32_t layerId = layer ? layer->m_id : -1;
     CInstance* holder = InstanceIdMap_Find(kept->i_id);
     if (holder && holder != kept) {
-      // The room's own instance of that id takes the kept one's state.
+      // The room's own instance of that id takes the kept one's depth and
+      // state.
+      holder->depth = kept->depth;
+      Layer_RemoveInstance(room, holder);
       CopyInstanceState(holder, kept);
-      holder->m_instFlags &= ~(INSTFLAG_ON_LAYER | INSTFLAG_COLLISION_SPACE | INSTFLAG_NOT_IN_ROOM);
+      holder->layer = layerId;
+      holder->m_instFlags &= ~(INSTFLAG_ON_LAYER | INSTFLAG_COLLISION_SPACE);
       holder->m_instFlags |= INSTFLAG_SKIP_CREATION;
+      if (layer) Layer_AddInstance(room, layer, holder, false);
+      holder->m_instFlags &= ~INSTFLAG_NOT_IN_ROOM;
       // The kept instance is left to the collector.
       GC_RemoveRoot(kept);
       s_ppPersistent[i] = nullptr;
@@ -437,8 +474,19 @@ void Run_PlacePersistentInstances() {
     if (!kept->m_pObject) kept->m_pObject = Object_Find(kept->i_objectIndex);
     if (!(kept->m_instFlags & INSTFLAG_DEACTIVATED) && kept->m_pObject) kept->m_pObject->AddInstance(kept);
     kept->m_instFlags |= INSTFLAG_BBOX_DIRTY;
-    RoomList_Add(kept);
-    if (!(kept->m_instFlags & INSTFLAG_COLLISION_SPACE_1)) kept->m_instFlags &= ~INSTFLAG_ON_LAYER;
+    if (kept->m_instFlags & INSTFLAG_COLLISION_SPACE_1) {
+      // Carried over: back to the list it left, layer untouched.
+      if (kept->m_instFlags & INSTFLAG_DEACTIVATED)
+        RoomDeactivated_Add(kept);
+      else
+        RoomList_Add(kept);
+    } else {
+      if (kept->layer != layerId) Layer_RemoveInstance(room, kept);
+      RoomList_Add(kept);
+      kept->m_instFlags &= ~INSTFLAG_ON_LAYER;
+      kept->layer = layerId;
+      if (layer) Layer_AddInstance(room, layer, kept, false);
+    }
     InstanceIdMap_Add(kept);
     kept->m_instFlags &= ~INSTFLAG_NOT_IN_ROOM;
     kept->m_instFlags |= INSTFLAG_SKIP_CREATION;
@@ -470,12 +518,25 @@ void Run_EndGame() {
   Run_FreeRoomCopies();
   g_pCurrentRoom = nullptr;
   if (g_RunHooks.ExtensionFinalize && !g_RunHooks.ExtensionFinalize()) return;
+  // The cursor, sounds, render states and effects join here with their
+  // subsystems.
+  ResetDrawColour();
+  CollisionTrees_Reset();
+  // What the game made under the game time source goes; the source itself
+  // stays for a restarted game.
+  if (TimeSource_Exists(TS_GAME_ROOT)) TimeSource_DestroyTree(TS_GAME_ROOT);
   GC_Collect(4);
 }
 
 void Run_ResetGameState() {
+  ResetDrawColour();
   // Files older than the game-speed field carry 0: the clock keeps its rate.
   if (g_GameHeader.m_gameSpeed > 0) g_GameClock.SetFPS(static_cast<double>(g_GameHeader.m_gameSpeed));
+  Run_ResetGameValues();
+  // The arrow when both the general chunk and the options show the cursor.
+  const uint32_t flags = g_GameHeader.m_windowFlags;
+  Window_ShowCursor(g_fOptionShowCursor && (flags & WINDOW_FLAG_SHOW_CURSOR) != 0);
+  Graphics_SetTextureFiltering((flags & WINDOW_FLAG_INTERPOLATE) != 0);
 }
 
 void Run_SetCurrentRoom(CRoom* room) {
@@ -497,4 +558,10 @@ void Run_FreeRoomCopies() {
 
 CRoom* Run_GetRoomCopy(int32_t index) {
   return index >= 0 && index < s_roomCopyCount ? s_ppRoomCopies[index] : nullptr;
+}
+
+void Run_SetRoomCopy(int32_t index, CRoom* room) {
+  if (index < 0) return;
+  SizeRoomCopies(index + 1);
+  s_ppRoomCopies[index] = room;
 }

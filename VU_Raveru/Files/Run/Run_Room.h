@@ -52,6 +52,9 @@ void Run_SetCurrentRoom(CRoom* room);
 void Run_FreeRoomCopies();
 // The run-time copy of a room index, or null.
 CRoom* Run_GetRoomCopy(int32_t index);
+// Puts a copy into the slot of a room index (the array grows to hold it);
+// a copy that was there is the caller's.
+void Run_SetRoomCopy(int32_t index, CRoom* room);
 
 // Instances awaiting deferred processing: queued by the instance runtime,
 // processed (the room's deferred destroys) after each event pass.

@@ -1,11 +1,13 @@
 #include "VU_Raveru/Files/Run/Runner_Shutdown.h"
 #include "VU_Raveru/Files/Function/Function_File.h"
 
+#include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Exception.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Load.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
+#include "VU_Raveru/Files/Function/Function_DS_Tables.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
 #include "VU_Raveru/Files/IO/IO_Input.h"
@@ -42,6 +44,8 @@ void ShutdownSequence() {
   Display_Shutdown();
   // Backgrounds, tilesets and textures: nothing held by the null device.
   Script_Free();
+  // Creation code of rooms and placed instances.
+  Code_DeleteEntries();
   Variable_BuiltIn_Clear();
   // Fonts, text drawing and file builtins: none built yet. Timelines go
   // with the game data; the time sources (with the callbacks they hold) go
@@ -51,7 +55,10 @@ void ShutdownSequence() {
   // Clipboard and the profiler keep nothing.
   Audio_Quit();
   if (Window_Exists()) DestroyMainWindow();
-  // Buffers and data structures: freed with the collector's objects.
+  // Buffers: freed with the collector's objects. Data structures live in
+  // their own tables: every one goes, so none survives into a relaunched
+  // game.
+  DsTables_FreeAll();
   GC_Shutdown();
   GC_CollectFull();
   Object_ResetTable();

@@ -3,6 +3,9 @@
 #pragma once
 #include <cstdint>
 
+// The value of a hexadecimal digit (either case), or -1.
+int32_t HexValue(char c);
+
 class ByteStream {
  public:
   // Not borrowed, position 0, a zero-filled block of size bytes (none for 0).
@@ -50,6 +53,7 @@ class ByteStream {
 };
 
 // Reads a 32-bit length L and inflates the L zlib bytes that follow (the
-// whole stream for L = 0) into a new stream at position 0; null when the
-// inflation fails. The caller owns the result.
+// whole stream for L = 0) into a new stream at position 0 whose size is the
+// inflated length; null when the inflation fails. The caller owns the
+// result.
 ByteStream* ZDecompressStream(ByteStream* input);

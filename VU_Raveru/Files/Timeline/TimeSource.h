@@ -21,6 +21,8 @@ enum TimeSourceKind : int32_t {
 };
 enum TimeSourceState : int32_t { TS_STATE_INITIAL = 0, TS_STATE_ACTIVE = 1, TS_STATE_PAUSED = 2, TS_STATE_STOPPED = 3 };
 enum TimeSourceUnits : int32_t { TS_UNITS_SECONDS = 0, TS_UNITS_FRAMES = 1 };
+// Index of the game time source (the root advanced by delta_time).
+constexpr int32_t TS_GAME_ROOT = 1;
 
 class CTimeSource {
  public:

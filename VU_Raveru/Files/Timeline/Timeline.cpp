@@ -177,9 +177,9 @@ bool TimeLine_Load(const uint8_t* chunk, uint32_t size, const uint8_t* fileStart
     CTimeLine* timeline = new CTimeLine();
     timeline->LoadFromRecord(fileStart + at, fileStart, fileSize);
     Table()[i] = timeline;
-    uint32_t name = ReadU32(fileStart + at);
-    if (name != 0 && name < fileSize)
-      TimeLine_NameSet(static_cast<int32_t>(i), reinterpret_cast<const char*>(fileStart + name), false);
+    // A name counts only when it ends inside the file.
+    if (const char* name = FileTextAt(fileStart, fileSize, ReadU32(fileStart + at)))
+      TimeLine_NameSet(static_cast<int32_t>(i), name, false);
   }
   return true;
 }

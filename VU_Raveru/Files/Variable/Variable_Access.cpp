@@ -497,6 +497,25 @@ void Globals_Save(IBuffer* buffer) {
   }
 }
 
+bool Globals_Check(IBuffer* buffer) {
+  int32_t version = 0;
+  if (!ReadS32(buffer, &version) || version != SAVE_FORMAT_VERSION) return false;
+  int32_t numFlags = 0;
+  if (!ReadS32(buffer, &numFlags) || numFlags < 0 || numFlags > Buffer_BytesLeft(buffer) / 4) return false;
+  for (int32_t i = 0; i < numFlags; ++i) {
+    int32_t flag = 0;
+    if (!ReadS32(buffer, &flag)) return false;
+  }
+  // Each variable takes its id and at least the kind of its value.
+  int32_t count = 0;
+  if (!ReadS32(buffer, &count) || count < 0 || count > Buffer_BytesLeft(buffer) / 8) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t id = 0;
+    if (!ReadS32(buffer, &id) || id < 0 || !RValue_SkipInBuffer(buffer)) return false;
+  }
+  return true;
+}
+
 bool Globals_Load(IBuffer* buffer, bool force) {
   int32_t version = 0;
   if (!ReadS32(buffer, &version) || version != SAVE_FORMAT_VERSION) {

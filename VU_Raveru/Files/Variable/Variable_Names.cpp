@@ -9,10 +9,22 @@
 
 // Names are copied once and never freed: the array and the map share the
 // copies, and a name handed out stays valid for the life of the process.
+// A name is copied once per process, however often the tables are made
+// again (every load), so reloading a game takes no new memory for names.
 namespace {
 const char* const kNamesTag = "VU_Raveru\\Files\\Variable\\Variable_Names";
 
 typedef CHashMap<const char*, int32_t, CHashMapStringHash> NameMap;
+typedef CHashMap<const char*, const char*, CHashMapStringHash> CopyMap;
+
+// The process's one copy of a name.
+const char* NameCopy(const char* name) {
+  static CopyMap* copies = new CopyMap(8);
+  if (const char** copy = copies->Find(name)) return *copy;
+  char* copy = String_Duplicate(name);
+  copies->Insert(copy, copy);
+  return copy;
+}
 
 char** s_pNames = nullptr;  // by id - 100000; entries may be null
 int32_t s_count = 0;        // one past the highest index in use
@@ -36,7 +48,7 @@ void Reserve(int32_t needed) {
 }
 
 int32_t AddUser(const char* name) {
-  char* copy = String_Duplicate(name);
+  char* copy = const_cast<char*>(NameCopy(name));
   int32_t index = s_count;
   Reserve(index + 1);
   s_pNames[index] = copy;
@@ -64,6 +76,9 @@ void Variable_Tables_Reset(int32_t, int32_t, int32_t instanceNameCapacity) {
   }
   delete s_pMap;
   s_pMap = new NameMap(8);
+  // The game's table exists from here on: runtime errors become script
+  // exceptions.
+  s_fLoaded = true;
 }
 
 int32_t Variable_FindOrAddUser(const char* name) {
@@ -113,9 +128,8 @@ void Variable_AddUserName(const char* name, int32_t id) {
     for (int32_t i = 0; i < map->m_curSize; ++i)
       if (map->m_elements[i].hash > 0 && &map->m_elements[i].v == existing) key = map->m_elements[i].k;
   } else {
-    char* copy = String_Duplicate(name);
-    map->Insert(copy, id);
-    key = copy;
+    key = NameCopy(name);
+    map->Insert(key, id);
   }
   // Keep the array in step so that new ids never reuse this one.
   int32_t index = id - VARIABLE_USER_BASE;
@@ -143,4 +157,7 @@ const char* Variable_GetName(int32_t id) { return Variable_GetName(0, id); }
 bool Variable_NamesLoaded() { return s_fLoaded; }
 void Variable_SetNamesLoaded(bool loaded) { s_fLoaded = loaded; }
 
-void Variable_ResetNames() { Variable_Tables_Reset(0, 0, 0); }
+void Variable_ResetNames() {
+  Variable_Tables_Reset(0, 0, 0);
+  s_fLoaded = false;
+}

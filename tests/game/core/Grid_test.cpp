@@ -29,7 +29,7 @@ class GridTest : public GameCodeTest {
       V columns;
       for (int gx = 0; gx < 15; ++gx) {
         V column = Zeros(13);
-        RValue_ArraySet(&columns.v, &column.v, nullptr, gx);
+        RValue_ArraySet(Raw(columns), Raw(column), nullptr, gx);
       }
       SetGlobal(layer, columns);
     }

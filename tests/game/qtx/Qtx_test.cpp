@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "VU_Raveru/Files/Code/Code_Error.h"
+#include "VU_Raveru/Files/Code/Code_Exception.h"
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn.h"
 #include "game/qtx/Script.h"
@@ -80,9 +81,10 @@ TEST_F(QtxTest, DirectCallsPushTheirOwnRecordsAndMissingArgumentsAreUndefined) {
   EXPECT_EQ(Seen()[1], "qtx_Script_test_outer");
   EXPECT_EQ(g_pStackTrace, nullptr);  // every record popped
   // Called without its argument, the inner script reads undefined and the
-  // arithmetic reports it.
-  Script("test_inner");
+  // arithmetic's report is thrown to the caller (the game is loaded).
+  EXPECT_THROW(Script("test_inner"), XevQTXException);
   EXPECT_FALSE(Reports().empty());
+  EXPECT_EQ(g_pStackTrace, nullptr);  // unwinding popped the record
 }
 
 TEST_F(QtxTest, GlobalArraysCopyOnWriteAndReportReadsOutside) {
@@ -94,23 +96,23 @@ TEST_F(QtxTest, GlobalArraysCopyOnWriteAndReportReadsOutside) {
   g_pCurrentSelf = maker;
   V column = Zeros(3);
   V grid;
-  RValue_ArraySet(&grid.v, &column.v, maker, 0);
-  RValue_ArraySet(&grid.v, &column.v, maker, 1);
+  RValue_ArraySet(Raw(grid), Raw(column), maker, 0);
+  RValue_ArraySet(Raw(grid), Raw(column), maker, 1);
   g_pCurrentSelf = nullptr;
   SetGlobal("test_grid", grid);
   EXPECT_EQ(Script("test_grid_write", {V(5.0)}, writer).Num(), 5);
   // The array shared with test_copy was copied before the write.
   V copy = Global("test_copy");
-  RValue* inner = RValue_ArrayElementOrNull(&copy.v, 1);
+  RValue* inner = RValue_ArrayElementOrNull(Raw(copy), 1);
   ASSERT_NE(inner, nullptr);
-  EXPECT_EQ(At(V(*inner), 2), 0);
+  EXPECT_EQ(At(Of(*inner), 2), 0);
   EXPECT_TRUE(Reports().empty());
 
-  Script("test_read_outside");
+  EXPECT_THROW(Script("test_read_outside"), XevQTXException);
   ASSERT_EQ(Reports().size(), 1u);
   EXPECT_EQ(Reports()[0], "index out of bounds request 9 maximum size is 3");
   Reports().clear();
-  Script("test_read_unset");
+  EXPECT_THROW(Script("test_read_unset"), XevQTXException);
   ASSERT_EQ(Reports().size(), 1u);
   EXPECT_NE(Reports()[0].find("global variable name 'test_never_set'"), std::string::npos);
 }
@@ -121,9 +123,9 @@ TEST_F(QtxTest, WithVisitsItsTargetAndGivesSelfBack) {
   XevObjectBase* caller = NewStruct();
   GC_AddRoot(caller);
   V t;
-  RValue_InitObject(&t.v, target);
+  RValue_InitObject(Raw(t), target);
   V back = Script("test_with", {t}, caller);
-  EXPECT_EQ(back.v.pObj, caller);
+  EXPECT_EQ(Raw(back)->pObj, caller);
   RValue* mark = target->FindOwnVariable(Variable_Find("test_mark"));
   ASSERT_NE(mark, nullptr);
   EXPECT_EQ(mark->pObj, target);
@@ -142,7 +144,7 @@ TEST_F(QtxTest, BuiltinVariablesReadAndRefuseReadOnlyWrites) {
   EXPECT_EQ(fps.Id(), Variable_BuiltIn_Find("fps"));  // resolved at link-up
   EXPECT_EQ(Script("test_builtin_read").Kind(), VALUE_REAL);
   EXPECT_TRUE(Reports().empty());
-  Script("test_builtin_write");
+  EXPECT_THROW(Script("test_builtin_write"), XevQTXException);
   ASSERT_EQ(Reports().size(), 1u);
   EXPECT_EQ(Reports()[0], "unable to set built in variable fps\n");
 }

@@ -7,13 +7,14 @@
 
 namespace {
 
-std::vector<uint8_t> DemoFile(int32_t formSizeDelta = 0) {
+std::vector<uint8_t> DemoFile(int32_t formSizeDelta = 0, datafile::FileLayout* layout = nullptr) {
   datafile::DataFileWriter w;
   datafile::DemoGame_Describe(w);
   w.AddFunction("show_debug_message");
   w.AddFeature("feature");
   w.SetFormSizeDelta(formSizeDelta);
-  return w.Build();
+  datafile::FileLayout unused;
+  return w.Build(layout ? *layout : unused);
 }
 
 bool ParseBytes(const std::vector<uint8_t>& f, std::string& error) {
@@ -34,19 +35,24 @@ TEST(DataDumpTest, FormSizeMismatchIsRefused) {
 }
 
 TEST(DataDumpTest, EveryTruncationFailsCleanly) {
-  const std::vector<uint8_t> full = DemoFile();
+  datafile::FileLayout layout;
+  const std::vector<uint8_t> full = DemoFile(0, &layout);
   for (size_t n = 0; n < full.size(); ++n) {
     std::vector<uint8_t> cut(full.begin(), full.begin() + n);
     std::string error;
     EXPECT_FALSE(ParseBytes(cut, error)) << n;
     EXPECT_FALSE(error.empty()) << n;
   }
-  // A FORM size patched to the cut size: the chunk walk finds the cut.
+  // A FORM size patched to the cut size: the chunk walk finds the cut in
+  // the last chunk.
+  const uint32_t lastId = layout.chunks.back().id;
+  const std::string last{static_cast<char>(lastId), static_cast<char>(lastId >> 8), static_cast<char>(lastId >> 16),
+                         static_cast<char>(lastId >> 24)};
   std::vector<uint8_t> cut(full.begin(), full.end() - 10);
   datafile::StoreU32(cut.data() + 4, static_cast<uint32_t>(cut.size() - 8));
   std::string error;
   EXPECT_FALSE(ParseBytes(cut, error));
-  EXPECT_NE(error.find("STRG"), std::string::npos) << error;
+  EXPECT_NE(error.find(last), std::string::npos) << error;
 }
 
 TEST(DataDumpTest, CorruptFieldsNeverReadOutsideTheFile) {

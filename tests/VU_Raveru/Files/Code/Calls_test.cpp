@@ -14,6 +14,7 @@
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Object/Instance.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
+#include "VU_Raveru/Files/Function/Function_Language.h"
 #include "support/Runtime.h"
 #include "support/Values.h"
 
@@ -77,7 +78,7 @@ class CallsTest : public RuntimeTest {
     g_fMethodCallOtherIsSelf = true;
     Function_Add("echo", Echo, 2);
     Function_Add("second", Echo, -1);
-    Method_AddBuiltins();
+    Language_AddBuiltins();
     g_seen = Seen();
     m_self = NewStruct();
     m_other = NewStruct();

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "VU_Raveru/Files/Code/Code_Exception.h"
 #include "VU_Raveru/Files/Code/Code_Link.h"
 #include "VU_Raveru/Files/Code/Code_LinkUp.h"
 #include "VU_Raveru/Files/Code/Code_Load.h"
@@ -98,6 +99,18 @@ class CodeLoadTest : public RuntimeTest {
     init.Exit();
     w.AddGlobalScript(static_cast<int32_t>(w.AddCode("qtx_GlobalScript_init", init)));
     w.AddFeature("login");
+  }
+
+  // Once a walk has made the variable table, its reports are thrown as
+  // script exceptions (start-up takes them to the unhandled-error path);
+  // here such a report counts as the walk's failure.
+  template <typename Walk>
+  static bool Walked(Walk walk) {
+    try {
+      return walk();
+    } catch (XevQTXException&) {
+      return false;
+    }
   }
 
   static bool LoadBoth(std::vector<uint8_t>& bytes) {
@@ -201,6 +214,7 @@ TEST_F(CodeLoadTest, UnknownChunksFailTheLoadButTheWalkGoesOn) {
 
 TEST_F(CodeLoadTest, HeaderIdsOtherThanGen8AreReadFirstAndUnknownSecond) {
   for (const char* id : {"GEN7", "GENL"}) {
+    Function_Free();  // as at shutdown: each load registers the families afresh
     datafile::DataFileWriter w;
     Describe(w);
     w.General().id = ChunkId(id);
@@ -262,6 +276,7 @@ struct Damage {
   const char* name;
   void (*apply)(std::vector<uint8_t>& bytes, const datafile::FileLayout& layout);
   bool firstWalk;  // the damage shows in the first walk (else the second)
+  const char* what = nullptr;  // when set, the report names it
 };
 
 const datafile::FileLayout::Placed* Chunk(const datafile::FileLayout& layout, const char* id) {
@@ -327,6 +342,66 @@ const Damage kDamages[] = {
     {"function use at the file start",
      [](std::vector<uint8_t>& b, const datafile::FileLayout& l) { PutU32(b, Chunk(l, "FUNC")->dataOffset + 4 + 8, 0); },
      false},
+    // A code record's name outside the file (read by the interpreter's
+    // code entries and printed by error reports), and its code.
+    {"code name offset past the end",
+     [](std::vector<uint8_t>& b, const datafile::FileLayout& l) { PutU32(b, l.codeRecord[0], 0x00FFFFF0u); },
+     true, "code name outside the file"},
+    {"code name offset near 4 GB",
+     [](std::vector<uint8_t>& b, const datafile::FileLayout& l) { PutU32(b, l.codeRecord[0], 0xFFFFFFF0u); },
+     true, "code name outside the file"},
+    {"code name without its terminator",
+     [](std::vector<uint8_t>& b, const datafile::FileLayout& l) {
+       // Three letters at the end of the last chunk, the name's offset
+       // pointing at them.
+       const auto& last = l.chunks.back();
+       PutU32(b, last.headerOffset + 4, last.size + 3);
+       b.insert(b.end(), {'x', 'y', 'z'});
+       SetFormSize(b);
+       PutU32(b, l.codeRecord[0], static_cast<uint32_t>(b.size()) - 3);
+     },
+     true, "code name outside the file"},
+    {"code record outside the file",
+     [](std::vector<uint8_t>& b, const datafile::FileLayout& l) {
+       PutU32(b, Chunk(l, "CODE")->dataOffset + 4, static_cast<uint32_t>(b.size()) - 8);
+     },
+     true, "code record outside the file"},
+    {"code runs past the end",
+     [](std::vector<uint8_t>& b, const datafile::FileLayout& l) { PutU32(b, l.codeRecord[0] + 4, 0x7FFFFFF0u); },
+     true, "code runs past the end of the file"},
+    {"window size of INT_MIN",
+     [](std::vector<uint8_t>& b, const datafile::FileLayout& l) {
+       PutU32(b, Chunk(l, "GEN8")->dataOffset + 60, 0x80000000u);
+       PutU32(b, Chunk(l, "GEN8")->dataOffset + 64, 0x80000000u);
+     },
+     true, "window size out of range"},
+    {"window width past any screen",
+     [](std::vector<uint8_t>& b, const datafile::FileLayout& l) {
+       PutU32(b, Chunk(l, "GEN8")->dataOffset + 60, 0x08000280u);
+     },
+     true, "window size out of range"},
+    {"game speed NaN",
+     [](std::vector<uint8_t>& b, const datafile::FileLayout& l) {
+       // Three room indices, then five u64 before the speed.
+       PutU32(b, Chunk(l, "GEN8")->dataOffset + 132 + 3 * 4 + 40, 0x7FC00000u);
+     },
+     false, "game speed out of range"},
+    {"game speed of 1e30",
+     [](std::vector<uint8_t>& b, const datafile::FileLayout& l) {
+       PutU32(b, Chunk(l, "GEN8")->dataOffset + 132 + 3 * 4 + 40, 0x7149F2CAu);
+     },
+     false, "game speed out of range"},
+    // A script record's name outside the file.
+    {"script name offset past the end",
+     [](std::vector<uint8_t>& b, const datafile::FileLayout& l) {
+       PutU32(b, U32At(b, Chunk(l, "SCPT")->dataOffset + 4), 0x00FFFFF0u);
+     },
+     false, "chunk SCPT is corrupt (script name outside the file)"},
+    {"script name offset near 4 GB",
+     [](std::vector<uint8_t>& b, const datafile::FileLayout& l) {
+       PutU32(b, U32At(b, Chunk(l, "SCPT")->dataOffset + 4), 0xFFFFFFF0u);
+     },
+     false, "chunk SCPT is corrupt (script name outside the file)"},
     {"global script count past the chunk",
      [](std::vector<uint8_t>& b, const datafile::FileLayout& l) { PutU32(b, Chunk(l, "GLOB")->dataOffset, 77u); },
      false},
@@ -340,6 +415,7 @@ const Damage kDamages[] = {
 TEST_F(CodeLoadTest, DamagedFilesEndWithAnErrorNotACrash) {
   for (const Damage& damage : kDamages) {
     SCOPED_TRACE(damage.name);
+    Function_Free();  // as at shutdown: each load registers the families afresh
     datafile::DataFileWriter w;
     Describe(w);
     datafile::FileLayout layout;
@@ -348,8 +424,8 @@ TEST_F(CodeLoadTest, DamagedFilesEndWithAnErrorNotACrash) {
     std::vector<uint8_t> exact(bytes);
     exact.shrink_to_fit();
     Reports().clear();
-    bool first = Code_Load(exact.data(), exact.size());
-    bool second = Wad_ProcessChunks(exact.data(), exact.size());
+    bool first = Walked([&] { return Code_Load(exact.data(), exact.size()); });
+    bool second = Walked([&] { return Wad_ProcessChunks(exact.data(), exact.size()); });
     if (damage.firstWalk) {
       EXPECT_FALSE(first);
     } else {
@@ -358,6 +434,7 @@ TEST_F(CodeLoadTest, DamagedFilesEndWithAnErrorNotACrash) {
     }
     ASSERT_FALSE(Reports().empty());
     EXPECT_EQ(Reports().back().rfind("Error attempting to load wad file", 0), 0u) << Reports().back();
+    if (damage.what) EXPECT_NE(Reports().back().find(damage.what), std::string::npos) << Reports().back();
   }
 }
 
@@ -384,9 +461,44 @@ TEST_F(CodeLoadTest, AnUnknownFunctionNameEndsTheProcess) {
   EXPECT_EXIT(
       {
         Error_SetReportHook([](const char* m) { fputs(m, stderr); });
-        LoadBoth(bytes);
+        try {
+          LoadBoth(bytes);
+        } catch (XevQTXException& e) {
+          Error_UnhandledException(XevQTXException::GetValue(&e));  // as start-up does
+        }
       }, ::testing::ExitedWithCode(1),
               "Error on load\nUnable to find function no_such_builtin_anywhere");
+}
+
+// The room order sits where the header's version puts it; the offsets are
+// those of the chunk layout, written here by hand.
+TEST_F(CodeLoadTest, RoomOrderIsReadAtTheOffsetOfEveryHeaderVersion) {
+  const struct {
+    uint8_t version;
+    uint32_t countAt;
+  } cases[] = {{6, 44},   {7, 44},   {8, 100},  {9, 100},  {10, 104}, {11, 112},
+               {12, 120}, {13, 124}, {14, 128}, {15, 128}, {16, 128}, {17, 128}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.version));
+    Function_Free();  // as at shutdown: each load registers the families afresh
+    GameFileBuilder b;
+    b.AddU32(ChunkId("GEN8"));
+    const uint32_t sizeAt = b.AddU32(0);
+    const uint32_t gen = b.Here();
+    b.bytes.resize(gen + 200, 0);
+    b.bytes[gen + 1] = c.version;
+    b.PutU32(gen + c.countAt, 3);
+    b.PutU32(gen + c.countAt + 4, 4);
+    b.PutU32(gen + c.countAt + 8, 6);
+    b.PutU32(gen + c.countAt + 12, 8);
+    b.PutU32(sizeAt, 200);
+    b.PutU32(4, static_cast<uint32_t>(b.bytes.size() - 8));
+    ASSERT_TRUE(LoadBoth(b.bytes));
+    ASSERT_EQ(g_GameHeader.m_roomOrderCount, 3);
+    EXPECT_EQ(g_GameHeader.m_pRoomOrder[0], 4);
+    EXPECT_EQ(g_GameHeader.m_pRoomOrder[1], 6);
+    EXPECT_EQ(g_GameHeader.m_pRoomOrder[2], 8);
+  }
 }
 
 // Version 14 bytecode is rewritten to the current opcodes once.
@@ -406,7 +518,8 @@ TEST_F(CodeLoadTest, OldBytecodeIsTranslatedOnce) {
   uint32_t dataStart = b.Here();
   uint32_t record = b.AddOldCode("old", {0x12000000u,                  // old comparison kind 2
                                          0x4F020000u, 7,              // old push.i with an int operand
-                                         0x9F000000u});               // old opcode 0x1F (top bits 100)
+                                         0x9F000000u,                 // old opcode 0x1F (top bits 100)
+                                         0x33000000u});               // old comparison with top bits 001
   b.PutU32(dataSizeAt, b.Here() - dataStart);
   b.AddU32(ChunkId("CODE"));
   b.AddU32(8);
@@ -420,6 +533,8 @@ TEST_F(CodeLoadTest, OldBytecodeIsTranslatedOnce) {
   EXPECT_EQ(U32At(b.bytes, code + 4), 0x40020000u | (19u << 24));  // 0x0F becomes 19, bit 30 stays
   EXPECT_EQ(U32At(b.bytes, code + 8), 7u);                          // the operand is not touched
   EXPECT_EQ(U32At(b.bytes, code + 12), 0x80000000u | (31u << 24));
+  // The kind is the whole byte less 0x10 (0x23), not its low five bits less 0x10.
+  EXPECT_EQ(U32At(b.bytes, code + 16), 0x20000000u | (21u << 24) | (0x23u << 8));
   ASSERT_TRUE(Wad_ProcessChunks(b.bytes.data(), b.bytes.size()));
   EXPECT_EQ(U32At(b.bytes, code), (21u << 24) | (2u << 8));
 }

@@ -318,6 +318,37 @@ TEST_F(ScriptTest, CodeEntryFromTheCodeChunk) {
   EXPECT_EQ(outside.m_pVM, nullptr);
 }
 
+// Name offsets outside the file, or names whose end is not inside it:
+// code entries have no name, and the script chunk is refused with the
+// loader's report.
+TEST_F(ScriptTest, NamesThatDoNotEndInsideTheFileAreNotTaken) {
+  g_fCompiledCode = false;
+  for (uint32_t nameAt : {0x00FFFFF0u, 0xFFFFFFF0u, 0u /* the last byte, unterminated */}) {
+    SCOPED_TRACE(nameAt);
+    GameFileBuilder file;
+    uint32_t code = file.AddCode("qtx_Script_s", {0x01000000}, 0, 0, 0);
+    uint32_t script = file.AddScript("qtx_Script_s", 0);
+    uint32_t offsets = file.AddOffsets({code});
+    uint32_t chunk = file.AddSCPT({script});
+    file.bytes.push_back('x');
+    if (nameAt == 0) nameAt = file.Here() - 1;
+    file.PutU32(code, nameAt);
+    file.PutU32(script, nameAt);
+    UseCode(file, offsets, 1);
+
+    CCode entry(0);
+    EXPECT_EQ(entry.m_pName, nullptr);
+    EXPECT_NE(entry.m_pVM, nullptr);  // the code itself is fine
+
+    Reports().clear();
+    EXPECT_FALSE(SCPT_Load(file.At(chunk), 8, file.Start()));
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0], "Error attempting to load wad file: chunk SCPT is corrupt (script name outside the file)\n");
+    EXPECT_EQ(Script_GetCount(), 0);
+    Script_Init();
+  }
+}
+
 TEST_F(ScriptTest, CodeThatRunsPastTheFileIsNotTaken) {
   g_fCompiledCode = false;
   GameFileBuilder file;
@@ -435,6 +466,7 @@ TEST_F(ScriptTest, DispatchTablesChooseDirectFormsAndAreShared) {
 
   VMBuffer* first = new VMBuffer;
   first->m_pCode = const_cast<uint8_t*>(file.At(at));
+  first->m_fCodeInFile = true;
   first->m_size = static_cast<int32_t>(words.size() * 4);
   first->Prepare();
   EXPECT_EQ(VMBuffer_CountInstructions(first), 8);
@@ -448,6 +480,7 @@ TEST_F(ScriptTest, DispatchTablesChooseDirectFormsAndAreShared) {
   // them usable after the first buffer is gone.
   VMBuffer* second = new VMBuffer;
   second->m_pCode = first->m_pCode;
+  second->m_fCodeInFile = true;
   second->m_size = first->m_size;
   second->Prepare();
   EXPECT_EQ(second->m_pHandlers, first->m_pHandlers);
@@ -456,6 +489,7 @@ TEST_F(ScriptTest, DispatchTablesChooseDirectFormsAndAreShared) {
   EXPECT_EQ(second->m_pPositions[14], 7);
   VMBuffer third;
   third.m_pCode = second->m_pCode;
+  third.m_fCodeInFile = true;
   third.m_size = second->m_size;
   third.Prepare();
   EXPECT_EQ(third.m_pHandlers, second->m_pHandlers);

@@ -327,7 +327,8 @@ TEST_F(GCScheduleTest, TheBuiltinsReachTheSettings) {
 
   arg = testvalues::Real(-750);
   call("gc_target_frame_time", &arg, 1, &result);
-  call("gc_get_target_frame_time", nullptr, 0, &result);
+  // Registered with one argument, which the body does not read.
+  call("gc_get_target_frame_time", &arg, 1, &result);
   EXPECT_EQ(RValue_Kind(&result), static_cast<uint32_t>(VALUE_INT64));
   EXPECT_EQ(result->v64, -750);
 

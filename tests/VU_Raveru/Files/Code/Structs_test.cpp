@@ -16,6 +16,7 @@
 #include "VU_Raveru/Files/Object/Instance.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
+#include "VU_Raveru/Files/Function/Function_Language.h"
 #include "support/Runtime.h"
 #include "support/Values.h"
 
@@ -95,7 +96,7 @@ class StructsTest : public RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    Method_AddBuiltins();
+    Language_AddBuiltins();
     Object_AddBuiltins();
     g_PendingConstructions = 0;
     g_childRuns = 0;

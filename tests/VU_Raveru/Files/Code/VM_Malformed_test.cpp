@@ -46,11 +46,15 @@ class VMMalformedTest : public VMTest {
     return selves;
   }
 
-  // Runs script n where its fatal error ends the process with the report
-  // on the error stream.
+  // Runs script n with its reports on the error stream; a fatal report ends
+  // the process or comes back as a thrown runtime error, which ends it here.
   void RunReporting(int32_t n, std::vector<RValue> args = {}) {
     Error_SetReportHook([](const char* m) { fputs(m, stderr); });
-    Run(n, std::move(args));
+    try {
+      Run(n, std::move(args));
+    } catch (XevQTXException&) {
+      exit(-1);
+    }
   }
 
   // Runs script n's code straight (Script_Run turns a run that reported an
@@ -271,10 +275,10 @@ TEST_F(VMMalformedTest, StackTargetsFromComputedScopesAreRefused) {
       {"computed_scope", false, "Variable scope -9 without its target on the stack"},
       {"computed_with_target", true, "with target -9 without its value on the stack"},
   };
+  datafile::DataFileWriter w;
+  uint32_t field = w.AddVariable("field", -1);
+  int32_t argument0 = VMTest::Argument0();
   for (const ScopeCase& c : cases) {
-    datafile::DataFileWriter w;
-    uint32_t field = w.AddVariable("field", -1);
-    int32_t argument0 = VMTest::Argument0();
     Add(w, c.name, [&](Bytecode& b, auto&) {
       b.PushRef(argument0, kArgumentScope);
       b.Conv(5, 2);  // the scope: argument0, -9 at run time
@@ -288,12 +292,14 @@ TEST_F(VMMalformedTest, StackTargetsFromComputedScopesAreRefused) {
         b.Ret(5);
       }
     }, 1);
-    ASSERT_TRUE(Load(w));
+  }
+  ASSERT_TRUE(Load(w));
+  for (int32_t n = 0; n < 2; ++n) {
     // Any other scope is an ordinary reference.
     g_fErrorsSuppressed = true;
-    Run(0, {Real(-4)});
+    Run(n, {Real(-4)});
     g_fErrorsSuppressed = false;
-    EXPECT_EXIT(RunReporting(0, {Real(-9)}), ::testing::ExitedWithCode(255), c.message) << c.name;
+    EXPECT_EXIT(RunReporting(n, {Real(-9)}), ::testing::ExitedWithCode(255), cases[n].message) << cases[n].name;
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "DsFixture.h"
 #include "VU_Raveru/Files/Function/Function_DS_Folder.h"
+#include "VU_Raveru/Files/Run/Run_GameValues.h"
 
 namespace {
 
@@ -104,7 +105,9 @@ TEST_F(DsTablesTest, DestroyAllAndResourceCounts) {
   Call(r, "ds_list_add", {l0, m});
   Call(r, "ds_list_mark_as_map", {l0, Real(0)});
   Call(r, "ds_map_add_list", {m, Real(1), l1});  // l1 reached twice: destroyed once
+  g_AsyncLoadMap = IndexOf(m);
   Ds_DestroyAll();
+  EXPECT_EQ(g_AsyncLoadMap, -1);  // async_load names no destroyed map
   EXPECT_EQ(DsList_CountUsed(&maxIndex, &size), 0);
   EXPECT_EQ(DsMap_CountUsed(&maxIndex, &size), 0);
   EXPECT_EQ(maxIndex, -1);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Function/Function_DS_Grid.h"
 #include "VU_Raveru/Files/Support/Random.h"
 #include "tests/VU_Raveru/Files/Function/DsFixture.h"
@@ -177,6 +179,35 @@ TEST_F(GridTest, MaxKeepsTheFirstOfEqualValuesAndSearchesGoColumnFirst) {
   EXPECT_EQ(RealResult("ds_grid_value_disk_exists", {GridHandle(), Real(1), Real(0), Real(0), Real(5)}), 1);
 }
 
+// Strings that are not numbers and arrays among the cells are no error for
+// the max and min queries: they only warn about the mix.
+TEST_F(GridTest, MaxAndMinOverMixedCellsOnlyWarn) {
+  std::string console;
+  static std::string* s_console;
+  s_console = &console;
+  g_pConsoleTextCallback = [](const char* text) { *s_console += text; };
+  CDS_Grid* g = Make(2, 2, {1, 2, 3, 4});
+  Str word("abc");
+  g->Store(g->Cell(1, 0), &word.v);
+  Value array;
+  RValue_MakeArray(&array.v, 0);
+  g->Store(g->Cell(0, 1), &array.v);
+  const char* const kQueries[] = {"ds_grid_get_max", "ds_grid_get_min", "ds_grid_get_disk_max",
+                                  "ds_grid_get_disk_min"};
+  for (const char* query : kQueries) {
+    if (strstr(query, "disk"))
+      Call(query, {GridHandle(), Real(0.5), Real(0.5), Real(1)});
+    else
+      Call(query, {GridHandle(), Int32(0), Int32(0), Int32(1), Int32(1)});
+    EXPECT_NE(console.find(std::string("Warning:: ") + query +
+                           " called on grid with mix of strings and numerical values\n"),
+              std::string::npos)
+        << query << "\n" << console;
+  }
+  g_pConsoleTextCallback = nullptr;
+  EXPECT_TRUE(Reports().empty()) << Reports()[0];
+}
+
 TEST_F(GridTest, SortMovesWholeRowsAndIgnoresColumnsOutside) {
   CDS_Grid* g = Make(2, 3, {3, 30, 1, 10, 2, 20});
   g->SortByColumn(2, 1);
@@ -251,6 +282,33 @@ TEST_F(GridTest, LoadCsvSplitsQuotedFieldsAndRows) {
   EXPECT_EQ(At(g, 1, 3), 0);  // fewer fields keep the initial value
   EXPECT_EQ(LoadCsv_FromText("", 0), -1);
   EXPECT_EQ(LoadCsv("no_such_file.csv"), -1);
+}
+
+// A first row of 12000 commas over 12001 short lines asks for 144 million
+// cells from 36 KB of text: refused with a report, no grid made. Just past
+// the limit is refused too.
+TEST_F(GridTest, LoadCsvRefusesGridsPastTheCellLimit) {
+  struct Case {
+    int32_t commas, lines;
+  };
+  for (const Case& c : {Case{12000, 12000}, Case{4096, 4095}}) {
+    std::string text(static_cast<size_t>(c.commas), ',');
+    for (int32_t i = 0; i < c.lines; ++i) text += "\nx";
+    text += "\n";
+    ASSERT_GT(static_cast<int64_t>(c.commas + 1) * (c.lines + 1), LOADCSV_MAX_CELLS);
+    Reports().clear();
+    EXPECT_EQ(LoadCsv_FromText(text.data(), static_cast<int32_t>(text.size())), -1);
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_EQ(Reports()[0].rfind("load_csv - " + std::to_string(c.commas + 1) + " columns x " +
+                                     std::to_string(c.lines + 1) + " rows is more than",
+                                 0),
+              0u)
+        << Reports()[0];
+  }
+  // The first grid made afterwards takes slot 0: none was made meanwhile.
+  Value h;
+  Call(h, "ds_grid_create", {Int32(1), Int32(1)});
+  EXPECT_EQ(IndexOf(h.v), 0);
 }
 
 }  // namespace

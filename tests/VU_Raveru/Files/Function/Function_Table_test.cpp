@@ -1,5 +1,9 @@
 // The builtin function table: registration, duplicates, growth, lookups
 // across scripts and builtins, replacement and release.
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/Runtime.h"
@@ -147,16 +151,21 @@ TEST_F(FunctionTableTest, FreeEmptiesTheTableAndItsNames) {
   EXPECT_EQ(index, 0);
 }
 
-std::string s_console;
-
-TEST_F(FunctionTableTest, InitAnnouncesEveryFamilyInOrder) {
-  s_console.clear();
-  g_pConsoleTextCallback = [](const char* text) { s_console += text; };
+TEST_F(FunctionTableTest, InitAnnouncesEveryFamilyInOrderOnTheDebugConsole) {
+  // The debug console alone writes the debug output file.
+  char path[] = "/tmp/dru_families_XXXXXX";
+  close(mkstemp(path));
+  g_pDebugOutputFileName = path;
+  g_fDebugOutputFileEnabled = true;
   InitQTXFunctions();
-  g_pConsoleTextCallback = nullptr;
-  EXPECT_EQ(s_console,
+  g_fDebugOutputFileEnabled = false;
+  g_pDebugOutputFileName = nullptr;
+  std::ifstream file(path);
+  std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  unlink(path);
+  EXPECT_EQ(written,
             "Game..Math..Graphic..File..Resource..Interaction..3D..Particle..Misc..Time..DS..Sound..Physics.."
-            "Gamepad..Buffers..Networking..Shaders..Plimsa..Multiplayer..Fini");
+            "Gamepad..Buffers..Networking..Shaders..Plimsa..Multiplayer..Fini\n");
   // The families built so far register without clashes.
   EXPECT_TRUE(Reports().empty());
   for (const char* name : {"method", "gc_collect", "@@NewQTXObject@@", "exception_unhandled_handler",
@@ -165,6 +174,33 @@ TEST_F(FunctionTableTest, InitAnnouncesEveryFamilyInOrder) {
     EXPECT_TRUE(Function_Find(name, &index)) << name;
     EXPECT_GE(index, 0) << name;
   }
+}
+
+// The interaction family registers its builtins, high scores included, in
+// one run in this order.
+TEST_F(FunctionTableTest, InteractionBuiltinsTakeConsecutiveRowsInTheirOrder) {
+  InitQTXFunctions();
+  static const char* const kOrder[] = {
+      "show_message", "show_question", "show_message_async", "show_question_async", "show_error", "show_info",
+      "load_info", "highscore_clear", "highscore_add", "highscore_value", "highscore_name", "draw_highscore",
+      "get_integer", "get_integer_async", "get_string", "get_string_async", "get_login_async",
+      "get_open_filename", "get_save_filename", "get_open_filename_ext", "get_save_filename_ext",
+      "keyboard_get_numlock", "keyboard_set_numlock", "keyboard_key_press", "keyboard_key_release",
+      "keyboard_set_map", "keyboard_get_map", "keyboard_unset_map", "keyboard_check", "keyboard_check_pressed",
+      "keyboard_check_released", "keyboard_check_direct", "mouse_check_button", "mouse_check_button_pressed",
+      "mouse_check_button_released", "mouse_wheel_up", "mouse_wheel_down", "keyboard_virtual_show",
+      "keyboard_virtual_hide", "keyboard_virtual_status", "keyboard_virtual_height",
+      "keyboard_virtual_set_position", "keyboard_clear", "mouse_clear", "io_clear", "device_mouse_dbclick_enable",
+      "browser_input_capture"};
+  int32_t first = Function_FindBuiltin(kOrder[0]);
+  ASSERT_GE(first, 0);
+  for (int32_t i = 0; i < static_cast<int32_t>(std::size(kOrder)); ++i)
+    EXPECT_EQ(Function_FindBuiltin(kOrder[i]), first + i) << kOrder[i];
+  // The family after it starts right behind the last of them.
+  int32_t argc = -1;
+  const char* name = nullptr;
+  Function_GetInfo(first + static_cast<int32_t>(std::size(kOrder)), &name, nullptr, &argc);
+  EXPECT_STREQ(name, "gc_enable");
 }
 
 }  // namespace

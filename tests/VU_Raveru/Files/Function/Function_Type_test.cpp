@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
@@ -9,6 +10,8 @@
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Function/Function_DS_Tables.h"
 #include "VU_Raveru/Files/Function/Function_Method.h"
+#include "VU_Raveru/Files/Room/Room_Table.h"
+#include "VU_Raveru/Files/Function/Function_Language.h"
 #include "support/Runtime.h"
 #include "support/Values.h"
 
@@ -21,8 +24,7 @@ class TypeTest : public RuntimeTest {
   void SetUp() override {
     RuntimeTest::SetUp();
     Object_AddBuiltins();
-    Type_AddBuiltins();
-    Method_AddBuiltins();
+    Language_AddBuiltins();
   }
 
   // The result of a one-argument builtin as bool (true/false) or -1 when it
@@ -222,6 +224,17 @@ TEST_F(TypeTest, HandleParse) {
   EXPECT_EQ(index(&instance.v), -4);
   parse("ref instance -4", &noone);
   EXPECT_EQ(index(&noone.v), -4);
+  // Every id handed out so far is accepted, live or not; later ones are not.
+  Room_SetLastInstanceId(100010);
+  for (const auto& c : std::vector<std::pair<const char*, int32_t>>{{"ref instance 100000", 100000},
+                                                                    {"ref instance 100010", 100010},
+                                                                    {"ref instance 100011", -4},
+                                                                    {"ref instance 99999", -4}}) {
+    Value handed;
+    parse(c.first, &handed);
+    EXPECT_EQ(index(&handed.v), c.second) << c.first;
+  }
+  Room_SetLastInstanceId(0);
   parse("ref sprite spr_missing", &sprite);
   EXPECT_EQ(type(&sprite.v), 0x1000001u);
   EXPECT_EQ(index(&sprite.v), -1);

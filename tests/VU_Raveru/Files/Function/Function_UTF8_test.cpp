@@ -1,6 +1,7 @@
 // UTF-8 stepping, encoding, counting, comparison and search.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -125,6 +126,31 @@ TEST(Utf8Test, CompareNoCaseGivesTheDifferenceOfTheUnloweredCodePoints) {
   };
   for (const Case& c : cases) EXPECT_EQ(Utf8_CompareNoCase(c.a, c.b), c.expected) << c.a << " / " << c.b;
   EXPECT_GT(Utf8_CompareNoCase("abd", "ABC"), 0);
+}
+
+// Characters past U+FFFF are compared whole: U+10000 is no terminator and
+// U+10041 no "A". The other text is a block of exactly its size, so that a
+// walk past its end shows.
+TEST(Utf8Test, CompareNoCaseComparesWholeCodePoints) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int32_t expected;
+  } cases[] = {
+      {"\xF0\x90\x80\x80" "x", "", 0x10000},
+      {"", "\xF0\x90\x80\x80", -0x10000},
+      {"\xF1\x80\x81\x81", "A", 0x40041 - 'A'},
+      {"\xF0\x90\x81\x81", "a", 0x10041 - 'a'},
+      {"\xF0\x90\x81\x81" "b", "\xF0\x90\x81\x81" "B", 0},
+  };
+  for (const Case& c : cases) {
+    size_t n = strlen(c.b) + 1;
+    char* exact = static_cast<char*>(malloc(n));
+    memcpy(exact, c.b, n);
+    int32_t result = Utf8_CompareNoCase(c.a, exact);
+    free(exact);
+    EXPECT_EQ(result, c.expected) << c.a;
+  }
 }
 
 TEST(Utf8Test, CompareNLimitsTheCharactersCompared) {

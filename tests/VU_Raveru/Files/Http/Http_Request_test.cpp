@@ -20,6 +20,7 @@
 #include "VU_Raveru/Files/Function/Function_DS_Map.h"
 #include "VU_Raveru/Files/Http/Http_Request.h"
 #include "VU_Raveru/Files/Run/Run_GameValues.h"
+#include "platform/linux/HttpClient.h"
 #include "tests/support/Runtime.h"
 #include "tests/VU_Raveru/Files/Http/LoopServer.h"
 
@@ -210,6 +211,30 @@ TEST_F(HttpTest, AnnouncedLengthIsNotTrusted) {
   EXPECT_LE(capacity, 16 * 1024 * 1024 + 1);
 }
 
+TEST_F(HttpTest, AResponseOverTheReceiveCapIsRefused) {
+  g_HttpLimits.maxResponse = 1000;
+  for (size_t size : {1000u, 1001u}) {
+    SCOPED_TRACE(size);
+    Events().clear();
+    LoopServer server;
+    const std::string body(size, 'q');
+    server.handler = [&](const std::string&, const std::string&) {
+      return "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body;
+    };
+    Get(server.Url("/capped"));
+    auto finals = Finals(1);
+    ASSERT_EQ(finals.size(), 1u);
+    if (size == 1000) {
+      EXPECT_EQ(finals[0].map["status"], "0");
+      EXPECT_EQ(finals[0].map["result"], body);
+    } else {
+      EXPECT_EQ(finals[0].map["status"], "-1");
+      EXPECT_LE(finals[0].map["result"].size(), 1000u);
+    }
+  }
+  g_HttpLimits.maxResponse = HTTP_MAX_RESPONSE;
+}
+
 TEST_F(HttpTest, ConnectFailureStillGivesOneFinalEvent) {
   // A port nothing listens on: bind one, close it, use its number.
   int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -228,6 +253,59 @@ TEST_F(HttpTest, ConnectFailureStillGivesOneFinalEvent) {
   EXPECT_EQ(finals[0].map["http_status"], "200");
   EXPECT_EQ(finals[0].map["status"], "-1");
   EXPECT_EQ(finals[0].map["result"], "");
+}
+
+// Limits lowered for the time of a test.
+class HttpLimitTest : public HttpTest {
+ protected:
+  void TearDown() override {
+    g_HttpLimits = HttpLimits();
+    HttpTest::TearDown();
+  }
+  // The request's final event arrived within the limit.
+  static void ExpectEndsWithin(const std::string& url, std::chrono::milliseconds most) {
+    auto start = std::chrono::steady_clock::now();
+    Get(url);
+    auto finals = Finals(1);
+    auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(finals.size(), 1u);
+    EXPECT_EQ(finals[0].map["status"], "-1");
+    EXPECT_LT(took, most);
+  }
+};
+
+// A server that sends one byte every 200 ms is below any useful speed: the
+// request ends once the transfer stays that slow for the low-speed time.
+TEST_F(HttpLimitTest, ATricklingServerEndsTheRequest) {
+  LoopServer server;
+  server.trickle = std::chrono::milliseconds(200);
+  server.handler = [](const std::string&, const std::string&) {
+    return "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + std::string(1000, 'x');
+  };
+  g_HttpLimits.lowSpeedSeconds = 1;
+  ExpectEndsWithin(server.Url("/slow"), std::chrono::milliseconds(4000));
+}
+
+// A server that answers nothing: the whole request ends at its time limit.
+TEST_F(HttpLimitTest, ASilentServerEndsTheRequestAtTheTotalTime) {
+  LoopServer server;
+  server.handler = [](const std::string&, const std::string&) { return std::string("HOLD"); };
+  g_HttpLimits.totalMilliseconds = 300;
+  ExpectEndsWithin(server.Url("/silent"), std::chrono::milliseconds(3000));
+}
+
+// Redirects to itself: followed only so many times.
+TEST_F(HttpLimitTest, RedirectsAreFollowedAFewTimesOnly) {
+  LoopServer server;
+  static std::atomic<int> hits{0};
+  hits = 0;
+  server.handler = [](const std::string&, const std::string&) {
+    ++hits;
+    return std::string("HTTP/1.1 302 Found\r\nLocation: /again\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  };
+  g_HttpLimits.maxRedirects = 3;
+  ExpectEndsWithin(server.Url("/again"), std::chrono::milliseconds(3000));
+  EXPECT_EQ(hits, 4);  // the request and three redirects
 }
 
 TEST_F(HttpTest, QueuedMapsFireInOrderIncludingOnesQueuedDuringAnEvent) {

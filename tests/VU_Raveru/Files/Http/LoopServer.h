@@ -1,6 +1,7 @@
 // A small HTTP server on loopback for the request tests: one thread
 // accepts, one thread per connection; the handler gets the request head and
-// body and returns the raw response ("HOLD" waits until released).
+// body and returns the raw response ("HOLD" waits until released); the
+// response may trickle out a byte at a time.
 #pragma once
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -26,6 +27,9 @@ class LoopServer {
   std::function<std::string(const std::string& head, const std::string& body)> handler;
   std::atomic<int> active{0}, peak{0};
   std::atomic<bool> release{false};
+  // When set, the response goes out one byte per interval (until released
+  // or the client hangs up).
+  std::chrono::milliseconds trickle{0};
 
   LoopServer() {
     m_fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -91,9 +95,14 @@ class LoopServer {
     }
     size_t sent = 0;
     while (sent < response.size()) {
-      ssize_t n = send(c, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
+      size_t part = trickle.count() > 0 ? 1 : response.size() - sent;
+      ssize_t n = send(c, response.data() + sent, part, MSG_NOSIGNAL);
       if (n <= 0) break;
       sent += (size_t)n;
+      if (trickle.count() > 0) {
+        if (release) break;
+        std::this_thread::sleep_for(trickle);
+      }
     }
     --active;
     shutdown(c, SHUT_RDWR);

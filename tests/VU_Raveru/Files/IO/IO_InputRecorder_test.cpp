@@ -133,4 +133,44 @@ TEST_F(RecorderTest, RefusalsAndVersionMismatch) {
   EXPECT_EQ(memcmp(&g_RandomState, &before, sizeof(before)), 0);
 }
 
+// A recording whose frame claims 0x7FFFFFFF typed characters (compressed,
+// 76 bytes): playback ends at that frame instead of reading that many.
+const uint8_t kHugeStringCount[] = {
+    0x78, 0x9c, 0xed, 0xcb, 0xd9, 0x0d, 0x80, 0x40, 0x0c, 0x03, 0x51, 0x03, 0xcb, 0x7d, 0x6c, 0x4d,
+    0x94, 0x40, 0x09, 0x5b, 0x09, 0xa5, 0x87, 0x01, 0x84, 0x44, 0x11, 0x1e, 0xe9, 0x45, 0xfe, 0x49,
+    0x39, 0xa4, 0x4a, 0x52, 0xad, 0xb7, 0x6f, 0x37, 0x48, 0x68, 0xd1, 0xa1, 0xc7, 0x80, 0x11, 0x13,
+    0x66, 0x2c, 0x58, 0xb1, 0x21, 0xff, 0xfe, 0xd3, 0x63, 0xe7, 0xde, 0x0a, 0x22, 0xe2, 0x94, 0x73,
+    0xce, 0x39, 0xe7, 0x9c, 0x73, 0xce, 0xd1, 0x05, 0x20, 0x5f, 0x05, 0x96};
+
+TEST_F(RecorderTest, ACharacterCountPastTheDataEndsPlayback) {
+  ASSERT_TRUE(LoadSave_WriteSaveFile("count.rec", kHugeStringCount, sizeof kHugeStringCount));
+  InputRecorder_Load("count.rec");
+  EXPECT_NE(Texts().find("Found input playback of 1 frames \n"), std::string::npos);
+  InputRecorder_StartPlayback();
+  IO_StartStep();
+  EXPECT_FALSE(InputRecorder_IsPlaying());
+  ASSERT_EQ(Events().size(), 1u);
+  EXPECT_EQ(Events()[0], "debug_input_playback_stopped");
+  EXPECT_EQ(IO_GetKeyboardString(), std::string());
+}
+
+TEST_F(RecorderTest, RecordingsThatInflatePastTheLimitAreRefused) {
+  InputRecorder_StartRecording(INPUT_RECORD_KEYBOARD);
+  for (int i = 0; i < 3; ++i) IO_StartStep();
+  InputRecorder_StopAndSave("long.rec");  // about 9 KB inflated
+  const size_t limit = g_InputRecordMaxSize;
+  g_InputRecordMaxSize = 4096;
+  Random_SetSeed(5);
+  RandomState before = g_RandomState;
+  Texts().clear();
+  InputRecorder_Load("long.rec");
+  EXPECT_EQ(Texts(), "Unable to load file unable to playback input long.rec\n");
+  EXPECT_EQ(memcmp(&g_RandomState, &before, sizeof(before)), 0);
+  g_InputRecordMaxSize = 16384;
+  Texts().clear();
+  InputRecorder_Load("long.rec");
+  EXPECT_EQ(Texts(), "Found input playback of 3 frames \n");
+  g_InputRecordMaxSize = limit;
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "VU_Raveru/Files/Code/Code_Call.h"
+#include "VU_Raveru/Files/Code/Code_Exception.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
@@ -12,6 +13,8 @@
 #include "VU_Raveru/Files/IO/IO_Input.h"
 #include "VU_Raveru/Files/IO/IO_RawInput.h"
 #include "VU_Raveru/Files/IO/LoadSave.h"
+#include "VU_Raveru/Files/Run/Run_Frame.h"
+#include "VU_Raveru/Files/Variable/Variable_Names.h"
 #include "support/Runtime.h"
 #include "support/Values.h"
 
@@ -159,6 +162,37 @@ TEST_F(InteractionTest, ShowErrorPassesTheTextUnformatted) {
   Call(r, "show_error", {text.v, Real(1)});
   ASSERT_FALSE(Reports().empty());
   EXPECT_EQ(Reports()[0], "50% done %s %d");
+}
+
+std::vector<std::string>& Markers() {
+  static std::vector<std::string> markers;
+  return markers;
+}
+
+// The "Show error" marker follows the report, whether the report returns or
+// leaves by an exception the script can catch.
+TEST_F(InteractionTest, ShowErrorAddsItsMarkerAfterTheReport) {
+  Markers().clear();
+  g_RunHooks.AddEventMarker = [](int32_t category, const char* text) {
+    Markers().push_back(std::to_string(category) + ":" + text + " after " + std::to_string(Reports().size()));
+  };
+  Text text("boom");
+  {
+    Value r;
+    Call(r, "show_error", {text.v, Real(0)});
+  }
+  Variable_SetNamesLoaded(true);
+  bool caught = false;
+  try {
+    Value r;
+    Call(r, "show_error", {text.v, Real(1)});
+  } catch (const XevQTXException&) {
+    caught = true;
+  }
+  Variable_SetNamesLoaded(false);
+  g_RunHooks.AddEventMarker = nullptr;
+  EXPECT_TRUE(caught);
+  EXPECT_EQ(Markers(), (std::vector<std::string>{"1:Show error after 1", "1:Show error after 2"}));
 }
 
 }  // namespace

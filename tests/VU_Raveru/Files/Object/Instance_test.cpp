@@ -2,7 +2,10 @@
 
 #include <math.h>
 
+#include "VU_Raveru/Files/Object/Instance_PathState.h"
+#include "VU_Raveru/Files/Variable/Variable_Names.h"
 #include "support/Runtime.h"
+#include "Collision_Sprites.h"
 
 namespace {
 
@@ -211,6 +214,130 @@ TEST_F(InstanceTest, ObjectIndexTakesTheObjectsSettings) {
   inst->SetObjectIndex(-1, false);
   EXPECT_EQ(inst->i_objectIndex, 0);
   EXPECT_EQ(inst->m_pObject, nullptr);
+}
+
+// A new sprite keeps the frame when the sprite has that frame; otherwise,
+// and for a sprite that does not exist, the frame goes back to 0.
+TEST_F(InstanceTest, ASpriteChangeKeepsAFrameTheNewSpriteHas) {
+  TestSprites sprites;
+  sprites.Add(1, 8, 8, 0, 0, SPRITE_COLLISION_RECT, 4);
+  sprites.Add(2, 8, 8, 0, 0, SPRITE_COLLISION_RECT, 3);
+  sprites.Add(3, 8, 8, 0, 0, SPRITE_COLLISION_RECT, 6);
+  CInstance* inst = Make();
+  static const struct {
+    float m_before;
+    int32_t m_sprite;
+    float m_after;
+  } kCases[] = {
+      {2.5f, 1, 2.5f},   // below 4 frames: kept
+      {3.9f, 2, 0.0f},   // frame 3 of a 3-frame sprite: back to 0
+      {2.99f, 1, 2.99f}, // the whole part decides
+      {5.0f, 3, 5.0f},   // the last frame
+      {1.0f, 9, 0.0f},   // no such sprite: no frames
+  };
+  for (const auto& c : kCases) {
+    inst->SetSpriteIndex(-1);
+    inst->image_index = c.m_before;
+    inst->m_pendingFrameAdvance = 1.0f;
+    inst->SetSpriteIndex(c.m_sprite);
+    EXPECT_FLOAT_EQ(inst->image_index, c.m_after) << c.m_before << " to sprite " << c.m_sprite;
+    EXPECT_EQ(inst->m_pendingFrameAdvance, 0.0f);
+    EXPECT_EQ(inst->sprite_index, c.m_sprite);
+  }
+}
+
+// A copy goes on along the path and the timeline of its source, with its own
+// path origin.
+TEST_F(InstanceTest, ACopyTakesThePathAndTimelineState) {
+  CInstance* source = Make();
+  CInstancePathState* from = Instance_GetPathState(source, true);
+  from->path_index = 3;
+  from->path_position = 0.5f;
+  from->path_positionprevious = 0.25f;
+  from->path_speed = 2.0f;
+  from->path_scale = 1.5f;
+  from->path_orientation = 90.0f;
+  from->path_endaction = PATH_END_REVERSE;
+  from->path_origin_x = 7.0f;
+  from->path_origin_y = 8.0f;
+  from->timeline_index = 4;
+  from->timeline_position = 12.0f;
+  from->timeline_positionprevious = 11.0f;
+  from->timeline_speed = 0.5f;
+  CInstance* copy = Make();
+  copy->CopyStateFrom(source, false);
+  const CInstancePathState* to = Instance_GetPathState(copy, false);
+  ASSERT_NE(to, nullptr);
+  ASSERT_NE(to, from);
+  EXPECT_EQ(to->path_index, 3);
+  EXPECT_FLOAT_EQ(to->path_position, 0.5f);
+  EXPECT_FLOAT_EQ(to->path_positionprevious, 0.25f);
+  EXPECT_FLOAT_EQ(to->path_speed, 2.0f);
+  EXPECT_FLOAT_EQ(to->path_scale, 1.5f);
+  EXPECT_FLOAT_EQ(to->path_orientation, 90.0f);
+  EXPECT_EQ(to->path_endaction, PATH_END_REVERSE);
+  EXPECT_FLOAT_EQ(to->path_origin_x, 0.0f);
+  EXPECT_FLOAT_EQ(to->path_origin_y, 0.0f);
+  EXPECT_EQ(to->timeline_index, 4);
+  EXPECT_FLOAT_EQ(to->timeline_position, 12.0f);
+  EXPECT_FLOAT_EQ(to->timeline_positionprevious, 11.0f);
+  EXPECT_FLOAT_EQ(to->timeline_speed, 0.5f);
+}
+
+// A copy's variables are its own one level deep: containers are copied
+// (a container held twice stays one container), deeper ones shared, and a
+// method bound to the source is bound to the copy.
+TEST_F(InstanceTest, ACopyClonesTheVariablesOfItsSource) {
+  CInstance* source = Make();
+  const int32_t hp = Variable_FindOrAdd("copy_hp"), list = Variable_FindOrAdd("copy_list"),
+                again = Variable_FindOrAdd("copy_again"), bag = Variable_FindOrAdd("copy_bag"),
+                act = Variable_FindOrAdd("copy_act"), other = Variable_FindOrAdd("copy_other");
+  Value v;
+  RValue_AssignReal(&v.v, 5);
+  source->SetVariable(hp, ARRAY_NO_INDEX, &v.v);
+  Value inner, outer, deep;
+  RValue_MakeArray(&deep.v, 1);
+  RValue_MakeArray(&inner.v, 1);
+  RValue_ArrayStore(&inner.v, &deep.v, source, 0);
+  RValue_MakeArray(&outer.v, 1);
+  RValue_ArrayStore(&outer.v, &inner.v, source, 0);
+  source->SetVariable(list, ARRAY_NO_INDEX, &outer.v);
+  source->SetVariable(again, ARRAY_NO_INDEX, &outer.v);
+  Value bagValue;
+  XevObjectBase* bagObject = RValue_SetNewPlainObject(&bagValue.v);
+  bagObject->m_pClassName = "Bag";
+  source->SetVariable(bag, ARRAY_NO_INDEX, &bagValue.v);
+  auto routine = [](RValue*, CInstance*, CInstance*, int, RValue*) {};
+  Value method, foreign;
+  RValue_InitMethod(&method.v, routine, source);
+  source->SetVariable(act, ARRAY_NO_INDEX, &method.v);
+  XevObjectBase* stranger = NewStruct();
+  RValue_InitMethod(&foreign.v, routine, stranger);
+  source->SetVariable(other, ARRAY_NO_INDEX, &foreign.v);
+
+  CInstance* copy = Make();
+  copy->CopyStateFrom(source, false);
+  ASSERT_NE(copy->m_pVars, source->m_pVars);
+  EXPECT_EQ(copy->FindOwnVariable(hp)->val, 5.0);
+  RValue* copiedList = copy->FindOwnVariable(list);
+  ASSERT_EQ(RValue_Kind(copiedList), VALUE_ARRAY);
+  EXPECT_NE(copiedList->pArr, outer->pArr);
+  EXPECT_EQ(copy->FindOwnVariable(again)->pArr, copiedList->pArr);
+  RValue* copiedInner = &copiedList->pArr->m_pItems[0];
+  ASSERT_EQ(RValue_Kind(copiedInner), VALUE_ARRAY);
+  EXPECT_NE(copiedInner->pArr, inner->pArr);
+  EXPECT_EQ(copiedInner->pArr->m_pItems[0].pArr, deep->pArr);  // below the depth: shared
+  RValue* copiedBag = copy->FindOwnVariable(bag);
+  ASSERT_EQ(RValue_Kind(copiedBag), VALUE_OBJECT);
+  EXPECT_NE(copiedBag->pObj, bagObject);
+  EXPECT_STREQ(copiedBag->pObj->m_pClassName, "Bag");
+  RValue* copiedAct = copy->FindOwnVariable(act);
+  ASSERT_EQ(RValue_Kind(copiedAct), VALUE_OBJECT);
+  EXPECT_NE(copiedAct->pObj, method->pObj);
+  EXPECT_EQ(static_cast<CScriptRef*>(copiedAct->pObj)->m_boundSelf.pObj, copy);
+  EXPECT_EQ(static_cast<CScriptRef*>(method->pObj)->m_boundSelf.pObj, source);
+  EXPECT_EQ(static_cast<CScriptRef*>(copy->FindOwnVariable(other)->pObj)->m_boundSelf.pObj, stranger);
+  EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(InstanceTest, CollisionSpaceComesFromTwoBits) {

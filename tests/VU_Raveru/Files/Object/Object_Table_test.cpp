@@ -56,6 +56,45 @@ TEST_F(ObjectTableTest, AGrandchildInheritsTheNearestHandler) {
   EXPECT_FALSE(Object_IsDescendant(Object_Find(3), 0));
 }
 
+// Freeing the table deletes each handler once, by the record that made it,
+// whichever record of a family goes first: a child's table holds its
+// parents' handlers too. Every handler carries a code entry, counted by
+// the code list.
+TEST_F(ObjectTableTest, FreeingTheTableDeletesEachHandlerOnceInAnyOrder) {
+  g_fCompiledCode = true;
+  const int32_t before = g_TotalCodeBlocks;
+  // Parent below its child (0 -> 3 -> 4) and above it (9 -> 5 -> 2).
+  const int32_t families[2][3] = {{0, 3, 4}, {9, 5, 2}};
+  for (const auto& f : families) {
+    CObject* root = Object_Add(f[0], "obj_root", 0, -1);
+    CObject* child = Object_Add(f[1], "obj_child", 0, f[0]);
+    Object_Add(f[2], "obj_grandchild", 0, f[1]);
+    Object_AddEvent(root, EVENT_TYPE_CREATE, 0, new CCode(0));
+    Object_AddEvent(root, EVENT_TYPE_STEP, 0, new CCode(0));
+    Object_AddEvent(root, EVENT_TYPE_COLLISION, f[2], new CCode(0));
+    Object_AddEvent(child, EVENT_TYPE_STEP, 0, new CCode(0));
+  }
+  Object_Link();
+  ASSERT_EQ(Handler(4, EVENT_TYPE_CREATE, 0), Handler(0, EVENT_TYPE_CREATE, 0));
+  ASSERT_EQ(Handler(2, EVENT_TYPE_STEP, 0), Handler(5, EVENT_TYPE_STEP, 0));
+  EXPECT_EQ(g_TotalCodeBlocks, before + 8);
+
+  // A handler added over an inherited one leaves the parent's in place.
+  CEvent* rootCreate = Handler(9, EVENT_TYPE_CREATE, 0);
+  ASSERT_EQ(Handler(2, EVENT_TYPE_CREATE, 0), rootCreate);
+  Object_AddEvent(Object_Find(2), EVENT_TYPE_CREATE, 0, new CCode(0));
+  EXPECT_EQ(Handler(9, EVENT_TYPE_CREATE, 0), rootCreate);
+  EXPECT_EQ(rootCreate->m_ownerObjectIndex, 9);
+  EXPECT_EQ(g_TotalCodeBlocks, before + 9);
+  // One over its own replaces it.
+  Object_AddEvent(Object_Find(2), EVENT_TYPE_CREATE, 0, new CCode(0));
+  EXPECT_EQ(g_TotalCodeBlocks, before + 9);
+
+  Object_Init();
+  EXPECT_EQ(g_TotalCodeBlocks, before);
+  g_fCompiledCode = false;
+}
+
 // A has a collision event with B; B's children are C and D, D's child is E;
 // A also has its own event with D. G is B's parent, F unrelated; A2 is A's
 // child.

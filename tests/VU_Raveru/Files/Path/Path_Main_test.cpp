@@ -387,4 +387,37 @@ TEST_F(PathLoadTest, WrittenPathsAndTimelinesLoadBack) {
   EXPECT_EQ(TimeLine_GetCount(), 0);
 }
 
+// Names whose text runs to the end of the file without its terminator are
+// not taken.
+TEST_F(PathLoadTest, NamesThatDoNotEndInsideTheFileAreLeftOut) {
+  datafile::DataFileWriter w;
+  datafile::PathDesc line{"pth_line"};
+  line.points = {{0, 0, 100}, {30, 40, 50}};
+  datafile::AddPaths(w, {line});
+  datafile::TimelineDesc a{"tl_a"};
+  a.moments = {{10, -1}};
+  datafile::AddTimelines(w, {a});
+  datafile::FileLayout layout;
+  std::vector<uint8_t> image = w.Build(layout);
+  // Three letters at the end of the last chunk; both names point at them.
+  const datafile::FileLayout::Placed& last = layout.chunks.back();
+  uint32_t grown = last.size + 3;
+  memcpy(&image[last.headerOffset + 4], &grown, 4);
+  image.insert(image.end(), {'x', 'y', 'z'});
+  uint32_t form = static_cast<uint32_t>(image.size() - 8);
+  memcpy(&image[4], &form, 4);
+  const uint32_t letters = static_cast<uint32_t>(image.size() - 3);
+  for (uint32_t id : {datafile::ChunkId("PATH"), datafile::ChunkId("TMLN")}) {
+    uint32_t record;
+    memcpy(&record, &image[layout.Find(id)->dataOffset + 4], 4);
+    memcpy(&image[record], &letters, 4);
+  }
+
+  ASSERT_TRUE(GameTest::LoadFromData(image));
+  ASSERT_TRUE(Path_Exists(0));
+  ASSERT_TRUE(TimeLine_Exists(0));
+  EXPECT_STREQ(TimeLine_GetName(0), "<undefined>");
+  EXPECT_EQ(TimeLine_Find("xyz"), -1);
+}
+
 }  // namespace

@@ -1,10 +1,13 @@
 #include "VU_Raveru/Files/Room/Room_Table.h"
 
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "VU_Raveru/Files/Code/Code_Link.h"
 #include "VU_Raveru/Files/Object/Event_Dispatch.h"
+#include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "VU_Raveru/Files/Room/Room_Names.h"
 #include "support/CompiledGame.h"
 #include "tools/datafile/DataFileWriter.h"
@@ -86,6 +89,13 @@ class RoomTableTest : public CompiledGameTest {
     datafile::AddRooms(w, {first, std::nullopt, second});
     w.General().roomOrder = {0, 2};
     return w.Build();
+  }
+
+  // The first report of the data-file reader since the test began.
+  static std::string FirstLoadError() {
+    for (const std::string& r : Reports())
+      if (r.rfind("Error attempting to load wad file", 0) == 0) return r;
+    return "";
   }
 
   // With legacy content the load reports errors, which end the game
@@ -170,6 +180,103 @@ TEST_F(RoomTableTest, TheRoomChunkFillsTheTable) {
   EXPECT_EQ(Room_GetLast(), 2);
 }
 
+// Every room index of the header's order must name a room of the file: the
+// room start sizes its table of room copies by it.
+TEST_F(RoomTableTest, ARoomOrderNamingNoRoomOfTheFileIsRefused) {
+  for (uint32_t entry : {0x7FFFFFFFu, 0x7FFFFFF0u, static_cast<uint32_t>(-50), 1u, 3u}) {
+    SCOPED_TRACE(entry);
+    datafile::DataFileWriter w;
+    datafile::AddRooms(w, {datafile::RoomDesc{"rm_check"}, std::nullopt, datafile::RoomDesc{"rm_other"}});
+    w.General().roomOrder = {0, entry};
+    Reports().clear();
+    EXPECT_FALSE(StartFromData(w.Build()));
+    EXPECT_FALSE(g_fGameRunning);
+    EXPECT_EQ(FirstLoadError(),
+              "Error attempting to load wad file: chunk GEN8 is corrupt (room order names a room the file does not have)\n");
+  }
+}
+
+// A record whose values cannot be taken is refused: gravity is kept as
+// whole numbers, names must end inside the file.
+TEST_F(RoomTableTest, RoomRecordsOutOfRangeAreRefused) {
+  struct Case {
+    const char* name;
+    void (*damage)(std::vector<uint8_t>& bytes, uint32_t record);
+    const char* what;
+  };
+  static const Case kCases[] = {
+      {"gravity NaN", [](std::vector<uint8_t>& b, uint32_t r) { float v = NAN; memcpy(&b[r + 84], &v, 4); },
+       "room gravity out of range"},
+      {"gravity infinite", [](std::vector<uint8_t>& b, uint32_t r) { float v = -INFINITY; memcpy(&b[r + 80], &v, 4); },
+       "room gravity out of range"},
+      {"gravity past int32", [](std::vector<uint8_t>& b, uint32_t r) { float v = 3e9f; memcpy(&b[r + 84], &v, 4); },
+       "room gravity out of range"},
+      {"name past the end", [](std::vector<uint8_t>& b, uint32_t r) { uint32_t v = 0xFFFFFFF0u; memcpy(&b[r], &v, 4); },
+       "room name outside the file"},
+      {"caption past the end",
+       [](std::vector<uint8_t>& b, uint32_t r) {
+         uint32_t v = static_cast<uint32_t>(b.size());
+         memcpy(&b[r + 4], &v, 4);
+       },
+       "room name outside the file"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    datafile::DataFileWriter w;
+    datafile::RoomDesc room{"rm_physics"};
+    room.physicsWorld = true;
+    datafile::AddRooms(w, {room});
+    w.General().roomOrder = {0};
+    datafile::FileLayout layout;
+    std::vector<uint8_t> bytes = w.Build(layout);
+    uint32_t record;
+    memcpy(&record, &bytes[layout.Find(datafile::ChunkId("ROOM"))->dataOffset + 4], 4);
+    c.damage(bytes, record);
+    Reports().clear();
+    EXPECT_FALSE(StartFromData(bytes));
+    EXPECT_EQ(FirstLoadError(), std::string("Error attempting to load wad file: chunk ROOM is corrupt (") + c.what + ")\n");
+  }
+}
+
+// Placed-instance records at odd offsets of the file: the room keeps
+// aligned copies of its own.
+TEST_F(RoomTableTest, PlacedRecordsAtOddOffsetsAreReadByteByByte) {
+  datafile::DataFileWriter w;
+  w.SetChunkAlignment(1);
+  // A chunk of one byte that the reader passes over moves every later
+  // chunk off the 4-byte grid.
+  w.AddRawChunk(datafile::ChunkId("STAT"), {0});
+  datafile::AddObjects(w, {datafile::ObjectDesc{"obj_a"}});
+  datafile::RoomDesc room{"rm_odd"};
+  datafile::PlacedInstanceDesc placed{-7, 9, 0, 100010};
+  placed.xscale = 1.5f;
+  placed.colour = 0x40ABCDEFu;
+  placed.angle = 90.0f;
+  room.instances = {placed, {3, 4, 0, 100011}};
+  datafile::AddRooms(w, {room});
+  w.General().roomOrder = {0};
+  datafile::FileLayout layout;
+  std::vector<uint8_t> bytes = w.Build(layout);
+  ASSERT_NE(layout.Find(datafile::ChunkId("ROOM"))->dataOffset % 4, 0u);
+
+  EventDispatch_InstallHooks();
+  ASSERT_TRUE(StartFromData(bytes));
+  CRoom* resource = Room_GetByIndex(0);
+  ASSERT_EQ(resource->m_placedCount, 2);
+  for (int64_t i = 0; i < resource->m_placedCount; ++i)
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(resource->m_ppPlaced[i]) % alignof(RoomInstanceRecord), 0u);
+  EXPECT_EQ(resource->m_ppPlaced[0]->m_x, -7);
+  EXPECT_EQ(resource->m_ppPlaced[1]->m_id, 100011);
+  CInstance* first = InstanceIdMap_Find(100010);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->x, -7.0f);
+  EXPECT_EQ(first->y, 9.0f);
+  EXPECT_EQ(first->image_xscale, 1.5f);
+  EXPECT_EQ(first->image_blend, 0xABCDEFu);
+  EXPECT_EQ(first->image_angle, 90.0f);
+  EXPECT_NE(InstanceIdMap_Find(100011), nullptr);
+}
+
 TEST_F(RoomTableTest, NeighboursFollowTheRoomOrder) {
   for (int32_t i : {1, 3, 4}) AddRoom(i, "rm");
   int32_t order[] = {3, 1, 4};
@@ -211,6 +318,77 @@ TEST_F(RoomTableTest, RoomsMadeAtRunTime) {
   EXPECT_EQ(Room_GetByIndex(3)->m_width, 900);
   EXPECT_EQ(Room_GetByIndex(3)->m_placedCount, 2);
   EXPECT_STREQ(Room_GetName(3), "rm_3");
+}
+
+std::vector<int32_t> CreationOrder(const CRoom* room) {
+  return std::vector<int32_t>(room->m_pCreationOrder, room->m_pCreationOrder + room->m_creationCount);
+}
+
+// Assigning with instances makes the source's placed instances in the
+// assigned room (held there, outside the current room, until it is
+// entered); the file's creation order goes with the first room only until
+// the first room was assigned.
+TEST_F(RoomTableTest, AssigningARoomMakesItsPlacedInstances) {
+  ASSERT_TRUE(LoadFromData(Game(false)));
+  ASSERT_FALSE(g_fFirstRoomAssigned);
+  // Duplicating makes no instances; the first room's order is copied while
+  // the first room has not been assigned.
+  int32_t dup = Room_Duplicate(0);
+  EXPECT_EQ(Room_GetByIndex(dup)->m_kept.m_count, 0);
+  EXPECT_EQ(CreationOrder(Room_GetByIndex(dup)), (std::vector<int32_t>{100003, 100001, 100002}));
+  EXPECT_FALSE(g_fFirstRoomAssigned);
+
+  ASSERT_TRUE(Room_Assign(2, 0));
+  CRoom* assigned = Room_GetByIndex(2);
+  ASSERT_EQ(assigned->m_kept.m_count, 3);
+  const CInstance* made[3] = {assigned->m_kept.m_pItems[0], assigned->m_kept.m_pItems[1],
+                              assigned->m_kept.m_pItems[2]};
+  EXPECT_EQ(made[0]->i_id, 100001);
+  EXPECT_EQ(made[0]->x, 10.0f);
+  EXPECT_EQ(made[0]->y, 20.0f);
+  EXPECT_NE(made[0]->m_pCreationCode, nullptr);
+  EXPECT_EQ(made[1]->i_id, 100002);
+  EXPECT_EQ(made[1]->i_objectIndex, 1);
+  EXPECT_EQ(made[2]->image_xscale, 2.0f);
+  EXPECT_EQ(made[2]->image_blend, 0x123456u);
+  for (const CInstance* i : made) {
+    EXPECT_FALSE(i->m_instFlags & INSTFLAG_CREATE_STARTED);
+    EXPECT_EQ(InstanceIdMap_Find(i->i_id), nullptr);  // not in the current room
+  }
+  EXPECT_EQ(CreationOrder(assigned), (std::vector<int32_t>{100003, 100001, 100002}));
+  EXPECT_TRUE(g_fFirstRoomAssigned);  // the first room's record was assigned
+
+  // Later the order is the placement order; the source's instances are
+  // copied, each id once.
+  int32_t fresh = Room_Add();
+  ASSERT_TRUE(Room_Assign(fresh, 2));
+  CRoom* again = Room_GetByIndex(fresh);
+  EXPECT_EQ(CreationOrder(again), (std::vector<int32_t>{100001, 100002, 100003}));
+  ASSERT_EQ(again->m_kept.m_count, 3);
+  for (int32_t k = 0; k < 3; ++k) {
+    EXPECT_EQ(again->m_kept.m_pItems[k]->i_id, 100001 + k);
+    EXPECT_NE(again->m_kept.m_pItems[k], assigned->m_kept.m_pItems[k]);
+  }
+  EXPECT_EQ(CreationOrder(Room_GetByIndex(Room_Duplicate(0))), std::vector<int32_t>{});
+}
+
+// Entering an assigned room makes each of its instances once, from what
+// the room holds, and keeps what it holds for the next entry.
+TEST_F(RoomTableTest, EnteringAnAssignedRoomCreatesItsInstancesOnce) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(Room_Assign(2, 0));
+  Calls().clear();
+  New_Room = 2;
+  RunFrames(1);
+  ASSERT_EQ(g_CurrentRoom, 2);
+  const std::vector<std::string> expected = {"create 100001 0", "instance code 100001", "create 100002 1",
+                                             "create 100003 0", "room code"};
+  EXPECT_EQ(Calls(), expected);
+  int32_t count = 0;
+  for (CInstance* i = RoomList_First(); i; i = i->m_pNext) ++count;
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(Room_GetByIndex(2)->m_kept.m_count, 3);
+  EXPECT_NE(InstanceIdMap_Find(100001), Room_GetByIndex(2)->m_kept.m_pItems[0]);
 }
 
 }  // namespace

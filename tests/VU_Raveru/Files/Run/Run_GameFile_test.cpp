@@ -1,4 +1,5 @@
 #include "VU_Raveru/Files/Code/Code_Script.h"
+#include "VU_Raveru/Files/IO/IO_Gamepad.h"
 #include "VU_Raveru/Files/Run/Options.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
 #include "support/Game.h"
@@ -29,6 +30,21 @@ TEST_F(GameFileTest, ADataFileLoadsLinksAndRunsFrames) {
   EXPECT_EQ(RunFrames(3), 3);
   EXPECT_EQ(Count("Present") - before, 3);
   EXPECT_EQ(Count("Nursery_Reset"), 3);
+}
+
+// The start-up makes the four pad slots of the gamepad start.
+TEST_F(GameFileTest, TheStartUpMakesTheGamepadSlots) {
+  ASSERT_EQ(g_GamepadCount, 0);
+  ASSERT_TRUE(StartFromData(DemoImage()));
+  ASSERT_EQ(g_GamepadCount, 4);
+  for (int32_t i = 0; i < 4; ++i) {
+    ASSERT_NE(g_ppGamepads[i], nullptr) << i;
+    EXPECT_EQ(g_ppGamepads[i]->m_index, i);
+    EXPECT_EQ(g_ppGamepads[i]->m_buttonCount, 16);
+    EXPECT_EQ(g_ppGamepads[i]->m_axisCount, 4);
+  }
+  EXPECT_TRUE(XInput_IsLoaded());
+  XInput_Shutdown();
 }
 
 TEST_F(GameFileTest, ACorruptImageDoesNotStart) {

@@ -1,3 +1,11 @@
+#include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
+#include "VU_Raveru/Files/IO/IO_Input.h"
+#include "VU_Raveru/Files/Object/Collision_Trees.h"
+#include "VU_Raveru/Files/Run/Options.h"
+#include "VU_Raveru/Files/Run/Run_GameValues.h"
+#include "VU_Raveru/Files/Timeline/TimeSource.h"
+#include "VU_Raveru/Win32/Window.h"
+#include "VU_Raveru/Files/Room/Room_Layer.h"
 #include "VU_Raveru/Files/Room/Room_Names.h"
 #include "support/Game.h"
 
@@ -90,6 +98,7 @@ TEST_F(RoomDriverTest, ARoomPlacingTheSameIdTakesOverThePersistentInstance) {
   keeper->m_instFlags |= INSTFLAG_PERSISTENT;
   keeper->x = 55.0f;
   keeper->hspeed = 0.0f;
+  keeper->depth = -25.0f;
   Log().clear();
   New_Room = 1;
   RunFrames(1);
@@ -97,11 +106,94 @@ TEST_F(RoomDriverTest, ARoomPlacingTheSameIdTakesOverThePersistentInstance) {
   ASSERT_NE(now, nullptr);
   EXPECT_NE(now, keeper);
   EXPECT_FLOAT_EQ(now->x, 55.0f);
+  EXPECT_FLOAT_EQ(now->depth, -25.0f);  // the kept instance's depth
   int withId = 0;
   for (CInstance* i = RoomList_First(); i; i = i->m_pNext) withId += i->i_id == 100000;
   EXPECT_EQ(withId, 1);
   EXPECT_EQ(Count("Create"), 0);
   EXPECT_FALSE(now->m_instFlags & INSTFLAG_SKIP_CREATION);
+}
+
+// Carried-over instances go with the room change from the deactivated list
+// too, and stay deactivated in the next room.
+TEST_F(RoomDriverTest, ACarriedOverDeactivatedInstanceMovesToTheNextRoom) {
+  AddRoom(0, "rm_first", 2);
+  AddRoom(1, "rm_second", 1, 100010);
+  StartGame();
+  CInstance* carried = InstanceIdMap_Find(100000);
+  CInstance* plain = InstanceIdMap_Find(100001);
+  ASSERT_TRUE(carried && plain);
+  for (CInstance* i : {carried, plain}) {
+    RoomList_Remove(i);
+    i->m_instFlags |= INSTFLAG_DEACTIVATED;
+    RoomDeactivated_Add(i);
+  }
+  carried->m_instFlags |= INSTFLAG_COLLISION_SPACE_1;
+  New_Room = 1;
+  RunFrames(1);
+  ASSERT_EQ(g_CurrentRoom, 1);
+  EXPECT_EQ(InstanceIdMap_Find(100000), carried);
+  EXPECT_TRUE(RoomDeactivated_List().Contains(carried));
+  EXPECT_TRUE(carried->m_instFlags & INSTFLAG_DEACTIVATED);
+  EXPECT_FALSE(carried->m_instFlags & (INSTFLAG_DESTROYED | INSTFLAG_NOT_IN_ROOM));
+  for (CInstance* i = RoomList_First(); i; i = i->m_pNext) EXPECT_NE(i, carried);
+  // Only carried-over instances leave a deactivated list with the room.
+  EXPECT_FALSE(RoomDeactivated_List().Contains(plain));
+  EXPECT_EQ(InstanceIdMap_Find(100001), nullptr);
+}
+
+// A kept instance goes to the layer of its layer's name in the next room,
+// made at its depth when the room has none; a run-time layer's name is not
+// kept.
+TEST_F(RoomDriverTest, KeptInstancesFindTheirLayerByName) {
+  AddRoom(0, "rm_home", 2, 100000, true);
+  AddRoom(1, "rm_away", 0);
+  StartGame();
+  CInstance* named = InstanceIdMap_Find(100000);
+  CInstance* loose = InstanceIdMap_Find(100001);
+  ASSERT_TRUE(named && loose);
+  RoomLayer* actors = Layer_Create(g_pCurrentRoom, "Actors", 100.0f, LAYER_KIND_INSTANCES, false);
+  const int32_t homeLayer = actors->m_id;
+  RoomLayer* made = Layer_Create(g_pCurrentRoom, "", 0.0f, LAYER_KIND_INSTANCES, true);
+  for (CInstance* i : {named, loose}) i->m_instFlags |= INSTFLAG_PERSISTENT;
+  named->depth = 50.0f;
+  Layer_AddInstance(g_pCurrentRoom, actors, named, false);
+  Layer_AddInstance(g_pCurrentRoom, made, loose, false);
+
+  New_Room = 1;
+  RunFrames(1);
+  ASSERT_EQ(g_CurrentRoom, 1);
+  RoomLayer* away = Layer_FindByName(g_pCurrentRoom, "Actors");
+  ASSERT_NE(away, nullptr);
+  EXPECT_FLOAT_EQ(away->m_depth, 50.0f);
+  EXPECT_EQ(named->layer, away->m_id);
+  EXPECT_TRUE(named->m_instFlags & INSTFLAG_ON_LAYER);
+  EXPECT_EQ(loose->layer, -1);
+  EXPECT_FALSE(loose->m_instFlags & INSTFLAG_ON_LAYER);
+
+  // Back home: the room's own layer of that name.
+  New_Room = 0;
+  RunFrames(1);
+  ASSERT_EQ(g_CurrentRoom, 0);
+  EXPECT_EQ(named->layer, homeLayer);
+  EXPECT_TRUE(named->m_instFlags & INSTFLAG_ON_LAYER);
+}
+
+// Virtual keys belong to the room they were added in.
+TEST_F(RoomDriverTest, VirtualKeysAreLetGoWithTheRoom) {
+  AddRoom(0, "rm_a", 0);
+  AddRoom(1, "rm_b", 0);
+  IO_Init();
+  StartGame();
+  ASSERT_NE(g_pVirtualKeys, nullptr);
+  g_pVirtualKeys[3].m_flags = VIRTUAL_KEY_IN_USE | VIRTUAL_KEY_SHOWN;
+  g_pVirtualKeys[3].m_key = 65;
+  New_Room = 1;
+  RunFrames(1);
+  EXPECT_EQ(g_pVirtualKeys[3].m_flags, 0);
+  EXPECT_EQ(g_pVirtualKeys[3].m_key, 0);
+  EXPECT_EQ(g_pVirtualKeys[3].m_slot, 3);
+  IO_Shutdown();
 }
 
 TEST_F(RoomDriverTest, APersistentRoomKeepsItsInstancesAndIsNotCreatedAgain) {
@@ -150,6 +242,95 @@ TEST_F(RoomDriverTest, EndingTheGameEndsTheRoomWithGameEnd) {
   EXPECT_EQ(Run_GetRoomCopy(0), nullptr);
   EXPECT_EQ(g_pCurrentRoom, nullptr);
   EXPECT_EQ(RoomList_First(), nullptr);
+}
+
+// After the extensions' finalisation: the drawing state, the collision
+// trees and the game's time sources go back to a fresh game's.
+TEST_F(RoomDriverTest, EndingTheGameResetsDrawingCollisionsAndTimeSources) {
+  AddRoom(0, "rm_a", 1);
+  TimeSource_Init();
+  StartGame();
+  Value callback;
+  RValue_InitMethod(&callback.v, [](RValue*, CInstance*, CInstance*, int, RValue*) {}, nullptr);
+  int32_t mine = TimeSource_Create(1, 5.0, TS_UNITS_FRAMES, &callback.v, nullptr, 1, 1);
+  int32_t child = TimeSource_Create(mine, 5.0, TS_UNITS_FRAMES, &callback.v, nullptr, 1, 1);
+  ASSERT_TRUE(TimeSource_Exists(mine) && TimeSource_Exists(child));
+  static CInstance* s_wall;
+  s_wall = new CInstance(0, 0, 200000, 0, false);
+  s_wall->m_instFlags |= INSTFLAG_SOLID;
+  GC_AddRoot(s_wall);
+  g_RunHooks.ExtensionFinalize = [] {
+    s_wall->MarkCollisionDirty();
+    return true;
+  };
+  g_DefaultDrawColour = 0x123456;
+  GR_Draw_Set_Colour(0x40FFFFFFu);
+
+  Run_EndGame();
+  EXPECT_FALSE(Collision_IsPending(s_wall));
+  EXPECT_EQ(GR_Draw_Get_Colour(), 0xFF123456u);
+  EXPECT_FALSE(TimeSource_Exists(mine));
+  EXPECT_FALSE(TimeSource_Exists(child));
+  EXPECT_TRUE(TimeSource_Exists(1));  // the game source itself stays for a restart
+  GC_RemoveRoot(s_wall);
+  g_DefaultDrawColour = 0xffffff;
+  TimeSource_Shutdown();
+}
+
+// A failing finalisation skips the rest of the end.
+TEST_F(RoomDriverTest, AFailedFinalisationLeavesTheRestOfTheEnd) {
+  AddRoom(0, "rm_a", 0);
+  StartGame();
+  g_RunHooks.ExtensionFinalize = [] { return false; };
+  GR_Draw_Set_Colour(0x40FFFFFFu);
+  Run_EndGame();
+  EXPECT_EQ(GR_Draw_Get_Colour(), 0x40FFFFFFu);
+}
+
+// Game preparation: game values, draw colour, cursor and texture filtering
+// from the game's settings.
+TEST_F(RoomDriverTest, ResettingTheGameStateRestoresItsStartValues) {
+  g_Score = 5;
+  g_Lives = 3;
+  g_Health = 10;
+  g_fShowScore = false;
+  g_fShowLives = true;
+  g_fShowHealth = true;
+  g_fShowScoreSet = true;
+  g_TransitionKind = 2;
+  g_CursorSprite = 4;
+  g_DefaultDrawColour = 0x00ABCDEF;
+  GR_Draw_Set_Colour(0x10000000u);
+  const uint32_t savedFlags = g_GameHeader.m_windowFlags;
+  g_GameHeader.m_windowFlags = WINDOW_FLAG_SHOW_CURSOR | WINDOW_FLAG_INTERPOLATE;
+  g_fOptionShowCursor = false;
+  Graphics_SetTextureFiltering(false);
+
+  Run_ResetGameState();
+  EXPECT_EQ(g_Score, 0);
+  EXPECT_EQ(g_Lives, -1);
+  EXPECT_EQ(g_Health, 100);
+  EXPECT_TRUE(g_fShowScore);
+  EXPECT_FALSE(g_fShowLives);
+  EXPECT_FALSE(g_fShowHealth);
+  EXPECT_FALSE(g_fShowScoreSet);
+  EXPECT_EQ(g_TransitionKind, 0);
+  EXPECT_EQ(g_CursorSprite, -1);
+  EXPECT_EQ(GR_Draw_Get_Colour(), 0xFFABCDEFu);
+  EXPECT_TRUE(Graphics_GetTextureFiltering());
+  EXPECT_FALSE(Window_IsCursorShown());
+
+  // The cursor shows when both the general chunk and the options ask for it.
+  g_fOptionShowCursor = true;
+  g_GameHeader.m_windowFlags = WINDOW_FLAG_SHOW_CURSOR;
+  Run_ResetGameState();
+  EXPECT_TRUE(Window_IsCursorShown());
+  EXPECT_FALSE(Graphics_GetTextureFiltering());
+  g_GameHeader.m_windowFlags = 0;
+  Run_ResetGameState();
+  EXPECT_FALSE(Window_IsCursorShown());
+  g_GameHeader.m_windowFlags = savedFlags;
+  g_DefaultDrawColour = 0xffffff;
 }
 
 }  // namespace

@@ -21,6 +21,9 @@ std::string Digest(const std::string& message, size_t piece = 0) {
 }
 
 TEST(MD5Test, TheReferenceSuite) {
+  // 56 and 120 bytes leave exactly 56 bytes in the last block: the length
+  // then needs a block of its own.
+  const std::string a56(56, 'a'), a120(120, 'a');
   const struct { const char* in; const char* out; } cases[] = {
       {"", "d41d8cd98f00b204e9800998ecf8427e"},
       {"a", "0cc175b9c0f1b6a831c399e269772661"},
@@ -30,6 +33,8 @@ TEST(MD5Test, TheReferenceSuite) {
       {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f"},
       {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
        "57edf4a22be3c955ac49da2e2107b67a"},
+      {a56.c_str(), "3b0c8ac703f828b04c6c197006d17218"},
+      {a120.c_str(), "5f61c0ccad4cac44c75ff505e1f1e537"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Digest(c.in), c.out) << c.in;

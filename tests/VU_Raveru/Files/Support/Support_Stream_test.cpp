@@ -113,7 +113,7 @@ std::string Patterned(size_t n) {
 }
 
 TEST(ZDecompressStreamTest, InflatesALengthPrefixedBlock) {
-  for (size_t n : {size_t{10}, size_t{16384}, size_t{100000}}) {
+  for (size_t n : {size_t{10}, size_t{16384}, size_t{20000}, size_t{100000}}) {
     std::string text = Patterned(n);
     std::vector<uint8_t> z = Compress(text);
     ByteStream in(0);
@@ -124,9 +124,10 @@ TEST(ZDecompressStreamTest, InflatesALengthPrefixedBlock) {
     ByteStream* out = ZDecompressStream(&in);
     ASSERT_NE(out, nullptr) << n;
     EXPECT_EQ(out->m_position, 0);
-    ASSERT_GE(out->m_size, static_cast<int64_t>(n));
+    // The inflated bytes and no padding of the grown block.
+    ASSERT_EQ(out->m_size, static_cast<int64_t>(n));
+    EXPECT_EQ(out->GetSize(), static_cast<uint32_t>(n));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(out->m_pData), n), text);
-    for (int64_t i = n; i < out->m_size; ++i) ASSERT_EQ(out->m_pData[i], 0);
     delete out;
     EXPECT_EQ(in.ReadInteger(), 0x55);
   }
@@ -143,6 +144,7 @@ TEST(ZDecompressStreamTest, LengthZeroInflatesTheWholeStream) {
   in.Seek(in.m_size, 0);
   ByteStream* out = ZDecompressStream(&in);
   ASSERT_NE(out, nullptr);
+  ASSERT_EQ(out->m_size, static_cast<int64_t>(text.size()));
   EXPECT_EQ(std::string(reinterpret_cast<char*>(out->m_pData), text.size()), text);
   EXPECT_EQ(in.m_position, in.m_size);
   delete out;

@@ -107,18 +107,22 @@ TEST_F(VariableAccessTest, AStaleInstanceIdReadsNothingAndSucceeds) {
 }
 
 TEST_F(VariableAccessTest, ReadsOfEachTargetKind) {
+  Object_Add(0, "first", 0, -1);  // the first object of every game
   Object_Add(1, "parent", 0, -1);
   Object_Add(2, "child", 0, 1);
   CInstance* child = Make(100003, 2);
+  CInstance* first = Make(100004, 0);
   int32_t v = Variable_FindOrAdd("hp");
   child->AddMemberReal(v, 7);
+  first->AddMemberReal(v, 5);
   g_pGlobalObject->AddMemberReal(v, 9);
   struct Case {
     RValue target;
     double expected;
   };
   const Case cases[] = {
-      {Real(100003), 7}, {Int32(1), 7}, {Real(2.9), 7}, {Int32(TARGET_ALL), 7}, {Int32(TARGET_GLOBAL), 9},
+      {Real(100003), 7}, {Int32(1), 7},          {Real(2.9), 7}, {Int32(TARGET_ALL), 7}, {Int32(TARGET_GLOBAL), 9},
+      {Int32(0), 5},     {Real(0), 5},          {Ref(REFTYPE_ASSET_BASE, 0), 5},  // object 0 as a number and a ref
   };
   for (const Case& c : cases) {
     Value out;
