@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,9 +19,7 @@ class ChunkBody {
  public:
   size_t Position() const { return m_bytes.size(); }
   void U32(uint32_t v) {
-    uint8_t b[4];
-    StoreU32(b, v);
-    m_bytes.insert(m_bytes.end(), b, b + 4);
+    for (int shift = 0; shift < 32; shift += 8) m_bytes.push_back(static_cast<uint8_t>(v >> shift));
   }
   void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
   void U16(uint16_t v) {
@@ -48,6 +47,16 @@ class ChunkBody {
     U32(0);
   }
   void SetI32(size_t at, int32_t v) { StoreU32(&m_bytes[at], static_cast<uint32_t>(v)); }
+  // A word to be filled with the absolute offset of a position inside
+  // another chunk of the file (the file must have that chunk).
+  void ChunkRef(uint32_t chunkId, uint32_t offsetInChunk) {
+    m_chunkRefs.push_back({Position(), chunkId, offsetInChunk});
+    U32(0);
+  }
+  void Bytes(const std::vector<uint8_t>& bytes) { m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end()); }
+  void Align(size_t alignment) {
+    while (m_bytes.size() % alignment != 0) m_bytes.push_back(0);
+  }
 
   uint32_t Size() const { return static_cast<uint32_t>(m_bytes.size()); }
   void Write(const FileLayout& layout, ByteOut& out) const {
@@ -55,6 +64,11 @@ class ChunkBody {
     uint32_t base = out.Absolute();
     for (const auto& [slot, target] : m_offsets) StoreU32(&bytes[slot], base + static_cast<uint32_t>(target));
     for (const auto& [slot, text] : m_texts) StoreU32(&bytes[slot], layout.Text(text));
+    for (const ChunkRefSlot& ref : m_chunkRefs) {
+      const FileLayout::Placed* chunk = layout.Find(ref.chunkId);
+      if (chunk == nullptr) throw std::invalid_argument("a reference into a chunk the file does not have");
+      StoreU32(&bytes[ref.slot], chunk->dataOffset + ref.offset);
+    }
     out.Bytes(bytes.data(), bytes.size());
   }
 
@@ -62,6 +76,12 @@ class ChunkBody {
   std::vector<uint8_t> m_bytes;
   std::vector<std::pair<size_t, size_t>> m_offsets;
   std::vector<std::pair<size_t, std::string>> m_texts;
+  struct ChunkRefSlot {
+    size_t slot;
+    uint32_t chunkId;
+    uint32_t offset;
+  };
+  std::vector<ChunkRefSlot> m_chunkRefs;
 };
 
 // A chunk whose body is built again from its descriptions each time it is

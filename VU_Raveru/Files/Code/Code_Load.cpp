@@ -30,6 +30,7 @@
 #include "VU_Raveru/Files/Run/Options.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
 #include "VU_Raveru/Files/Run/Run_Thread.h"
+#include "VU_Raveru/Files/Sprite/Sprite_Table.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
@@ -504,6 +505,7 @@ void GameData_RegisterOwners() {
   Object_RegisterChunk();
   Path_RegisterChunk();
   TimeLine_RegisterChunk();
+  Sprite_RegisterChunk();
 }
 
 void GameData_SetLoadCallback(TGameDataLoadCallback callback) { s_pLoadCallback = callback; }
@@ -943,6 +945,7 @@ void GameData_Free() {
   if (path != nullptr && path->reset != nullptr) path->reset();
   const ChunkOwner* timelines = FindOwner(ChunkId("TMLN"));
   if (timelines != nullptr && timelines->reset != nullptr) timelines->reset();
+  Sprite_FreeAll();
 
   FreeDebugSymbols();
   CompiledCodeLink_Free();
