@@ -121,12 +121,12 @@ bool Sprite_PreciseCollisionSnapped(const CSprite* a, int32_t frameA, const floa
     return false;
   }
 
-  // Mirrored axes sample one pixel further left (up).
-  if (xscaleA < 0) xA -= 1.0f;
-  if (yscaleA < 0) yA -= 1.0f;
-  if (xscaleB < 0) xB -= 1.0f;
-  if (yscaleB < 0) yB -= 1.0f;
   if (!rotated) {
+    // Mirrored axes sample one pixel further left (up).
+    if (xscaleA < 0) xA -= 1.0f;
+    if (yscaleA < 0) yA -= 1.0f;
+    if (xscaleB < 0) xB -= 1.0f;
+    if (yscaleB < 0) yB -= 1.0f;
     for (int64_t i = cols.first; i <= cols.last; ++i)
       for (int64_t j = rows.first; j <= rows.last; ++j) {
         const float fi = static_cast<float>(i), fj = static_cast<float>(j);
@@ -139,10 +139,13 @@ bool Sprite_PreciseCollisionSnapped(const CSprite* a, int32_t frameA, const floa
       }
     return false;
   }
+  // Turned sprites are sampled at the pixel centres, as the other snapped
+  // tests do: whole-pixel corners would land on a far edge of the frame
+  // (half turned, a sprite would never be hit).
   const Rotation ra = RotationOf(angleA), rb = RotationOf(angleB);
   for (int64_t i = cols.first; i <= cols.last; ++i)
     for (int64_t j = rows.first; j <= rows.last; ++j) {
-      const float fi = static_cast<float>(i), fj = static_cast<float>(j);
+      const float fi = static_cast<float>(i) + 0.5f, fj = static_cast<float>(j) + 0.5f;
       float u, v;
       ToLocal(a, ra, fi - xA, fj - yA, xscaleA, yscaleA, &u, &v);
       if (u < 0 || u >= static_cast<float>(a->width) || v < 0 || v >= static_cast<float>(a->height)) continue;

@@ -417,7 +417,8 @@ bool Sprite_LoadChunk(const uint8_t* chunk, uint32_t size, const uint8_t* fileSt
 
 void Sprite_Init() {
   FreeTable();
-  Sprite_SetCollisionSource(&s_source);
+  // A source installed by its owner (tests of the collision code) stays.
+  if (Sprite_GetCollisionSource() == nullptr) Sprite_SetCollisionSource(&s_source);
 }
 
 void Sprite_FreeAll() {

@@ -36,7 +36,7 @@ int32_t* Sprite_CreateForExtension(int32_t* index, int32_t a, int32_t b, int32_t
 // counts or offsets do not fit it (the table is then left empty).
 bool Sprite_LoadChunk(const uint8_t* chunk, uint32_t size, const uint8_t* fileStart);
 // Empties the table (before the game data is read) and makes the table the
-// collision code's sprite source.
+// collision code's sprite source when none is installed.
 void Sprite_Init();
 // Frees every sprite and name (game end).
 void Sprite_FreeAll();
