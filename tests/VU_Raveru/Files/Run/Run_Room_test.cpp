@@ -33,7 +33,7 @@ TEST_F(RoomDriverTest, StartingTheGameEntersTheFirstRoomAndAnnouncesTheLoop) {
   EXPECT_EQ(Log(), expected);
   CInstance* inst = InstanceIdMap_Find(100001);
   ASSERT_NE(inst, nullptr);
-  EXPECT_TRUE(inst->m_instFlags & INSTFLAG_CREATED);
+  EXPECT_TRUE(inst->m_instFlags & INSTFLAG_CREATE_STARTED);
   EXPECT_FLOAT_EQ(inst->x, 10.0f);
 }
 
@@ -80,7 +80,7 @@ TEST_F(RoomDriverTest, PersistentInstancesMoveToTheNextRoom) {
   EXPECT_EQ(g_CurrentRoom, 1);
   EXPECT_EQ(InstanceIdMap_Find(100000), keeper);
   EXPECT_EQ(InstanceIdMap_Find(100001), nullptr);
-  EXPECT_TRUE(other->m_instFlags & INSTFLAG_DESTROYED);
+  EXPECT_TRUE(other->m_instFlags & INSTFLAG_MARKED_DESTROYED);
   bool inRoom = false;
   for (CInstance* i = RoomList_First(); i; i = i->m_pNext) inRoom |= i == keeper;
   EXPECT_TRUE(inRoom);
@@ -135,7 +135,7 @@ TEST_F(RoomDriverTest, ACarriedOverDeactivatedInstanceMovesToTheNextRoom) {
   EXPECT_EQ(InstanceIdMap_Find(100000), carried);
   EXPECT_TRUE(RoomDeactivated_List().Contains(carried));
   EXPECT_TRUE(carried->m_instFlags & INSTFLAG_DEACTIVATED);
-  EXPECT_FALSE(carried->m_instFlags & (INSTFLAG_DESTROYED | INSTFLAG_NOT_IN_ROOM));
+  EXPECT_FALSE(carried->m_instFlags & (INSTFLAG_MARKED_DESTROYED | INSTFLAG_NOT_IN_ROOM));
   for (CInstance* i = RoomList_First(); i; i = i->m_pNext) EXPECT_NE(i, carried);
   // Only carried-over instances leave a deactivated list with the room.
   EXPECT_FALSE(RoomDeactivated_List().Contains(plain));
