@@ -154,6 +154,14 @@ void CopyInstanceState(CInstance* dest, const CInstance* src) {
   uint32_t keep = INSTFLAG_CREATE_STARTED | INSTFLAG_MARKED_DESTROYED | INSTFLAG_DEACTIVATED;
   dest->m_instFlags = (dest->m_instFlags & keep) | (src->m_instFlags & ~keep);
 }
+
+// An instance the driver keeps outside the room: out of the collision trees
+// (the next room makes them afresh) and marked as in no room.
+void KeepOutsideRoom(CInstance* instance) {
+  instance->RemoveFromCollisionTree();
+  instance->m_instFlags |= INSTFLAG_NOT_IN_ROOM;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -361,14 +369,14 @@ void EndRoom(bool gameEnding) {
         if (instance->m_pObject) instance->m_pObject->RemoveInstance(instance);
         InstanceIdMap_Remove(instance);
       }
-      instance->m_instFlags |= INSTFLAG_NOT_IN_ROOM;
+      KeepOutsideRoom(instance);
       room->m_kept.Add(instance);
     }
     while (RoomDeactivated_List().m_count > 0) {
       CInstance* instance = RoomDeactivated_List().m_pItems[0];
       RoomDeactivated_Remove(instance);
       InstanceIdMap_Remove(instance);
-      instance->m_instFlags |= INSTFLAG_NOT_IN_ROOM;
+      KeepOutsideRoom(instance);
       room->m_kept.Add(instance);
     }
     room->m_fCurrent = false;
@@ -436,7 +444,7 @@ void Run_CollectPersistentInstances() {
       RoomDeactivated_Remove(instance);
     InstanceIdMap_Remove(instance);
     if (instance->m_pObject) instance->m_pObject->RemoveInstance(instance);
-    instance->m_instFlags |= INSTFLAG_NOT_IN_ROOM;
+    KeepOutsideRoom(instance);
   }
   DeferredAndRemove();
 }
