@@ -171,13 +171,15 @@ bool RValue_ArrayGet(RValue* result, RValue* source, XevObjectBase* self, int32_
   RefArray* a = source->pArr;
   if (a && !a->m_pOwner) a->m_pOwner = g_pCurrentSelf;
   if (index >= 0 && a) {
-    if (write && grow && index >= a->m_length) {
-      a->m_length = index + 1;
-      if (a->m_capacity < a->m_length) ResizeItems(a, a->m_length, 1184);
-    }
+    // Detach before growing: a shared record must never grow under its
+    // other holders.
     if (write && grow && g_fCopyOnWrite && a->m_pOwner != g_pCurrentSelf) {
       Detach(source);
       a = source->pArr;
+    }
+    if (write && grow && index >= a->m_length) {
+      a->m_length = index + 1;
+      if (a->m_capacity < a->m_length) ResizeItems(a, a->m_length, 1184);
     }
     if (index < a->m_length) {
       RValue* element = &a->m_pItems[index];
