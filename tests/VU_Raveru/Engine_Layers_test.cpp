@@ -255,12 +255,6 @@ std::vector<std::string> LayerProblems(const std::vector<SourceFile>& files, con
   return out;
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& l : lines) text += l + "\n";
-  return text;
-}
-
 TEST(EngineLayersTest, NoFileIncludesAHigherLayerBeyondTheKnownPairs) {
   std::vector<SourceFile> files;
   for (const char* folder : {"VU_Raveru", "platform"})

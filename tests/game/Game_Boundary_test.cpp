@@ -52,12 +52,6 @@ std::vector<std::string> IncludeProblems(const SourceFile& f, const std::set<std
   return out;
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& l : lines) text += l + "\n";
-  return text;
-}
-
 TEST(GameBoundaryTest, GameCodeIncludesGameHeadersOnly) {
   const std::vector<SourceFile> files = GameSources();
   const std::set<std::string> layer = PublicLayerHeaders(files);

@@ -56,12 +56,6 @@ std::vector<std::string> SourceListProblems(const std::vector<SourceFile>& files
   return out;
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& l : lines) text += l + "\n";
-  return text;
-}
-
 TEST(GameListsTest, DeclaredScriptsAreDefinedAndSourcesAreNamedAfterWhatTheyHold) {
   const std::vector<SourceFile> files = GameCodeSources();
   int declared = 0;

@@ -84,3 +84,10 @@ inline std::vector<MacroUse> MacroUses(const SourceFile& f, const std::string& m
   }
   return out;
 }
+
+// Problems one to a line, for a failure message.
+inline std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  return text;
+}
