@@ -364,8 +364,8 @@ void EndRoom(bool gameEnding) {
     while (CInstance* instance = RoomList_First()) {
       RoomList_Remove(instance);
       uint32_t flags = instance->m_instFlags;
-      if (!(flags & (INSTFLAG_MARKED_DESTROYED | INSTFLAG_DEACTIVATED | INSTFLAG_PERSISTENT | INSTFLAG_DESTROY_DEFERRED |
-                     INSTFLAG_COLLISION_SPACE_1))) {
+      if (!(flags & (INSTFLAG_MARKED_DESTROYED | INSTFLAG_DEACTIVATED | INSTFLAG_PERSISTENT |
+                     INSTFLAG_DESTROY_DEFERRED | INSTFLAG_COLLISION_SPACE_1))) {
         if (instance->m_pObject) instance->m_pObject->RemoveInstance(instance);
         InstanceIdMap_Remove(instance);
       }
