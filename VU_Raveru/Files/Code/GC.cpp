@@ -543,6 +543,10 @@ void GC_CollectPass(int32_t g, int32_t frame, bool finishNow) {
   gen.m_freed = 0;
   bool handOver = background && !finishNow;
   g_GCFreeBatchCount = 0;
+  // Dead objects may hold each other's arrays: every array record stays
+  // until all of them have released what they hold. Emptied array holders
+  // gather at the end of the dead list and are deleted after the walk.
+  int32_t heldArrays = g_deadCount;
   for (int32_t i = g_deadCount - 1; i >= 0; --i) {
     XevObjectBase* obj = g_pDeadList[i];
     if (obj->m_creationEpoch == g_GCEpoch || obj->m_generation > g) continue;
@@ -553,7 +557,12 @@ void GC_CollectPass(int32_t g, int32_t frame, bool finishNow) {
         g_GCGenerations[obj->m_generation].Forget(obj);
     }
     if (!handOver) {
-      obj->Discard(false);
+      if (obj->m_kind == OBJECT_KIND_ARRAY) {
+        static_cast<GCArrayThing*>(obj)->ReleaseContents();
+        g_pDeadList[--heldArrays] = obj;
+      } else {
+        obj->Discard(false);
+      }
     } else {
       obj->Unlink();
       table.Remove(obj->m_slot);
@@ -563,6 +572,7 @@ void GC_CollectPass(int32_t g, int32_t frame, bool finishNow) {
     }
     ++gen.m_freed;
   }
+  for (int32_t i = heldArrays; i < g_deadCount; ++i) g_pDeadList[i]->Discard(false);
   g_deadCount = 0;
   g_GCBackgroundUsed = handOver;
   if (handOver) {

@@ -585,10 +585,7 @@ GCArrayThing::GCArrayThing() : XevObjectBase(0, VALUE_UNSET) {
 
 GCArrayThing::~GCArrayThing() {
   if (m_pArray) {
-    for (int32_t i = 0; i < m_pArray->m_length; ++i) {
-      RValue_Release(&m_pArray->m_pItems[i]);
-      m_pArray->m_pItems[i].kind = VALUE_UNDEFINED;
-    }
+    ReleaseElements(nullptr);
     if (m_pArray->m_pItems) MemoryManager::Free(m_pArray->m_pItems);
     delete m_pArray;
     m_pArray = nullptr;
@@ -607,21 +604,29 @@ void GCArrayThing::Free(bool keepMap) {
   delete this;
 }
 
+void GCArrayThing::ReleaseElements(DeferredFreeList* list) {
+  if (!m_pArray) return;
+  for (int32_t i = 0; i < m_pArray->m_length; ++i) {
+    RValue* e = &m_pArray->m_pItems[i];
+    uint32_t k = e->kind & KIND_MASK;
+    if (list && (k == VALUE_STRING || k == VALUE_ARRAY)) {
+      list->AddValue(e, false);
+    } else {
+      RValue_Release(e);
+      e->kind = VALUE_UNDEFINED;
+    }
+  }
+  m_pArray->m_length = 0;
+}
+
+void GCArrayThing::ReleaseContents() {
+  ReleaseVariables(false, nullptr);
+  ReleaseElements(nullptr);
+}
+
 void GCArrayThing::FreeDeferred(bool keepMap, DeferredFreeList* list) {
   ReleaseVariables(keepMap, list);
-  if (m_pArray) {
-    for (int32_t i = 0; i < m_pArray->m_length; ++i) {
-      RValue* e = &m_pArray->m_pItems[i];
-      uint32_t k = e->kind & KIND_MASK;
-      if (list && (k == VALUE_STRING || k == VALUE_ARRAY)) {
-        list->AddValue(e, false);
-      } else {
-        RValue_Release(e);
-        e->kind = VALUE_UNDEFINED;
-      }
-    }
-    m_pArray->m_length = 0;
-  }
+  ReleaseElements(list);
   if (list)
     list->AddArray(this);
   else

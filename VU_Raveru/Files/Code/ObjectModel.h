@@ -171,6 +171,12 @@ class GCArrayThing : public XevObjectBase {
   bool Mark(uint32_t* bitmap, int32_t bitCount) override;
   void Free(bool keepMap) override;
   void FreeDeferred(bool keepMap, DeferredFreeList* list) override;
+  // Releases every element (each left undefined) and empties the array;
+  // with a list, strings and arrays wait there for the main thread.
+  void ReleaseElements(DeferredFreeList* list);
+  // Releases the variables and the elements; the record stays until the
+  // object is deleted.
+  void ReleaseContents();
 
   RefArray* m_pArray;
 };
