@@ -295,6 +295,8 @@ class CBucket final : public CBucketBase {
       if (!m_pFreeList && !MakePage()) return nullptr;
       p = m_pFreeList;
       m_pFreeList = FreeLink(p);
+      // The next take reads that element's link: fetch it meanwhile.
+      __builtin_prefetch(m_pFreeList, 1);
       MM_UNPOISON(p, kElementSize);
       --m_free;
       ++m_used;
