@@ -166,10 +166,10 @@ void* XevObjectBase::operator new(size_t size) { return MemoryManager::Alloc(siz
 void XevObjectBase::operator delete(void* p) { MemoryManager::Free(p); }
 
 XevObjectBase::XevObjectBase(int32_t sizeHint, uint32_t defaultSlotKind)
-    : m_sizeHint(sizeHint),
-      m_largestSizeHint(sizeHint),
-      m_creationEpoch(g_GCEpoch),
-      m_defaultSlotKind(defaultSlotKind) {}
+    : m_creationEpoch(g_GCEpoch),
+      m_defaultSlotKind(defaultSlotKind),
+      m_sizeHint(sizeHint),
+      m_largestSizeHint(sizeHint) {}
 
 XevObjectBase::~XevObjectBase() {
   ReleaseVariables(false, nullptr);
@@ -211,7 +211,7 @@ XevObjectBase* XevObjectBase_Alloc(int32_t sizeHint, uint32_t defaultSlotKind, i
 RValue* XevObjectBase::FindOwnVariable(int32_t id) { return m_pVars ? m_pVars->Find(id) : nullptr; }
 
 RValue* XevObjectBase::GetVariableForWrite(int32_t id) {
-  if (!m_pVars) m_pVars = new CVariableMap();
+  if (!m_pVars) m_pVars = CVariableMap::Create();
   RValue* slot = m_pVars->Find(id);
   if (slot) return slot;
   slot = VariableSlot_Alloc();
@@ -223,7 +223,7 @@ RValue* XevObjectBase::GetVariableForWrite(int32_t id) {
 }
 
 RValue* XevObjectBase::GetVariableForRead(int32_t id) {
-  if (!m_pVars) m_pVars = new CVariableMap();
+  if (!m_pVars) m_pVars = CVariableMap::Create();
   RValue* slot = m_pVars->Find(id);
   if (!slot) {
     for (XevObjectBase* p = m_pPrototype; p && !slot; p = p->m_pPrototype)
@@ -343,9 +343,12 @@ void XevObjectBase::AddWeakRef(CWeakRef* ref) {
 void XevObjectBase::ReleaseVariables(bool keepMap, DeferredFreeList* list) {
   if (!m_pVars) return;
   CVariableMap* map = m_pVars;
-  for (int32_t i = 0; i < map->m_curSize; ++i) {
+  // Entries past the last live one are empty: the walk stops there.
+  int32_t live = map->m_numUsed;
+  for (int32_t i = 0; i < map->m_curSize && live > 0; ++i) {
     CVariableMap::Element& e = map->m_elements[i];
     if (e.m_hash <= 0) continue;
+    --live;
     RValue* slot = e.m_pValue;
     uint32_t k = slot->kind & KIND_MASK;
     if (list && (k == VALUE_STRING || k == VALUE_ARRAY)) {
@@ -369,7 +372,7 @@ void XevObjectBase::ReleaseVariables(bool keepMap, DeferredFreeList* list) {
     map->m_numUsed = 0;
   } else {
     if (!keepMap) map->m_numUsed = 0;
-    delete map;
+    CVariableMap::Destroy(map);
     m_pVars = nullptr;
   }
 }
@@ -394,7 +397,7 @@ void XevObjectBase::Unlink() {
 
 RValue* XevObjectBase::GetDisposeMethod() {
   if (!g_fGameRunning) return nullptr;
-  int32_t id = Variable_FindUser("@@Dispose@@");
+  int32_t id = GC_DisposeVariableId();
   if (id < 0) return nullptr;
   RValue* slot = FindOwnVariable(id);
   if (!slot || (slot->kind & KIND_MASK) != VALUE_OBJECT) return nullptr;
@@ -594,8 +597,17 @@ GCArrayThing::~GCArrayThing() {
 
 bool GCArrayThing::Mark(uint32_t* bitmap, int32_t bitCount) {
   if (!XevObjectBase::Mark(bitmap, bitCount)) return false;
-  if (m_pArray)
-    for (int32_t i = 0; i < m_pArray->m_length; ++i) RValue_MarkForGC(&m_pArray->m_pItems[i], this);
+  if (!m_pArray) return true;
+  const RValue* items = m_pArray->m_pItems;
+  const int32_t length = m_pArray->m_length;
+  // Queueing reads and writes each element object's collector fields:
+  // fetch them some elements ahead.
+  constexpr int32_t kAhead = 16;
+  for (int32_t i = 0; i < length; ++i) {
+    if (i + kAhead < length && (items[i + kAhead].kind & KIND_MASK) == VALUE_OBJECT)
+      __builtin_prefetch(items[i + kAhead].pObj, 1);
+    RValue_MarkForGC(&items[i], this);
+  }
   return true;
 }
 

@@ -103,25 +103,28 @@ class XevObjectBase : public CInstanceBase {
   // deferred list, strings and arrays wait there for the main thread).
   void ReleaseVariables(bool keepMap, DeferredFreeList* list);
 
+  // What marking reads shares the object's first 64 bytes (with the
+  // virtual table pointer): one cache line an object while the collector
+  // walks the heap.
   CVariableMap* m_pVars = nullptr;
-  XevObjectBase* m_pPoolNext = nullptr;
-  XevObjectBase* m_pPoolPrev = nullptr;
   XevObjectBase* m_pPrototype = nullptr;
-  const char* m_pClassName = nullptr;
-  TGetOwnPropertyHook m_getOwnProperty = nullptr;
-  TDeleteHook m_deleteProperty = nullptr;
-  TDefineOwnPropertyHook m_defineOwnProperty = nullptr;
   CWeakRef** m_pWeakRefs = nullptr;
   uint32_t m_numWeakRefs = 0;
-  int32_t m_sizeHint = 0;
   uint32_t m_flags = OBJFLAG_EXTENSIBLE;
-  int32_t m_largestSizeHint = 0;
   int32_t m_markEpoch = 0;
   int32_t m_generation = 0;
   int32_t m_creationEpoch = 0;
   int32_t m_slot = -1;
   int32_t m_kind = OBJECT_KIND_STRUCT;
   uint32_t m_defaultSlotKind = VALUE_UNSET;
+  XevObjectBase* m_pPoolNext = nullptr;
+  XevObjectBase* m_pPoolPrev = nullptr;
+  const char* m_pClassName = nullptr;
+  TGetOwnPropertyHook m_getOwnProperty = nullptr;
+  TDeleteHook m_deleteProperty = nullptr;
+  TDefineOwnPropertyHook m_defineOwnProperty = nullptr;
+  int32_t m_sizeHint = 0;
+  int32_t m_largestSizeHint = 0;
 
   static void* operator new(size_t size);
   static void operator delete(void* p);

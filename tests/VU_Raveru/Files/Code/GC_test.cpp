@@ -161,6 +161,27 @@ TEST_F(GCTest, ADeadStructGetsOneDisposeCallBeforeItIsFreed) {
   g_fGameRunning = false;
 }
 
+// After the name tables are made anew (a relaunch) the dispose name may
+// have another id: the collector finds it again.
+TEST_F(GCTest, DisposeMethodsAreFoundAfterTheNameTablesAreMadeAnew) {
+  g_fGameRunning = true;
+  for (int round = 0; round < 2; ++round) {
+    if (round == 1) {
+      Variable_ResetNames();
+      Variable_FindOrAdd("a name that comes first now");
+    }
+    XevObjectBase* obj = NewStruct();
+    obj->AddMemberObject("@@Dispose@@", Function_CreateNative(Dispose, 0, false));
+    g_disposeCalled = false;
+    Collect(0);
+    EXPECT_TRUE(g_disposeCalled) << round;
+    EXPECT_TRUE(obj->m_flags & OBJFLAG_DISPOSED) << round;
+    g_GCState = 0;
+    Collect(0);  // the second pass frees it
+  }
+  g_fGameRunning = false;
+}
+
 TEST_F(GCTest, BackgroundBatchesReleaseStringsOnTheMainThread) {
   g_GCMultithreaded = true;
   Value s;
