@@ -24,28 +24,28 @@ fi
 
 # The collector side by side with Lua 5.4 (bench/lua/collect.lua): the
 # allocation of 100,000 structs and the collection of them half reachable,
-# best of five runs on each side; then the collector's time per frame over
-# 600 frames of 5,000 garbage structs beside 100,000 live ones.
+# 20 single rounds in one process on each side, best round and mean round;
+# then the collector's time per frame over 600 frames of 5,000 garbage
+# structs beside 100,000 live ones.
 if command -v lua5.4 >/dev/null; then
   bench=./build-bench/bench/dru_bench
-  # Best (lowest) time in ms of each benchmark over the repetitions.
-  best=$("$bench" --benchmark_filter='^BM_(AllocStructs100k|CollectOver100kObjects)$' \
-    --benchmark_repetitions=5 --benchmark_format=csv 2>/dev/null |
-    awk -F, 'NR > 1 { n = $1; gsub(/"/, "", n); if (n ~ /_(mean|median|stddev|cv)$/) next;
-                      if (!(n in m) || $3 + 0 < m[n]) m[n] = $3 + 0 }
-             END { printf "%s %s\n", m["BM_AllocStructs100k"], m["BM_CollectOver100kObjects"] }')
-  lua_alloc="" lua_collect=""
-  for _ in 1 2 3 4 5; do
-    read -r _ a _ c < <(lua5.4 bench/lua/collect.lua)
-    if [ -z "$lua_alloc" ] || awk "BEGIN { exit !($a < $lua_alloc) }"; then lua_alloc=$a; fi
-    if [ -z "$lua_collect" ] || awk "BEGIN { exit !($c < $lua_collect) }"; then lua_collect=$c; fi
-  done
-  read -r dru_alloc dru_collect <<< "$best"
+  # "best mean" in ms of each benchmark's single rounds.
+  rounds() {
+    "$bench" --benchmark_filter="^$1\$" --benchmark_min_time=0.001 --benchmark_repetitions=20 \
+      --benchmark_format=csv 2>/dev/null |
+      awk -F, 'NR > 1 && $1 !~ /_(mean|median|stddev|cv)"$/ { t = $3 / $2; s += t; ++n; if (n == 1 || t < b) b = t }
+               END { printf "%f %f\n", b, s / n }'
+  }
+  read -r dab dam < <(rounds BM_AllocStructs100k)
+  read -r dcb dcm < <(rounds BM_CollectOver100kObjects)
+  read -r _ lab lam _ lcb lcm < <(lua5.4 bench/lua/collect.lua)
   echo
-  echo "Collector against Lua 5.4 (best of 5; goal: ratio at most 2)"
-  awk -v da="$dru_alloc" -v la="$lua_alloc" -v dc="$dru_collect" -v lc="$lua_collect" 'BEGIN {
-    printf "  allocation of 100,000 structs:        dru %7.2f ms  lua %7.2f ms  ratio %.2f\n", da, la, da / la
-    printf "  collection, half of them reachable:   dru %7.2f ms  lua %7.2f ms  ratio %.2f\n", dc, lc, dc / lc }'
+  echo "Collector against Lua 5.4, 20 rounds each (goal: ratio at most 2)"
+  awk -v dab="$dab" -v dam="$dam" -v dcb="$dcb" -v dcm="$dcm" -v lab="$lab" -v lam="$lam" -v lcb="$lcb" -v lcm="$lcm" 'BEGIN {
+    f = "  %-34s %8.2f %8.2f %6.2f   %8.2f %8.2f %6.2f\n"
+    printf "  %-34s %8s %8s %6s   %8s %8s %6s\n", "(ms)", "dru best", "lua best", "ratio", "dru mean", "lua mean", "ratio"
+    printf f, "allocation of 100,000 structs", dab, lab, dab / lab, dam, lam, dam / lam
+    printf f, "collection, half of them reachable", dcb, lcb, dcb / lcb, dcm, lcm, dcm / lcm }'
   echo "Collector time per frame, 600 frames, 100,000 live and 5,000 garbage structs a frame"
   "$bench" --benchmark_filter='^BM_CollectorFramePauses' --benchmark_format=csv 2>/dev/null |
     awk -F, 'NR == 1 { for (i = 1; i <= NF; ++i) { h = $i; gsub(/"/, "", h); col[h] = i }; next }
