@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "bench/BenchRuntime.h"
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
+#include "VU_Raveru/Files/Run/Run_Clock.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
 
 namespace {
@@ -88,12 +90,16 @@ BENCHMARK(BM_CollectOver100kObjects)->Unit(benchmark::kMillisecond);
 
 // The collector's call of each frame (GC_Collect(-1)) with the default
 // settings (collection every frame, the background thread, the budget of
-// gc_target_frame_time); counters in microseconds.
+// gc_target_frame_time), in frames paced at 60 a second as the game runs
+// them (the background thread paces itself by the frame rate); counters in
+// microseconds.
 void BM_CollectorFramePauses(benchmark::State& state) {
   Bench_InitRuntime();
+  g_GameClock.SetFPS(60.0);
   GC_StartThread();
   g_GCMultithreaded = state.range(0) != 0;
   constexpr int kFrames = 600, kGarbagePerFrame = 5000;
+  constexpr auto kFrame = std::chrono::microseconds(1000000 / 60);
   const int32_t n = MemberId();
   for (auto _ : state) {
     RValue list = Undefined();
@@ -106,6 +112,7 @@ void BM_CollectorFramePauses(benchmark::State& state) {
     double longest = 0, total = 0;
     int over = 0;
     for (int f = 0; f < kFrames; ++f) {
+      const auto frameStart = std::chrono::steady_clock::now();
       for (int i = 0; i < kGarbagePerFrame; ++i) {
         RValue v = Undefined();
         RValue_SetNewPlainObject(&v, 0)->AddMemberReal(n, i);
@@ -116,6 +123,7 @@ void BM_CollectorFramePauses(benchmark::State& state) {
       longest = std::max(longest, us);
       total += us;
       if (us > static_cast<double>(GC_GetTargetFrameTime())) ++over;
+      std::this_thread::sleep_until(frameStart + kFrame);
     }
     state.counters["longest_us"] = longest;
     state.counters["mean_us"] = total / kFrames;
