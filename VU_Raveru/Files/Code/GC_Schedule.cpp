@@ -179,6 +179,13 @@ void GC_FinishBackgroundBatch() {
   }
   if (list->m_pSlotHead) {
     *reinterpret_cast<RValue**>(list->m_pSlotTail) = g_pRecycledSlots;
+#if defined(DRU_SANITIZE)
+    for (RValue* s = list->m_pSlotHead; s != g_pRecycledSlots;) {
+      RValue* next = *reinterpret_cast<RValue**>(s);
+      VariableSlot_Poison(s);
+      s = next;
+    }
+#endif
     g_pRecycledSlots = list->m_pSlotHead;
     g_numRecycledSlots += list->m_numSlots;
   }

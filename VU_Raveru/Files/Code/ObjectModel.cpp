@@ -3,6 +3,10 @@
 #include <chrono>
 #include <cstring>
 
+#if defined(DRU_SANITIZE)
+#include <sanitizer/asan_interface.h>
+#endif
+
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Object.h"
@@ -46,6 +50,7 @@ int32_t g_DefaultInstanceSizeHint = 2;
 RValue* VariableSlot_Alloc() {
   if (g_pRecycledSlots) {
     RValue* slot = g_pRecycledSlots;
+    VariableSlot_Unpoison(slot);
     g_pRecycledSlots = *reinterpret_cast<RValue**>(slot);
     --g_numRecycledSlots;
     return slot;
@@ -57,7 +62,13 @@ void VariableSlot_Recycle(RValue* slot) {
   *reinterpret_cast<RValue**>(slot) = g_pRecycledSlots;
   g_pRecycledSlots = slot;
   ++g_numRecycledSlots;
+  VariableSlot_Poison(slot);
 }
+
+#if defined(DRU_SANITIZE)
+void VariableSlot_Poison(RValue* slot) { __asan_poison_memory_region(slot, sizeof(RValue)); }
+void VariableSlot_Unpoison(RValue* slot) { __asan_unpoison_memory_region(slot, sizeof(RValue)); }
+#endif
 
 int64_t VariableSlot_GetFreeBytes() {
   return MemoryManager::ValueSlotPoolFreeBytes() + 16 * static_cast<int64_t>(g_numRecycledSlots);

@@ -219,6 +219,15 @@ extern GCObjectTable g_GCObjectTable;
 // Variable value slots (16 bytes), recycled before the pool is asked.
 RValue* VariableSlot_Alloc();
 void VariableSlot_Recycle(RValue* slot);
+// Under AddressSanitizer a recycled slot is poisoned until it is handed out
+// again, so that a use of a freed object's slot is reported; no-ops else.
+#if defined(DRU_SANITIZE)
+void VariableSlot_Poison(RValue* slot);
+void VariableSlot_Unpoison(RValue* slot);
+#else
+inline void VariableSlot_Poison(RValue*) {}
+inline void VariableSlot_Unpoison(RValue*) {}
+#endif
 int64_t VariableSlot_GetFreeBytes();
 extern RValue* g_pRecycledSlots;
 extern int32_t g_numRecycledSlots;
