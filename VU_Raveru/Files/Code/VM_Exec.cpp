@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "VU_Raveru/Files/Code/Code_Accessor.h"
 #include "VU_Raveru/Files/Code/Code_Args.h"
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
@@ -31,11 +32,8 @@
 #include "VU_Raveru/Files/Run/Run_State.h"
 #include "VU_Raveru/Files/Run/Run_Thread.h"
 #include "VU_Raveru/Files/Variable/Variable_Access.h"
-#include "VU_Raveru/Files/Variable/Variable_Accessor.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "VU_Raveru/Platform/ProfilerScope.h"
-#include "VU_Raveru/Win32/Runner_CommandLine.h"
-#include "VU_Raveru/Win32/Window.h"
 
 namespace {
 const char* const kExecTag = "VU_Raveru\\Files\\Code\\VM_Exec";
@@ -48,6 +46,11 @@ VMContext* s_pCurrent = nullptr;
 uint64_t s_runCount = 0;
 uint64_t s_returnCount = 0;
 uint32_t s_branchCount = 0;
+
+// Pending window messages, through the host's pump when there is one.
+inline void PumpMessages() {
+  if (g_VMHost.ProcessMessages) g_VMHost.ProcessMessages();
+}
 
 inline void SetCurrent(VMContext* ctx) {
   s_pCurrent = ctx;
@@ -583,7 +586,7 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp) {
           sp += 4;
           taken = op == 0xB7 ? flag != 0 : flag == 0;
         }
-        if (((++s_branchCount) & 0xfff) == 0) ProcessMessages();
+        if (((++s_branchCount) & 0xfff) == 0) PumpMessages();
         if (taken) {
           int32_t target = position + 4 * (static_cast<int32_t>(word << 9) >> 9);
           if (target >= 0 && target < ctx->m_codeSize && ctx->m_pPositions[target >> 2] >= 0) {
@@ -821,7 +824,7 @@ uint8_t* RunFast(VMContext* ctx, uint8_t* sp) {
 #define VM_COUNT_BRANCH()                            \
   if (((++s_branchCount) & 0xfff) == 0) {            \
     ctx->m_instructionPosition = ins->m_position;    \
-    ProcessMessages();                               \
+    PumpMessages();                                  \
     slowCalls = Profiler::IsRunning() || g_fVMTrace; \
   }
 #define VM_JUMP(from)                 \
@@ -1642,7 +1645,7 @@ uint8_t* DoExit(uint32_t, uint8_t* sp, const uint8_t*, VMContext* ctx) {
 
 // Every 4096th branch pumps the window messages.
 inline void CountBranch() {
-  if (((++s_branchCount) & 0xfff) == 0) ProcessMessages();
+  if (((++s_branchCount) & 0xfff) == 0) PumpMessages();
 }
 inline void Branch(uint32_t word, VMContext* ctx) {
   int32_t offset = static_cast<int32_t>(word << 9) >> 9;

@@ -69,3 +69,15 @@ struct VMSourceLocation {
 };
 // False when the code has no debug information.
 bool VM_GetSourceLocation(const VMExec* context, VMSourceLocation* out);
+
+// What the interpreter asks of the program around it; the shell fills it at
+// start-up. ProcessMessages pumps the pending window messages during long
+// runs (every 4096 branches); none: no pumping.
+struct VMHost {
+  void (*ProcessMessages)() = nullptr;
+};
+extern VMHost g_VMHost;
+
+// The interpreter's trace of calls and code runs on the debug console
+// (-vmtrace, debug_event "VMTraceOn" and "VMTraceOff").
+extern bool g_fVMTrace;

@@ -299,7 +299,7 @@ TEST_F(VMTest, WithBlocksOverTwoTargetsRunTheFirstFirst) {
   for (int32_t count : {2, 3}) {
     while (static_cast<int32_t>(made.size()) < count) {
       CInstance* inst = new CInstance(0, 0, 100001 + static_cast<int32_t>(made.size()), 0, true);
-      inst->m_instFlags |= INSTFLAG_ACTIVE;
+      inst->m_instFlags |= INSTFLAG_CREATE_STARTED;
       InstanceIdMap_Add(inst);
       RoomList_Add(inst);
       InstanceArray_Add(inst);
