@@ -34,7 +34,7 @@ class BenchSprites : public SpriteCollisionSource {
     out->nineSlice = false;
     return true;
   }
-  void GetScaledBoundingBox(int32_t, float, float, float out[4]) override { out[0] = out[1] = out[2] = out[3] = 0; }
+  void GetScaledBoundingBox(int32_t, float, float, bool, float out[4]) override { out[0] = out[1] = out[2] = out[3] = 0; }
   bool MaskHitsPoint(const SpriteMaskPlacement&, float, float, bool) override { return true; }
   bool MaskHitsRectangle(const SpriteMaskPlacement&, float, float, float, float, bool) override { return true; }
   bool MaskHitsSegment(const SpriteMaskPlacement&, float, float, float, float, bool) override { return true; }

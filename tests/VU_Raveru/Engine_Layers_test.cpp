@@ -110,6 +110,7 @@ const std::vector<Pair> kKnownUpward = {
     {"VU_Raveru/Files/Code/Code_Load.cpp", "VU_Raveru/Files/Timeline/Timeline.h"},
     {"VU_Raveru/Files/Code/Code_Load.cpp", "VU_Raveru/Files/Path/Path_Main.h"},
     {"VU_Raveru/Files/Code/Code_Load.cpp", "VU_Raveru/Files/Run/Options.h"},
+    {"VU_Raveru/Files/Code/Code_Load.cpp", "VU_Raveru/Files/Sprite/Sprite_Table.h"},
     {"VU_Raveru/Files/Code/Code_LinkUp.cpp", "VU_Raveru/Files/Timeline/Timeline.h"},
     {"VU_Raveru/Files/Code/Code_LinkUp.cpp", "VU_Raveru/Files/IO/IO_Gamepad.h"},
     {"VU_Raveru/Files/Code/Code_LinkUp.cpp", "VU_Raveru/Files/Sound/Audio_Null.h"},

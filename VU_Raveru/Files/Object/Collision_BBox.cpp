@@ -42,7 +42,8 @@ SpriteMaskPlacement Placement(const CInstance* inst, bool roundPosition) {
 void LocalRect(const CInstance* inst, const SpriteCollisionInfo& info, bool compatAdjust, float out[4]) {
   int32_t sprite = MaskSpriteOf(inst);
   if (info.nineSlice) {
-    Sprite_GetCollisionSource()->GetScaledBoundingBox(sprite, inst->image_xscale, inst->image_yscale, out);
+    Sprite_GetCollisionSource()->GetScaledBoundingBox(sprite, inst->image_xscale, inst->image_yscale,
+                                                      g_fCollisionCompatibility, out);
     if (compatAdjust) {
       out[2] += 1.0f;
       out[3] += 1.0f;
@@ -192,7 +193,7 @@ void CInstance::ComputeBoundingBox(bool updateTree) {
   if (image_angle == 0.0f) {
     if (info.nineSlice) {
       float r[4];
-      Sprite_GetCollisionSource()->GetScaledBoundingBox(MaskSpriteOf(this), image_xscale, image_yscale, r);
+      Sprite_GetCollisionSource()->GetScaledBoundingBox(MaskSpriteOf(this), image_xscale, image_yscale, compat, r);
       left = r[0] + x;
       top = r[1] + y;
       right = r[2] + x;

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "VU_Raveru/Files/Graphics_API/Texture_PageEntry.h"
+#include "VU_Raveru/Files/Sprite/Sprite_TPE.h"
 
 struct RValue;
 
@@ -131,8 +131,8 @@ class CSprite {
   // (precise sprites only).
   void DecodeRunLengthMasks(const uint8_t* const* streams, const int32_t* sizes, int32_t count);
   // The box relative to the origin for an instance's scale: left, top,
-  // right, bottom.
-  void GetScaledBoundingBox(float out[4], float xscale, float yscale) const;
+  // right, bottom; snapped: the pixel-snapped collision option is on.
+  void GetScaledBoundingBox(float out[4], float xscale, float yscale, bool snapped) const;
   // Keeps copies of count frames of width x height pixels as the frame
   // bitmaps (replacing any).
   void SetBitmaps(const uint32_t* const* frames, int32_t width, int32_t height, int32_t count);

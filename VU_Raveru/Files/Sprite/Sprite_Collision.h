@@ -35,8 +35,9 @@ class SpriteCollisionSource {
   // False when the index names no sprite.
   virtual bool Find(int32_t sprite, SpriteCollisionInfo* out) = 0;
   // The box relative to the origin, scaled (nine-slice rules applied),
-  // ordered left <= right and top <= bottom: left, top, right, bottom.
-  virtual void GetScaledBoundingBox(int32_t sprite, float xscale, float yscale, float out[4]) = 0;
+  // ordered left <= right and top <= bottom: left, top, right, bottom;
+  // snapped: the pixel-snapped collision option is on.
+  virtual void GetScaledBoundingBox(int32_t sprite, float xscale, float yscale, bool snapped, float out[4]) = 0;
   // Per-pixel tests; compat: the compatibility variant (rounded
   // positions, pixel-centre samples).
   virtual bool MaskHitsPoint(const SpriteMaskPlacement& m, float px, float py, bool compat) = 0;

@@ -7,7 +7,6 @@
 #include <math.h>
 #include <string.h>
 
-#include "VU_Raveru/Files/Run/Options.h"
 #include "VU_Raveru/Files/Sprite/Sprite.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "VU_Raveru/Platform/ProfilerScope.h"
@@ -357,8 +356,8 @@ void CSprite::DecodeRunLengthMasks(const uint8_t* const* streams, const int32_t*
   }
 }
 
-void CSprite::GetScaledBoundingBox(float out[4], float xscale, float yscale) const {
-  const float e = g_fCollisionCompatibility ? 1.0f : 0.0f;
+void CSprite::GetScaledBoundingBox(float out[4], float xscale, float yscale, bool snapped) const {
+  const float e = snapped ? 1.0f : 0.0f;
   const float sx = fabsf(xscale), sy = fabsf(yscale);
   float l, t, r, b;
   if (!NineSliceEnabled()) {

@@ -101,8 +101,8 @@ class TableSource : public SpriteCollisionSource {
     out->nineSlice = s->NineSliceEnabled();
     return true;
   }
-  void GetScaledBoundingBox(int32_t sprite, float xscale, float yscale, float out[4]) override {
-    if (const CSprite* s = Sprite_Get(sprite)) s->GetScaledBoundingBox(out, xscale, yscale);
+  void GetScaledBoundingBox(int32_t sprite, float xscale, float yscale, bool snapped, float out[4]) override {
+    if (const CSprite* s = Sprite_Get(sprite)) s->GetScaledBoundingBox(out, xscale, yscale, snapped);
     else out[0] = out[1] = out[2] = out[3] = 0;
   }
   bool MaskHitsPoint(const SpriteMaskPlacement& m, float px, float py, bool snapped) override {

@@ -38,7 +38,7 @@ class TestSprites : public SpriteCollisionSource {
     *out = it->second;
     return true;
   }
-  void GetScaledBoundingBox(int32_t sprite, float xs, float ys, float out[4]) override {
+  void GetScaledBoundingBox(int32_t sprite, float xs, float ys, bool, float out[4]) override {
     const SpriteCollisionInfo& s = m_sprites[sprite];
     float l = (s.left - s.originX) * xs, r = (s.right + 1 - s.originX) * xs;
     float t = (s.top - s.originY) * ys, b = (s.bottom + 1 - s.originY) * ys;

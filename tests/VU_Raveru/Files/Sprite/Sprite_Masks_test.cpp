@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "VU_Raveru/Files/Code/RefArray.h"
-#include "VU_Raveru/Files/Run/Options.h"
 #include "VU_Raveru/Files/Sprite/Sprite.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "support/Runtime.h"
@@ -13,13 +12,7 @@ namespace {
 
 using testvalues::Real;
 
-class SpriteMaskTest : public RuntimeTest {
- protected:
-  void TearDown() override {
-    g_fCollisionCompatibility = false;
-    RuntimeTest::TearDown();
-  }
-};
+class SpriteMaskTest : public RuntimeTest {};
 
 void SetBox(CSprite& s, float l, float t, float r, float b) {
   s.bbox_left = l;
@@ -258,16 +251,14 @@ TEST_F(SpriteMaskTest, ScaledBoxesFollowTheScaleAndTheSnappedOption) {
   SetBox(s, 0, 0, 15, 15);
   s.xoffset = 8;
   float b[4];
-  s.GetScaledBoundingBox(b, -2, 1);
+  s.GetScaledBoundingBox(b, -2, 1, false);
   EXPECT_FLOAT_EQ(b[0], -16);
   EXPECT_FLOAT_EQ(b[2], 16);
   EXPECT_FLOAT_EQ(b[1], 0);
   EXPECT_FLOAT_EQ(b[3], 16);
-  g_fCollisionCompatibility = true;
-  s.GetScaledBoundingBox(b, -2, 1);
+  s.GetScaledBoundingBox(b, -2, 1, true);
   EXPECT_FLOAT_EQ(b[2], 15);
   EXPECT_FLOAT_EQ(b[3], 15);
-  g_fCollisionCompatibility = false;
 
   // Nine-slice: a box that is not the full image stretches with the middle.
   auto* n = new CNineSliceData();
@@ -276,7 +267,7 @@ TEST_F(SpriteMaskTest, ScaledBoxesFollowTheScaleAndTheSnappedOption) {
   s.SetNineSliceData(n);
   s.xoffset = 0;
   SetBox(s, 2, 0, 13, 15);
-  s.GetScaledBoundingBox(b, 2, 1);
+  s.GetScaledBoundingBox(b, 2, 1, false);
   EXPECT_FLOAT_EQ(b[0], 2);   // inside the left border: unchanged
   EXPECT_FLOAT_EQ(b[2], 30);  // 14 - 12 + G (24) + F (4)
 }

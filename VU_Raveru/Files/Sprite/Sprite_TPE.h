@@ -1,10 +1,12 @@
 // Texture-page entries (TPAG records): where an image lies on a texture
 // page. Records of the game data file are read in place; sprites and
 // tilesets made at run time own theirs. No textures exist yet: the page
-// field stays the page index of the file.
+// field stays the page index of the file. The device layer draws them.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+
+#include "VU_Raveru/Platform/ByteRead.h"
 
 // Eleven signed 16-bit little-endian values, 22 bytes, 2-byte aligned.
 struct TPE {
@@ -21,14 +23,11 @@ constexpr uint32_t TPE_RECORD_SIZE = 22;
 // The entry at a file offset, read in place: null for offset 0. Sets *bad
 // (when given) for an entry that does not lie inside the file or does not
 // start on an even offset (entries are read as 16-bit fields in place).
-const TPE* TPE_InFile(const uint8_t* fileStart, size_t fileSize, uint32_t offset, bool* bad);
-
-// Draws part of a page entry's frame (left, top, width, height in the
-// untrimmed frame's pixels) at (x, y) with scales, angle in radians, four
-// corner colours and alpha: the part is clipped to the trimmed rectangle and
-// queued as two triangles with the entry as the texture. Texture
-// coordinates are page pixels until textures give the page sizes. False
-// for a null entry.
-bool GR_Texture_Draw_General_TPE(const TPE* entry, float left, float top, float width, float height, float x,
-                                 float y, float xscale, float yscale, float angle, uint32_t c1, uint32_t c2,
-                                 uint32_t c3, uint32_t c4, float alpha);
+inline const TPE* TPE_InFile(const uint8_t* fileStart, size_t fileSize, uint32_t offset, bool* bad) {
+  if (offset == 0) return nullptr;
+  if ((offset & 1u) != 0 || !ByteRangeFits(fileSize, offset, TPE_RECORD_SIZE)) {
+    if (bad) *bad = true;
+    return nullptr;
+  }
+  return reinterpret_cast<const TPE*>(fileStart + offset);
+}

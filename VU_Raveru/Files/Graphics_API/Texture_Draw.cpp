@@ -1,18 +1,8 @@
-#include "VU_Raveru/Files/Graphics_API/Texture_PageEntry.h"
+#include "VU_Raveru/Files/Graphics_API/Texture_Draw.h"
 
 #include <math.h>
 
 #include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
-#include "VU_Raveru/Platform/ByteRead.h"
-
-const TPE* TPE_InFile(const uint8_t* fileStart, size_t fileSize, uint32_t offset, bool* bad) {
-  if (offset == 0) return nullptr;
-  if ((offset & 1u) != 0 || !ByteRangeFits(fileSize, offset, TPE_RECORD_SIZE)) {
-    if (bad) *bad = true;
-    return nullptr;
-  }
-  return reinterpret_cast<const TPE*>(fileStart + offset);
-}
 
 namespace {
 
