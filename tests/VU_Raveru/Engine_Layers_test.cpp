@@ -45,8 +45,9 @@ const std::vector<Layer>& Layers() {
         F + "Run/Run_Frame."}},
       {"interpreter", {F + "Code/VM_"}},
       // Input, HTTP, saves and files, support routines, the GPU and drawing
-      // (Graphics, Graphics_API ...), fonts, sound.
-      {"services", {F + "IO/", F + "Http/", F + "Support/", F + "Graphics", F + "Font/", F + "Sound/"}},
+      // (Graphics, Graphics_API ...), tilesets, fonts, sound.
+      {"services",
+       {F + "IO/", F + "Http/", F + "Support/", F + "Graphics", F + "Background/", F + "Font/", F + "Sound/"}},
       {"builtins", {F + "Function/", F + "Buffer/"}},
       {"shell", {F + "Run/", "VU_Raveru/Win32/"}},
   };
@@ -111,10 +112,12 @@ const std::vector<Pair> kKnownUpward = {
     {"VU_Raveru/Files/Code/Code_Load.cpp", "VU_Raveru/Files/Path/Path_Main.h"},
     {"VU_Raveru/Files/Code/Code_Load.cpp", "VU_Raveru/Files/Run/Options.h"},
     {"VU_Raveru/Files/Code/Code_Load.cpp", "VU_Raveru/Files/Sprite/Sprite_Table.h"},
+    {"VU_Raveru/Files/Code/Code_Load.cpp", "VU_Raveru/Files/Background/Tileset.h"},
     {"VU_Raveru/Files/Code/Code_LinkUp.cpp", "VU_Raveru/Files/Timeline/Timeline.h"},
     {"VU_Raveru/Files/Code/Code_LinkUp.cpp", "VU_Raveru/Files/IO/IO_Gamepad.h"},
     {"VU_Raveru/Files/Code/Code_LinkUp.cpp", "VU_Raveru/Files/Sound/Audio_Null.h"},
     {"VU_Raveru/Files/Code/Code_LinkUp.cpp", "VU_Raveru/Files/Run/Run_Room.h"},
+    {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Background/Tileset.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Code/VM_Debug.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_DS_Builtins.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_DS_Grid.h"},

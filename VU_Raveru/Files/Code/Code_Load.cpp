@@ -1,5 +1,7 @@
 #include "VU_Raveru/Files/Code/Code_Load.h"
 
+#include "VU_Raveru/Files/Background/Tileset.h"
+
 #include "VU_Raveru/Platform/ByteRead.h"
 
 #include "VU_Raveru/Files/IO/IniFile.h"
@@ -506,6 +508,7 @@ void GameData_RegisterOwners() {
   Path_RegisterChunk();
   TimeLine_RegisterChunk();
   Sprite_RegisterChunk();
+  Tileset_RegisterChunk();
 }
 
 void GameData_SetLoadCallback(TGameDataLoadCallback callback) { s_pLoadCallback = callback; }
@@ -946,6 +949,7 @@ void GameData_Free() {
   const ChunkOwner* timelines = FindOwner(ChunkId("TMLN"));
   if (timelines != nullptr && timelines->reset != nullptr) timelines->reset();
   Sprite_FreeAll();
+  Tileset_Shutdown();
 
   FreeDebugSymbols();
   CompiledCodeLink_Free();

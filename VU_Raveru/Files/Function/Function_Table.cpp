@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "VU_Raveru/Files/Background/Tileset.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Object.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
@@ -56,7 +57,7 @@ struct FunctionFamily {
 const FunctionFamily kFamilies[] = {
     {"Game..", {Object_AddBuiltins, Instance_AddBuiltins, SaveGame_AddBuiltins}},  // the object runtime's internal builtins and exceptions
     {"Math..", {Language_AddBuiltins}},
-    {"Graphic..", {}},
+    {"Graphic..", {Tileset_AddBuiltins}},
     {"File..", {FileFunctions_Register}},
     {"Resource..", {Path_AddBuiltins, TimeLine_AddBuiltins, Script_AddBuiltins}},
     {"Interaction..", {Interaction_RegisterFunctions}},
