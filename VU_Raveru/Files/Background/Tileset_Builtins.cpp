@@ -4,7 +4,6 @@
 
 #include "VU_Raveru/Files/Background/Tileset.h"
 #include "VU_Raveru/Files/Code/Code_Args.h"
-#include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
@@ -14,17 +13,11 @@
 
 namespace {
 
-XevObjectBase* NewStruct(RValue* out) {
-  XevObjectBase* obj = RValue_SetNewPlainObject(out, 16);
-  Struct_InitPlain(obj);
-  return obj;
-}
-
 // A struct member per animated tile: the tile's ids up to the first 0, for
 // tiles whose first id is not 0 and whose ids are not all the tile itself.
 void AddFrames(XevObjectBase* info, const CTileset& t) {
   RValue frames = RValue_Undefined();
-  XevObjectBase* obj = NewStruct(&frames);
+  XevObjectBase* obj = Struct_NewPlain(&frames);
   for (int32_t tile = 0; tile < t.tileCount; ++tile) {
     if (t.TileId(tile, 0) == 0) continue;
     int32_t n = 0;
@@ -47,7 +40,7 @@ void AddFrames(XevObjectBase* info, const CTileset& t) {
 void F_TilesetGetInfo(RValue* result, CInstance*, CInstance*, int, RValue* args) {
   const CTileset* t = Tileset_Get(BuiltinArg_GetInt32(args, 0));
   if (t == nullptr) return;
-  XevObjectBase* info = NewStruct(result);
+  XevObjectBase* info = Struct_NewPlain(result);
   int32_t texture = -1;
   const TPE* entry = t->GetTexture(&texture);
   info->AddMemberReal("width", t->GetWidth());

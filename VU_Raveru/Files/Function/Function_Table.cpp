@@ -22,15 +22,13 @@
 #include "VU_Raveru/Files/Function/Function_Language.h"
 #include "VU_Raveru/Files/Function/Function_Misc.h"
 #include "VU_Raveru/Files/Function/Function_OS.h"
-#include "VU_Raveru/Files/Function/Function_Script.h"
+#include "VU_Raveru/Files/Function/Function_Resource.h"
 #include "VU_Raveru/Files/Function/Function_Url.h"
 #include "VU_Raveru/Files/Function/Function_Video.h"
 #include "VU_Raveru/Files/IO/File_SaveGame.h"
 #include "VU_Raveru/Files/IO/IO_GUI.h"
 #include "VU_Raveru/Files/IO/IO_Interaction.h"
-#include "VU_Raveru/Files/Path/Path_Main.h"
 #include "VU_Raveru/Files/Timeline/TimeSource.h"
-#include "VU_Raveru/Files/Timeline/Timeline.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
 BuiltinFunctionEntry* g_pBuiltinFunctions = nullptr;
@@ -59,7 +57,7 @@ const FunctionFamily kFamilies[] = {
     {"Math..", {Language_AddBuiltins}},
     {"Graphic..", {Tileset_AddBuiltins}},
     {"File..", {FileFunctions_Register}},
-    {"Resource..", {Path_AddBuiltins, TimeLine_AddBuiltins, Script_AddBuiltins}},
+    {"Resource..", {Resource_AddBuiltins}},
     {"Interaction..", {Interaction_RegisterFunctions}},
     {"3D..", {}},
     {"Particle..", {}},

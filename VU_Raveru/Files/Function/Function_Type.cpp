@@ -13,12 +13,12 @@
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Function/Function_Asset.h"
 #include "VU_Raveru/Files/Function/Function_DS_Tables.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Object/Instance.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "VU_Raveru/Files/Object/Object_Table.h"
-#include "VU_Raveru/Files/Room/Room_Names.h"
 #include "VU_Raveru/Files/Room/Room_Table.h"
 #include "VU_Raveru/Files/Sprite/Asset_Names.h"
 #include "VU_Raveru/Files/Timeline/TimeSource.h"
@@ -31,8 +31,6 @@ constexpr uint32_t kDsGroup = 0x02000000u;
 constexpr uint32_t kTimeSourceType = 0x8000005u;
 constexpr int32_t kNoone = -4;
 constexpr int32_t kFirstInstanceId = 100000;
-// Asset names without a table of their own are looked for below this.
-constexpr int32_t kAssetScanLimit = 1 << 16;
 constexpr int32_t kPrototypeWalkLimit = 4096;
 
 bool ArgKindIs(int argc, const RValue* args, uint32_t kind) { return argc > 0 && args[0].kind == kind; }
@@ -48,39 +46,6 @@ double ReadRealQuietly(const RValue* v) {
   g_fErrorsSuppressed = suppressed;
   g_fErrorOccurred = occurred;
   return d;
-}
-
-// The name of an asset of a kind, or null when it does not exist.
-const char* AssetName(int32_t kind, int32_t index) {
-  switch (kind) {
-    case ASSET_OBJECT:
-      return Object_Exists(index) ? Object_FindName(index) : nullptr;
-    case ASSET_ROOM:
-      return Room_Exists(index) ? Room_GetName(index) : nullptr;
-    case ASSET_SCRIPT:
-      if (index >= FUNCTION_INDEX_SCRIPT) return Script_Exists(index) ? Script_GetName(index) : nullptr;
-      return index >= 0 && index < g_BuiltinFunctionCount ? g_pBuiltinFunctions[index].m_pName : nullptr;
-    default:
-      return Asset_GetName(index, kind);
-  }
-}
-
-// The index of the asset of a kind with that name, or -1.
-int32_t AssetFindByName(int32_t kind, const char* name) {
-  switch (kind) {
-    case ASSET_OBJECT:
-      return Object_FindByName(name);
-    case ASSET_ROOM:
-      return Room_Find(name);
-    case ASSET_SCRIPT:
-      return Script_FindByName(name);
-    default:
-      for (int32_t i = 0; i < kAssetScanLimit; ++i) {
-        const char* n = Asset_GetName(i, kind);
-        if (n && strcmp(n, name) == 0) return i;
-      }
-      return -1;
-  }
 }
 
 // The name that is_instanceof compares with, or null.
@@ -265,7 +230,7 @@ void F_Ptr(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
 }
 
 bool Handle_IsValid(uint32_t type, int32_t index) {
-  if ((type & kRefGroupMask) == kAssetGroup) return AssetName(static_cast<int32_t>(type & 0xFFFFFF), index) != nullptr;
+  if ((type & kRefGroupMask) == kAssetGroup) return Asset_NameOfKind(static_cast<int32_t>(type & 0xFFFFFF), index) != nullptr;
   if ((type & kRefGroupMask) == kDsGroup) {
     for (int32_t ds = DS_TYPE_MAP; ds <= DS_TYPE_PRIORITY; ++ds) {
       if (DsType_RefType(ds) != type) continue;
@@ -305,7 +270,7 @@ void F_HandleParse(RValue* result, CInstance*, CInstance*, int argc, RValue* arg
   char first = valueText.empty() ? '\0' : valueText[0];
   bool numberLed = (first >= '0' && first <= '9') || first == '+' || first == '-';
   if (value == 0 && !numberLed && (type & kRefGroupMask) == kAssetGroup)
-    value = AssetFindByName(static_cast<int32_t>(type & 0xFFFFFF), valueText.c_str());
+    value = Asset_FindByNameOfKind(static_cast<int32_t>(type & 0xFFFFFF), valueText.c_str());
 
   int32_t index = Handle_IsValid(type, value) ? value : (type == REFTYPE_INSTANCE ? kNoone : -1);
   RValue_Destroy(result);

@@ -8,82 +8,81 @@
 namespace {
 
 void SetRef(RValue* result, int32_t index) {
+  RValue_Release(result);
   result->kind = VALUE_REF;
   result->flags = 0;
   result->v64 = static_cast<int64_t>((static_cast<uint64_t>(REF_TYPE_PATH) << 32) | static_cast<uint32_t>(index));
 }
 
-void SetBool(RValue* result, bool b) { RValue_InitReal(result, b ? 1.0 : 0.0); }
-
-// A path argument that must name a path (reported otherwise).
-CPath* PathArg(RValue* args, int index) {
-  return Path_GetByIndex(BuiltinArg_GetRefValid(args, index, REF_TYPE_PATH, Path_Exists));
+// A path argument: a path reference or number inside the table (reported
+// otherwise); an empty slot passes and the builtin finds no path.
+int32_t PathIndexArg(RValue* args, int index) {
+  return BuiltinArg_GetRefInRange(args, index, REF_TYPE_PATH, Path_GetCount());
 }
-
-int32_t PathIndexArg(RValue* args, int index) { return BuiltinArg_GetRefIndex(args, index, REF_TYPE_PATH, true); }
+CPath* PathArg(RValue* args, int index) { return Path_GetByIndex(PathIndexArg(args, index)); }
 
 void F_PathAdd(RValue* result, CInstance*, CInstance*, int, RValue*) { SetRef(result, Path_Add()); }
 
 void F_PathDelete(RValue* result, CInstance*, CInstance*, int, RValue* args) {
-  SetBool(result, Path_Delete(PathIndexArg(args, 0)));
+  const bool deleted = Path_Delete(PathIndexArg(args, 0));
+  if (!deleted) Error_Report("Trying to delete non-existing path.");
+  RValue_AssignReal(result, deleted ? 1.0 : 0.0);
 }
 
 void F_PathExists(RValue* result, CInstance*, CInstance*, int, RValue* args) {
-  SetBool(result, Path_Exists(PathIndexArg(args, 0)));
+  const int32_t index = BuiltinArg_GetRefInRange(args, 0, REF_TYPE_PATH, Path_GetCount(), nullptr, true, true);
+  RValue_AssignReal(result, Path_Exists(index) ? 1.0 : 0.0);
 }
 
+// A plain number, not a reference.
 void F_PathDuplicate(RValue* result, CInstance*, CInstance*, int, RValue* args) {
-  int32_t index = Path_Duplicate(PathIndexArg(args, 0));
-  if (index >= 0) {
-    SetRef(result, index);
-  } else {
-    RValue_InitReal(result, -1.0);
-  }
+  const int32_t index = Path_Duplicate(PathIndexArg(args, 0));
+  if (index < 0) Error_Report("Trying to duplicate non-existing path.");
+  RValue_AssignReal(result, index >= 0 ? index : 0);
 }
 
-void F_PathAssign(RValue* result, CInstance*, CInstance*, int, RValue* args) {
-  SetBool(result, Path_Assign(PathIndexArg(args, 0), PathIndexArg(args, 1)));
+void F_PathAssign(RValue*, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t target = PathIndexArg(args, 0);
+  const int32_t source = PathIndexArg(args, 1);
+  if (!Path_Assign(target, source)) Error_Report("Error assigning a path.");
 }
 
 void F_PathAppend(RValue*, CInstance*, CInstance*, int, RValue* args) {
   CPath* path = PathArg(args, 0);
   CPath* other = PathArg(args, 1);
-  if (path) path->Append(other);
+  if (!path) {
+    Error_Report("Appending to non-existing path.");
+    return;
+  }
+  if (!other) {
+    Error_Report("Appending a non-existing path.");
+    return;
+  }
+  path->Append(other);
 }
 
 void F_PathGetName(RValue* result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_SetString(result, Path_GetName(PathIndexArg(args, 0)));
+  RValue_SetString(result, Path_GetName(BuiltinArg_GetRefInRange(args, 0, REF_TYPE_PATH, Path_GetCount(), nullptr, true)));
 }
 
-#define PATH_READ(fn, expr)                                              \
-  void fn(RValue* result, CInstance*, CInstance*, int, RValue* args) {  \
-    CPath* path = PathArg(args, 0);                                      \
-    RValue_InitReal(result, path ? static_cast<double>(expr) : 0.0);     \
+// Reads of a path's settings and positions; `missing` for no path.
+#define PATH_READ(fn, expr, missing)                                      \
+  void fn(RValue* result, CInstance*, CInstance*, int, RValue* args) {    \
+    CPath* path = PathArg(args, 0);                                        \
+    RValue_AssignReal(result, path ? static_cast<double>(expr) : missing); \
   }
-PATH_READ(F_PathGetLength, path->GetLength())
-PATH_READ(F_PathGetKind, path->GetKind())
-PATH_READ(F_PathGetClosed, path->IsClosed() ? 1 : 0)
-PATH_READ(F_PathGetPrecision, path->GetPrecision())
-PATH_READ(F_PathGetNumber, path->GetPointCount())
-PATH_READ(F_PathGetPointX, path->GetPoint(BuiltinArg_GetInt32(args, 1)).x)
-PATH_READ(F_PathGetPointY, path->GetPoint(BuiltinArg_GetInt32(args, 1)).y)
-PATH_READ(F_PathGetPointSpeed, path->GetPoint(BuiltinArg_GetInt32(args, 1)).speed)
-PATH_READ(F_PathGetX, path->GetXAt(BuiltinArg_GetFloat(args, 1)))
-PATH_READ(F_PathGetY, path->GetYAt(BuiltinArg_GetFloat(args, 1)))
-PATH_READ(F_PathGetSpeed, path->GetSpeedAt(BuiltinArg_GetFloat(args, 1)))
+PATH_READ(F_PathGetLength, path->GetLength(), -1.0)
+PATH_READ(F_PathGetKind, path->GetKind(), -1.0)
+PATH_READ(F_PathGetClosed, path->IsClosed() ? 1 : 0, 0.0)
+PATH_READ(F_PathGetPrecision, path->GetPrecision(), -1.0)
+PATH_READ(F_PathGetNumber, path->GetPointCount(), -1.0)
+PATH_READ(F_PathGetPointX, path->GetPoint(BuiltinArg_GetInt32(args, 1)).x, -1.0)
+PATH_READ(F_PathGetPointY, path->GetPoint(BuiltinArg_GetInt32(args, 1)).y, -1.0)
+PATH_READ(F_PathGetPointSpeed, path->GetPoint(BuiltinArg_GetInt32(args, 1)).speed, -1.0)
+PATH_READ(F_PathGetX, path->GetXAt(BuiltinArg_GetFloat(args, 1)), -1.0)
+PATH_READ(F_PathGetY, path->GetYAt(BuiltinArg_GetFloat(args, 1)), -1.0)
+PATH_READ(F_PathGetSpeed, path->GetSpeedAt(BuiltinArg_GetFloat(args, 1)), -1.0)
 #undef PATH_READ
-
-void F_PathGetCenterX(RValue* result, CInstance*, CInstance*, int, RValue* args) {
-  float x = 0, y = 0;
-  if (CPath* path = PathArg(args, 0)) path->GetCenter(&x, &y);
-  RValue_InitReal(result, x);
-}
-
-void F_PathGetCenterY(RValue* result, CInstance*, CInstance*, int, RValue* args) {
-  float x = 0, y = 0;
-  if (CPath* path = PathArg(args, 0)) path->GetCenter(&x, &y);
-  RValue_InitReal(result, y);
-}
 
 #define PATH_EDIT(fn, call)                                             \
   void fn(RValue*, CInstance*, CInstance*, int, RValue* args) {         \
@@ -109,7 +108,7 @@ PATH_EDIT(F_PathRescale, path->Scale(BuiltinArg_GetFloat(args, 1), BuiltinArg_Ge
 #undef PATH_EDIT
 
 void F_DrawPath(RValue*, CInstance*, CInstance*, int, RValue* args) {
-  int32_t index = PathIndexArg(args, 0);
+  int32_t index = BuiltinArg_GetRefIndex(args, 0, REF_TYPE_PATH, true);
   CPath* path = Path_GetByIndex(index);
   if (!path) {
     Error_Report("Trying to drawn non-existing path.");
@@ -145,8 +144,6 @@ void Path_AddBuiltins() {
   Function_Add("path_get_x", F_PathGetX, 2);
   Function_Add("path_get_y", F_PathGetY, 2);
   Function_Add("path_get_speed", F_PathGetSpeed, 2);
-  Function_Add("path_get_center_x", F_PathGetCenterX, 1);
-  Function_Add("path_get_center_y", F_PathGetCenterY, 1);
   Function_Add("path_add_point", F_PathAddPoint, 4);
   Function_Add("path_insert_point", F_PathInsertPoint, 5);
   Function_Add("path_change_point", F_PathChangePoint, 5);

@@ -90,6 +90,11 @@ void Layer_RemoveInstance(CRoom*, CInstance* instance) {
 
 CRoom* Layer_GetTargetRoom() { return g_pCurrentRoom; }
 
+void Layer_List(const CRoom* room, std::vector<RoomLayer*>* out) {
+  auto it = Layers().find(room);
+  if (it != Layers().end()) out->insert(out->end(), it->second.begin(), it->second.end());
+}
+
 void Layer_FreeRoom(CRoom* room) {
   auto it = Layers().find(room);
   if (it == Layers().end()) return;

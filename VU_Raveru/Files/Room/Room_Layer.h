@@ -3,6 +3,7 @@
 // the kind of the layer an instance is on).
 #pragma once
 #include <cstdint>
+#include <vector>
 
 class CInstance;
 class CRoom;
@@ -31,5 +32,7 @@ void Layer_PlaceInstance(CRoom* room, CInstance* instance);
 void Layer_RemoveInstance(CRoom* room, CInstance* instance);
 // The room the layer functions act on.
 CRoom* Layer_GetTargetRoom();
+// Appends the room's layers in their order.
+void Layer_List(const CRoom* room, std::vector<RoomLayer*>* out);
 // Frees every layer of the room.
 void Layer_FreeRoom(CRoom* room);

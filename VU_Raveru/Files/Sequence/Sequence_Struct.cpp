@@ -10,3 +10,9 @@ void Struct_InitPlain(XevObjectBase* obj) {
   obj->m_pPrototype = proto;
   GC_WriteBarrier(obj, proto);
 }
+
+XevObjectBase* Struct_NewPlain(RValue* v) {
+  XevObjectBase* obj = RValue_SetNewPlainObject(v, 16);
+  Struct_InitPlain(obj);
+  return obj;
+}

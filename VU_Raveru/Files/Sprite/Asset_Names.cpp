@@ -1,5 +1,7 @@
 #include "VU_Raveru/Files/Sprite/Asset_Names.h"
 
+#include <string.h>
+
 #include "VU_Raveru/Platform/MemoryManager.h"
 
 namespace {
@@ -10,11 +12,17 @@ struct NameTable {
 };
 
 NameTable g_AssetNames[ASSET_KIND_COUNT];
+TAssetNameSource g_AssetNameSources[ASSET_KIND_COUNT];
 
 }  // namespace
 
+void Asset_SetNameSource(int32_t kind, TAssetNameSource source) {
+  if (kind >= 0 && kind < ASSET_KIND_COUNT) g_AssetNameSources[kind] = source;
+}
+
 const char* Asset_GetName(int32_t index, int32_t kind) {
   if (kind < 0 || kind >= ASSET_KIND_COUNT || index < 0) return nullptr;
+  if (g_AssetNameSources[kind] != nullptr) return g_AssetNameSources[kind](index);
   const NameTable& t = g_AssetNames[kind];
   return index < t.count ? t.names[index] : nullptr;
 }
@@ -34,6 +42,14 @@ void Asset_SetName(int32_t kind, int32_t index, const char* name) {
     t.count = count;
   }
   t.names[index] = name;
+}
+
+int32_t Asset_FindRecordedName(int32_t kind, const char* name) {
+  if (kind < 0 || kind >= ASSET_KIND_COUNT || name == nullptr) return -1;
+  const NameTable& t = g_AssetNames[kind];
+  for (int32_t i = 0; i < t.count; ++i)
+    if (t.names[i] != nullptr && strcmp(t.names[i], name) == 0) return i;
+  return -1;
 }
 
 void Asset_ClearNames() {

@@ -3,13 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "VU_Raveru/Files/Code/Code_Args.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Load.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Code/RefString.h"
-#include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Object/Event_Context.h"
 #include "VU_Raveru/Files/Object/Object_Table.h"
 #include "VU_Raveru/Files/Timeline/Timeline_Names.h"
@@ -250,97 +248,3 @@ bool TimeLine_Prepare() {
   return true;
 }
 
-// ---------------------------------------------------------------------------
-// Builtins
-
-namespace {
-
-void SetRef(RValue* result, uint32_t type, int32_t index) {
-  result->kind = VALUE_REF;
-  result->flags = 0;
-  result->v64 = static_cast<int64_t>((static_cast<uint64_t>(type) << 32) | static_cast<uint32_t>(index));
-}
-
-// The timeline argument; reports one that names no timeline.
-CTimeLine* TimelineArg(RValue* args, int index) {
-  int32_t t = BuiltinArg_GetRefValid(args, index, REF_TYPE_TIMELINE, TimeLine_Exists);
-  return TimeLine_GetByIndex(t);
-}
-
-void F_TimelineAdd(RValue* result, CInstance*, CInstance*, int, RValue*) {
-  SetRef(result, REF_TYPE_TIMELINE, TimeLine_Add());
-}
-
-void F_TimelineDelete(RValue*, CInstance*, CInstance*, int, RValue* args) {
-  int32_t t = BuiltinArg_GetRefIndex(args, 0, REF_TYPE_TIMELINE);
-  if (!TimeLine_Delete(t)) Error_Report("Trying to delete non-existing timeline.");
-}
-
-void F_TimelineExists(RValue* result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_InitReal(result, TimeLine_Exists(BuiltinArg_GetRefIndex(args, 0, REF_TYPE_TIMELINE, true)) ? 1.0 : 0.0);
-}
-
-void F_TimelineGetName(RValue* result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_SetString(result, TimeLine_GetName(BuiltinArg_GetRefIndex(args, 0, REF_TYPE_TIMELINE, true)));
-}
-
-void F_TimelineSize(RValue* result, CInstance*, CInstance*, int, RValue* args) {
-  CTimeLine* timeline = TimelineArg(args, 0);
-  RValue_InitReal(result, timeline ? timeline->GetMomentCount() : 0);
-}
-
-void F_TimelineMaxMoment(RValue* result, CInstance*, CInstance*, int, RValue* args) {
-  CTimeLine* timeline = TimelineArg(args, 0);
-  RValue_InitReal(result, timeline ? timeline->GetMomentTime(timeline->GetMomentCount() - 1) : 0);
-}
-
-void F_TimelineClear(RValue*, CInstance*, CInstance*, int, RValue* args) {
-  if (CTimeLine* timeline = TimelineArg(args, 0)) timeline->Clear();
-}
-
-void F_TimelineMomentClear(RValue*, CInstance*, CInstance*, int, RValue* args) {
-  CTimeLine* timeline = TimelineArg(args, 0);
-  int32_t time = BuiltinArg_GetInt32(args, 1);
-  if (timeline) timeline->DeleteMoment(time);
-}
-
-// A method's function index (100000 + its script slot), else the value as
-// an integer.
-int32_t ScriptArg(RValue* args, int index) {
-  RValue* v = &args[index];
-  if (RValue_Kind(v) == VALUE_OBJECT && v->pObj && v->pObj->m_kind == OBJECT_KIND_METHOD) {
-    auto* method = static_cast<CScriptRef*>(v->pObj);
-    {
-      for (int32_t i = 0; i < g_ScriptCount; ++i)
-        if (method->m_pScript && g_ppScripts[i] == method->m_pScript) return 100000 + i;
-      return -1;
-    }
-  }
-  return BuiltinArg_GetInt32(args, index);
-}
-
-void F_TimelineMomentAddScript(RValue*, CInstance*, CInstance*, int, RValue* args) {
-  CTimeLine* timeline = TimelineArg(args, 0);
-  int32_t time = BuiltinArg_GetInt32(args, 1);
-  int32_t script = ScriptArg(args, 2);
-  if (!timeline) return;
-  if (timeline->FindMoment(time) == -1) {
-    timeline->AddMomentScript(time, script);
-  } else {
-    timeline->SetMomentScript(time, script);
-  }
-}
-
-}  // namespace
-
-void TimeLine_AddBuiltins() {
-  Function_Add("timeline_add", F_TimelineAdd, 0);
-  Function_Add("timeline_delete", F_TimelineDelete, 1);
-  Function_Add("timeline_exists", F_TimelineExists, 1);
-  Function_Add("timeline_get_name", F_TimelineGetName, 1);
-  Function_Add("timeline_size", F_TimelineSize, 1);
-  Function_Add("timeline_max_moment", F_TimelineMaxMoment, 1);
-  Function_Add("timeline_clear", F_TimelineClear, 1);
-  Function_Add("timeline_moment_clear", F_TimelineMomentClear, 2);
-  Function_Add("timeline_moment_add_script", F_TimelineMomentAddScript, 3);
-}

@@ -90,7 +90,3 @@ void TimeLine_CollectIndices(std::vector<int32_t>* out);
 // false at the first that fails.
 bool TimeLine_Prepare();
 void TimeLine_FreeAll();
-// Builtins: timeline_add, timeline_delete, timeline_exists, timeline_get_name,
-// timeline_size, timeline_max_moment, timeline_clear, timeline_moment_clear,
-// timeline_moment_add_script.
-void TimeLine_AddBuiltins();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "VU_Raveru/Files/Function/Function_Timeline.h"
 #include "VU_Raveru/Files/Timeline/Timeline_Names.h"
 #include "VU_Raveru/Files/Object/Event_Context.h"
 #include "VU_Raveru/Files/Object/Object_Table.h"

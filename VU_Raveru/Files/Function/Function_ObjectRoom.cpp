@@ -1,0 +1,362 @@
+// The object and room builtins of the resource family: object properties,
+// room assets made, copied and changed at run time, and room_get_info.
+#include "VU_Raveru/Files/Function/Function_ObjectRoom.h"
+
+#include <vector>
+
+#include "VU_Raveru/Files/Code/Code_Args.h"
+#include "VU_Raveru/Files/Code/Code_Conversions.h"
+#include "VU_Raveru/Files/Code/Code_Error.h"
+#include "VU_Raveru/Files/Code/Code_Script.h"
+#include "VU_Raveru/Files/Code/ObjectModel.h"
+#include "VU_Raveru/Files/Code/RefArray.h"
+#include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Function/Function_Asset.h"
+#include "VU_Raveru/Files/Function/Function_Table.h"
+#include "VU_Raveru/Files/Object/Object_Names.h"
+#include "VU_Raveru/Files/Object/Object_Table.h"
+#include "VU_Raveru/Files/Room/Room_Layer.h"
+#include "VU_Raveru/Files/Room/Room_Names.h"
+#include "VU_Raveru/Files/Room/Room_Table.h"
+#include "VU_Raveru/Files/Run/Run_Room.h"
+#include "VU_Raveru/Files/Sequence/Sequence_Struct.h"
+
+namespace {
+
+// Reading modes of object and room arguments.
+enum class Read { kStrict, kLenient, kQuiet };
+
+int32_t ObjectArg(RValue* args, int i, Read mode = Read::kStrict) {
+  return BuiltinArg_GetRefInRange(args, i, AssetKind_RefType(ASSET_OBJECT), g_ObjectCount, nullptr,
+                                  mode != Read::kStrict, mode == Read::kQuiet);
+}
+
+int32_t RoomArg(RValue* args, int i, Read mode = Read::kStrict) {
+  return BuiltinArg_GetRefInRange(args, i, AssetKind_RefType(ASSET_ROOM), Room_GetCount(), nullptr,
+                                  mode != Read::kStrict, mode == Read::kQuiet);
+}
+
+void SetReal(RValue* result, double d) { RValue_AssignReal(result, d); }
+
+// ---------------------------------------------------------------------------
+// Objects
+
+void F_ObjectExists(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  RValue_AssignBool(result, Object_Exists(ObjectArg(args, 0, Read::kQuiet)));
+}
+
+void F_ObjectGetName(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  RValue_SetString(result, Object_GetName(ObjectArg(args, 0, Read::kLenient)));
+}
+
+template <int32_t CObject::*kField, int32_t kKind>
+void F_ObjectGetIndex(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  const CObject* o = Object_Find(ObjectArg(args, 0));
+  RValue_SetAssetRef(result, kKind, o != nullptr ? o->*kField : -1);
+}
+
+template <uint32_t kFlag>
+void F_ObjectGetFlag(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  const CObject* o = Object_Find(ObjectArg(args, 0));
+  SetReal(result, o != nullptr && (o->m_flags & kFlag) != 0 ? 1.0 : 0.0);
+}
+
+void F_ObjectGetPhysics(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  const CObject* o = Object_Find(ObjectArg(args, 0));
+  SetReal(result, o != nullptr && o->m_fUsesPhysics ? 1.0 : 0.0);
+}
+
+void F_ObjectIsAncestor(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t ancestor = ObjectArg(args, 1);
+  const CObject* o = Object_Find(ObjectArg(args, 0));
+  bool found = false;
+  // A loop of parent indices ends the walk.
+  for (int32_t steps = g_ObjectCount + 1; o != nullptr && steps > 0 && !found; --steps) {
+    const int32_t parent = o->m_parentIndex;
+    if (parent < 0) break;
+    found = parent == ancestor;
+    o = Object_Find(parent);
+  }
+  SetReal(result, found ? 1.0 : 0.0);
+}
+
+template <int32_t CObject::*kField>
+void F_ObjectSetIndex(RValue*, CInstance*, CInstance*, int, RValue* args) {
+  CObject* o = Object_Find(ObjectArg(args, 0));
+  const int32_t value = BuiltinArg_GetInt32(args, 1);
+  if (o != nullptr) o->*kField = value;
+}
+
+template <uint32_t kFlag>
+void F_ObjectSetFlag(RValue*, CInstance*, CInstance*, int, RValue* args) {
+  CObject* o = Object_Find(ObjectArg(args, 0));
+  const bool on = BuiltinArg_GetBool(args, 1);
+  if (o == nullptr) return;
+  if (on) o->m_flags |= kFlag;
+  else o->m_flags &= ~kFlag;
+}
+
+// ---------------------------------------------------------------------------
+// Rooms
+
+CRoom* RoomOf(RValue* args, int i = 0) { return Room_GetByIndex(RoomArg(args, i)); }
+
+void F_RoomExists(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  SetReal(result, Room_Exists(RoomArg(args, 0, Read::kQuiet)) ? 1.0 : 0.0);
+}
+
+void F_RoomGetName(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  RValue_SetString(result, Room_GetName(RoomArg(args, 0, Read::kLenient)));
+}
+
+void F_RoomAdd(RValue* result, CInstance*, CInstance*, int, RValue*) { RValue_SetAssetRef(result, ASSET_ROOM, Room_Add()); }
+
+void F_RoomDuplicate(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  // The copy's view cameras are kept past its room's end once cameras exist.
+  RValue_SetAssetRef(result, ASSET_ROOM, Room_Duplicate(RoomArg(args, 0)));
+}
+
+void F_RoomAssign(RValue*, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t target = RoomArg(args, 0);
+  const int32_t source = RoomArg(args, 1);
+  if (!Room_Assign(target, source)) Error_Report("Error assigning a room.");
+}
+
+void F_RoomSetWidth(RValue*, CInstance*, CInstance*, int, RValue* args) {
+  CRoom* room = RoomOf(args);
+  const int32_t v = BuiltinArg_GetInt32(args, 1);
+  if (room != nullptr) room->m_width = v;
+}
+
+void F_RoomSetHeight(RValue*, CInstance*, CInstance*, int, RValue* args) {
+  CRoom* room = RoomOf(args);
+  const int32_t v = BuiltinArg_GetInt32(args, 1);
+  if (room != nullptr) room->m_height = v;
+}
+
+void F_RoomSetPersistent(RValue*, CInstance*, CInstance*, int, RValue* args) {
+  CRoom* room = RoomOf(args);
+  const bool v = BuiltinArg_GetBool(args, 1);
+  if (room != nullptr) room->m_persistent = v;
+}
+
+void F_RoomSetViewEnabled(RValue*, CInstance*, CInstance*, int, RValue* args) {
+  CRoom* room = RoomOf(args);
+  const bool v = BuiltinArg_GetBool(args, 1);
+  if (room != nullptr) room->m_viewsEnabled = v;
+}
+
+// The view of a room and view argument, or null (views 0..7 compared unsigned).
+RoomView* ViewOf(RValue* args) {
+  CRoom* room = RoomOf(args);
+  const uint32_t view = static_cast<uint32_t>(BuiltinArg_GetInt32(args, 1));
+  return room != nullptr && view < static_cast<uint32_t>(ROOM_VIEW_COUNT) ? room->m_pViews[view] : nullptr;
+}
+
+void F_RoomGetCamera(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  const RoomView* view = ViewOf(args);
+  SetReal(result, view != nullptr ? view->m_cameraId : -1);
+}
+
+void F_RoomSetCamera(RValue*, CInstance*, CInstance*, int, RValue* args) {
+  RoomView* view = ViewOf(args);
+  const int32_t camera = BuiltinArg_GetInt32(args, 2);
+  if (view != nullptr) view->m_cameraId = camera;
+}
+
+void F_RoomGetViewport(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  const RoomView* view = ViewOf(args);
+  const double values[5] = {view != nullptr && view->m_visible ? 1.0 : 0.0,
+                            view != nullptr ? static_cast<double>(view->m_portX) : 0.0,
+                            view != nullptr ? static_cast<double>(view->m_portY) : 0.0,
+                            view != nullptr ? static_cast<double>(view->m_portWidth) : 0.0,
+                            view != nullptr ? static_cast<double>(view->m_portHeight) : 0.0};
+  RValue_MakeArray(result, 5);
+  for (int32_t i = 0; i < 5; ++i) RValue_AssignReal(RValue_ArrayElementForWrite(result, i), values[i]);
+}
+
+void F_RoomSetViewport(RValue*, CInstance*, CInstance*, int, RValue* args) {
+  RoomView* view = ViewOf(args);
+  const bool visible = BuiltinArg_GetBool(args, 2);
+  const int32_t x = BuiltinArg_GetInt32(args, 3), y = BuiltinArg_GetInt32(args, 4);
+  const int32_t w = BuiltinArg_GetInt32(args, 5), h = BuiltinArg_GetInt32(args, 6);
+  if (view == nullptr) return;
+  view->m_visible = visible;
+  view->m_portX = x;
+  view->m_portY = y;
+  view->m_portWidth = w;
+  view->m_portHeight = h;
+}
+
+void F_RoomInstanceAdd(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  CRoom* room = RoomOf(args);
+  const float x = BuiltinArg_GetFloat(args, 1), y = BuiltinArg_GetFloat(args, 2);
+  const int32_t object = BuiltinArg_GetInt32(args, 3);
+  RValue_SetRef(result, REFTYPE_INSTANCE, room != nullptr ? room->AddPlacedInstance(x, y, object) : -1);
+}
+
+void F_RoomInstanceClear(RValue*, CInstance*, CInstance*, int, RValue* args) {
+  if (CRoom* room = RoomOf(args)) room->ClearPlacedInstances();
+}
+
+void F_RoomSetBackgroundColour(RValue*, CInstance*, CInstance*, int, RValue*) {}
+
+// ---------------------------------------------------------------------------
+// room_get_info
+
+int32_t CodeIndexOf(int32_t code) { return code >= 0 ? code + FUNCTION_INDEX_SCRIPT : -1; }
+
+void AddArray(XevObjectBase* obj, const char* name, RValue* array) {
+  obj->AddMember(name, array);
+  RValue_Destroy(array);
+}
+
+void AddViews(XevObjectBase* info, const CRoom& room) {
+  RValue views = RValue_Undefined();
+  RValue_MakeArray(&views, ROOM_VIEW_COUNT);
+  for (int32_t i = 0; i < ROOM_VIEW_COUNT; ++i) {
+    const RoomView& v = *room.m_pViews[i];
+    XevObjectBase* s = Struct_NewPlain(RValue_ArrayElementForWrite(&views, i));
+    s->AddMemberBool("visible", v.m_visible);
+    s->AddMemberReal("xview", v.m_x);
+    s->AddMemberReal("yview", v.m_y);
+    s->AddMemberReal("wview", v.m_width);
+    s->AddMemberReal("hview", v.m_height);
+    s->AddMemberReal("xport", v.m_portX);
+    s->AddMemberReal("yport", v.m_portY);
+    s->AddMemberReal("wport", v.m_portWidth);
+    s->AddMemberReal("hport", v.m_portHeight);
+    s->AddMemberReal("hborder", v.m_borderX);
+    s->AddMemberReal("vborder", v.m_borderY);
+    s->AddMemberReal("hspeed", v.m_speedX);
+    s->AddMemberReal("vspeed", v.m_speedY);
+    // An object index below 100000, else an instance id.
+    const uint64_t type = v.m_followObject < 100000 ? 0x01000000u : REFTYPE_INSTANCE;
+    s->AddMemberInt64("object", static_cast<int64_t>(type << 32 | static_cast<uint32_t>(v.m_followObject)));
+    s->AddMemberReal("cameraID", v.m_cameraId);
+  }
+  AddArray(info, "views", &views);
+}
+
+void AddLayers(XevObjectBase* info, const CRoom& room, bool elements) {
+  std::vector<RoomLayer*> layers;
+  Layer_List(&room, &layers);
+  RValue list = RValue_Undefined();
+  RValue_MakeArray(&list, static_cast<int32_t>(layers.size()));
+  for (size_t i = 0; i < layers.size(); ++i) {
+    const RoomLayer& l = *layers[i];
+    XevObjectBase* s = Struct_NewPlain(RValue_ArrayElementForWrite(&list, static_cast<int32_t>(i)));
+    s->AddMemberReal("id", l.m_id);
+    s->AddMemberString("name", l.m_pName != nullptr ? l.m_pName : "");
+    s->AddMemberReal("depth", static_cast<int32_t>(l.m_depth));
+    // Offsets, speeds, scripts and effects come with the full room layers;
+    // a layer has none of them yet.
+    for (const char* key : {"xoffset", "yoffset", "hspeed", "vspeed"}) s->AddMemberReal(key, 0.0);
+    s->AddMemberBool("visible", true);
+    for (const char* key : {"beginScript", "endScript", "effect"}) s->AddMemberReal(key, -1.0);
+    s->AddMemberBool("effectEnabled", true);
+    s->AddMemberBool("effectToBeEnabled", true);
+    s->AddMemberRef("shaderID", static_cast<int64_t>(static_cast<uint64_t>(AssetKind_RefType(ASSET_SHADER)) << 32 |
+                                                     0xffffffffu));
+    if (elements) {
+      RValue none = RValue_Undefined();
+      RValue_MakeArray(&none, 0);
+      AddArray(s, "elements", &none);
+    }
+  }
+  AddArray(info, "layers", &list);
+}
+
+void AddInstances(XevObjectBase* info, const CRoom& room) {
+  RValue list = RValue_Undefined();
+  RValue_MakeArray(&list, 0);
+  int32_t n = 0;
+  for (int64_t i = 0; i < room.m_placedCount; ++i) {
+    const RoomInstanceRecord* r = room.m_ppPlaced[i];
+    if (r == nullptr) continue;
+    XevObjectBase* s = Struct_NewPlain(RValue_ArrayElementForWrite(&list, n++));
+    s->AddMemberReal("x", r->m_x);
+    s->AddMemberReal("y", r->m_y);
+    s->AddMemberString("object_index", Object_GetName(r->m_objectIndex));
+    s->AddMemberReal("creation_code", CodeIndexOf(r->m_creationCode));
+    s->AddMemberReal("pre_creation_code", CodeIndexOf(r->m_preCreateCode));
+    s->AddMemberReal("xscale", r->m_xscale);
+    s->AddMemberReal("yscale", r->m_yscale);
+    s->AddMemberReal("image_speed", r->m_imageSpeed);
+    s->AddMemberReal("image_index", r->m_imageIndex);
+    s->AddMemberReal("colour", static_cast<int32_t>(r->m_colour));
+    s->AddMemberReal("angle", r->m_angle);
+    s->AddMemberRef("id", static_cast<int64_t>(static_cast<uint64_t>(REFTYPE_INSTANCE) << 32 | static_cast<uint32_t>(r->m_id)));
+  }
+  AddArray(info, "instances", &list);
+}
+
+void F_RoomGetInfo(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+  const int32_t index = RoomArg(args, 0);
+  // A flag that is missing or undefined: true for the first five, false
+  // for the kept state.
+  auto flag = [&](int i, bool fallback) {
+    return argc > i && args[i].kind != VALUE_UNDEFINED ? BuiltinArg_GetBool(args, i) : fallback;
+  };
+  const bool views = flag(1, true), instances = flag(2, true), layers = flag(3, true), elements = flag(4, true);
+  const bool kept = flag(6, false);
+  const CRoom* room = Room_GetByIndex(index);
+  if (kept && room != nullptr) {
+    if (index == g_CurrentRoom && g_pCurrentRoom != nullptr) room = g_pCurrentRoom;
+    else if (const CRoom* copy = Run_GetRoomCopy(index)) room = copy;
+  }
+  if (room == nullptr) return;
+  XevObjectBase* info = Struct_NewPlain(result);
+  info->AddMemberReal("width", room->m_width);
+  info->AddMemberReal("height", room->m_height);
+  info->AddMemberBool("persistent", room->m_persistent);
+  info->AddMemberReal("creationCode", room->m_pCode != nullptr ? CodeIndexOf(room->m_pCode->m_CodeIndex) : -1);
+  info->AddMemberBool("physicsWorld", room->m_physicsWorld);
+  info->AddMemberReal("physicsGravityX", room->m_gravityX);
+  info->AddMemberReal("physicsGravityY", room->m_gravityY);
+  info->AddMemberReal("physicsPixToMeters", room->m_pixelsToMetres);
+  info->AddMemberBool("enableViews", room->m_viewsEnabled);
+  info->AddMemberBool("clearViewportBackground", room->m_clearViewBackground);
+  if (views) AddViews(info, *room);
+  if (layers) AddLayers(info, *room, elements);
+  if (instances) AddInstances(info, *room);
+}
+
+}  // namespace
+
+void ObjectRoom_AddBuiltins() {
+  Function_Add("object_exists", F_ObjectExists, 1);
+  Function_Add("object_get_name", F_ObjectGetName, 1);
+  Function_Add("object_get_sprite", F_ObjectGetIndex<&CObject::m_spriteIndex, ASSET_SPRITE>, 1);
+  Function_Add("object_get_mask", F_ObjectGetIndex<&CObject::m_maskIndex, ASSET_SPRITE>, 1);
+  Function_Add("object_get_parent", F_ObjectGetIndex<&CObject::m_parentIndex, ASSET_OBJECT>, 1);
+  Function_Add("object_get_solid", F_ObjectGetFlag<OBJECT_FLAG_SOLID>, 1);
+  Function_Add("object_get_visible", F_ObjectGetFlag<OBJECT_FLAG_VISIBLE>, 1);
+  Function_Add("object_get_persistent", F_ObjectGetFlag<OBJECT_FLAG_PERSISTENT>, 1);
+  Function_Add("object_get_physics", F_ObjectGetPhysics, 1);
+  Function_Add("object_is_ancestor", F_ObjectIsAncestor, 2);
+  Function_Add("object_set_sprite", F_ObjectSetIndex<&CObject::m_spriteIndex>, 2);
+  Function_Add("object_set_mask", F_ObjectSetIndex<&CObject::m_maskIndex>, 2);
+  Function_Add("object_set_solid", F_ObjectSetFlag<OBJECT_FLAG_SOLID>, 2);
+  Function_Add("object_set_visible", F_ObjectSetFlag<OBJECT_FLAG_VISIBLE>, 2);
+  Function_Add("object_set_persistent", F_ObjectSetFlag<OBJECT_FLAG_PERSISTENT>, 2);
+
+  Function_Add("room_exists", F_RoomExists, 1);
+  Function_Add("room_get_name", F_RoomGetName, 1);
+  Function_Add("room_add", F_RoomAdd, 0);
+  Function_Add("room_duplicate", F_RoomDuplicate, 1);
+  Function_Add("room_assign", F_RoomAssign, 2);
+  Function_Add("room_get_info", F_RoomGetInfo, 1);
+  Function_Add("room_set_width", F_RoomSetWidth, 2);
+  Function_Add("room_set_height", F_RoomSetHeight, 2);
+  Function_Add("room_set_persistent", F_RoomSetPersistent, 2);
+  Function_Add("room_set_view_enabled", F_RoomSetViewEnabled, 2);
+  Function_Add("room_get_camera", F_RoomGetCamera, 2);
+  Function_Add("room_set_camera", F_RoomSetCamera, 3);
+  Function_Add("room_get_viewport", F_RoomGetViewport, 2);
+  Function_Add("room_set_viewport", F_RoomSetViewport, 7);
+  Function_Add("room_instance_add", F_RoomInstanceAdd, 4);
+  Function_Add("room_instance_clear", F_RoomInstanceClear, 1);
+  Function_Add("room_set_background_color", F_RoomSetBackgroundColour, 3);
+  Function_Add("room_set_background_colour", F_RoomSetBackgroundColour, 3);
+}

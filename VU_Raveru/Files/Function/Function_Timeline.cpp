@@ -1,0 +1,92 @@
+#include "VU_Raveru/Files/Function/Function_Timeline.h"
+
+#include "VU_Raveru/Files/Code/Code_Args.h"
+#include "VU_Raveru/Files/Code/Code_Error.h"
+#include "VU_Raveru/Files/Code/Code_Object.h"
+#include "VU_Raveru/Files/Code/ObjectModel.h"
+#include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Function/Function_Asset.h"
+#include "VU_Raveru/Files/Function/Function_Method.h"
+#include "VU_Raveru/Files/Function/Function_Table.h"
+#include "VU_Raveru/Files/Timeline/Timeline.h"
+#include "VU_Raveru/Files/Timeline/Timeline_Names.h"
+
+namespace {
+
+// A timeline argument inside the table (reported otherwise; an empty slot
+// passes); `any` reads without the range report.
+int32_t TimelineIndexArg(RValue* args, int i, bool any = false) {
+  return BuiltinArg_GetRefInRange(args, i, REF_TYPE_TIMELINE, TimeLine_GetCount(), nullptr, any);
+}
+CTimeLine* TimelineArg(RValue* args, int i) { return TimeLine_GetByIndex(TimelineIndexArg(args, i)); }
+
+void F_TimelineAdd(RValue* result, CInstance*, CInstance*, int, RValue*) {
+  RValue_SetRef(result, REF_TYPE_TIMELINE, TimeLine_Add());
+}
+
+void F_TimelineDelete(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t index = TimelineIndexArg(args, 0);
+  const bool deleted = TimeLine_Exists(index) && TimeLine_Delete(index);
+  if (!deleted) Error_Report("Trying to delete non-existing timeline.");
+  RValue_AssignReal(result, deleted ? 1.0 : 0.0);
+}
+
+void F_TimelineExists(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  RValue_AssignReal(result, TimeLine_Exists(TimelineIndexArg(args, 0, true)) ? 1.0 : 0.0);
+}
+
+void F_TimelineGetName(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  RValue_SetString(result, TimeLine_GetName(TimelineIndexArg(args, 0, true)));
+}
+
+void F_TimelineClear(RValue*, CInstance*, CInstance*, int, RValue* args) {
+  if (CTimeLine* timeline = TimelineArg(args, 0)) timeline->Clear();
+}
+
+void F_TimelineMomentClear(RValue*, CInstance*, CInstance*, int, RValue* args) {
+  CTimeLine* timeline = TimelineArg(args, 0);
+  const int32_t step = BuiltinArg_GetInt32(args, 1);
+  if (timeline) timeline->DeleteMoment(step);
+}
+
+// A callable value's function index (100000 + slot for a script), else the
+// value as an integer function index.
+int32_t FunctionIndexArg(RValue* args, int i) {
+  const RValue* v = &args[i];
+  if (RValue_Kind(v) == VALUE_OBJECT && v->pObj && XevObjectBase_IsFunction(v->pObj))
+    return Method_GetFunctionIndex(v->pObj);
+  return BuiltinArg_GetInt32(args, i);
+}
+
+void F_TimelineMomentAddScript(RValue*, CInstance*, CInstance*, int, RValue* args) {
+  CTimeLine* timeline = TimelineArg(args, 0);
+  const int32_t step = BuiltinArg_GetInt32(args, 1);
+  const int32_t script = FunctionIndexArg(args, 2);
+  if (!timeline) return;
+  if (timeline->FindMoment(step) == -1) timeline->AddMomentScript(step, script);
+  else timeline->SetMomentScript(step, script);
+}
+
+void F_TimelineSize(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  const CTimeLine* timeline = TimelineArg(args, 0);
+  RValue_AssignReal(result, timeline ? timeline->GetMomentCount() : -1);
+}
+
+void F_TimelineMaxMoment(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  const CTimeLine* timeline = TimelineArg(args, 0);
+  RValue_AssignReal(result, timeline ? timeline->GetMomentTime(timeline->GetMomentCount() - 1) : -1);
+}
+
+}  // namespace
+
+void TimeLine_AddBuiltins() {
+  Function_Add("timeline_add", F_TimelineAdd, 0);
+  Function_Add("timeline_delete", F_TimelineDelete, 1);
+  Function_Add("timeline_exists", F_TimelineExists, 1);
+  Function_Add("timeline_get_name", F_TimelineGetName, 1);
+  Function_Add("timeline_clear", F_TimelineClear, 1);
+  Function_Add("timeline_moment_clear", F_TimelineMomentClear, 2);
+  Function_Add("timeline_moment_add_script", F_TimelineMomentAddScript, 3);
+  Function_Add("timeline_size", F_TimelineSize, 1);
+  Function_Add("timeline_max_moment", F_TimelineMaxMoment, 1);
+}
