@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "VU_Raveru/Files/Code/Code_Args.h"
+#include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
@@ -204,7 +205,8 @@ void F_RoomSetBackgroundColour(RValue*, CInstance*, CInstance*, int, RValue*) {}
 // ---------------------------------------------------------------------------
 // room_get_info
 
-int32_t CodeIndexOf(int32_t code) { return code >= 0 ? code + FUNCTION_INDEX_SCRIPT : -1; }
+// A code entry's data-file code index + 100000, -1 without one.
+int32_t CodeIndexOf(const CCode* code) { return code != nullptr ? code->m_CodeIndex + FUNCTION_INDEX_SCRIPT : -1; }
 
 void AddArray(XevObjectBase* obj, const char* name, RValue* array) {
   obj->AddMember(name, array);
@@ -278,8 +280,9 @@ void AddInstances(XevObjectBase* info, const CRoom& room) {
     s->AddMemberReal("x", r->m_x);
     s->AddMemberReal("y", r->m_y);
     s->AddMemberString("object_index", Object_GetName(r->m_objectIndex));
-    s->AddMemberReal("creation_code", CodeIndexOf(r->m_creationCode));
-    s->AddMemberReal("pre_creation_code", CodeIndexOf(r->m_preCreateCode));
+    // A record's code fields are entries of the runtime code table.
+    s->AddMemberReal("creation_code", CodeIndexOf(Code_GetEntry(r->m_creationCode)));
+    s->AddMemberReal("pre_creation_code", CodeIndexOf(Code_GetEntry(r->m_preCreateCode)));
     s->AddMemberReal("xscale", r->m_xscale);
     s->AddMemberReal("yscale", r->m_yscale);
     s->AddMemberReal("image_speed", r->m_imageSpeed);
@@ -310,7 +313,7 @@ void F_RoomGetInfo(RValue* result, CInstance*, CInstance*, int argc, RValue* arg
   info->AddMemberReal("width", room->m_width);
   info->AddMemberReal("height", room->m_height);
   info->AddMemberBool("persistent", room->m_persistent);
-  info->AddMemberReal("creationCode", room->m_pCode != nullptr ? CodeIndexOf(room->m_pCode->m_CodeIndex) : -1);
+  info->AddMemberReal("creationCode", CodeIndexOf(room->m_pCode));
   info->AddMemberBool("physicsWorld", room->m_physicsWorld);
   info->AddMemberReal("physicsGravityX", room->m_gravityX);
   info->AddMemberReal("physicsGravityY", room->m_gravityY);
