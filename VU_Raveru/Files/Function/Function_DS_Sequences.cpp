@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "VU_Raveru/Files/Code/Code_Args.h"
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Function/Function_Compare.h"
 #include "VU_Raveru/Files/Function/Function_DS_Tables.h"
+#include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
 namespace {
@@ -329,4 +331,319 @@ CDS_Stack* DsStack_Get(int32_t index) { return static_cast<CDS_Stack*>(DsTable_G
 CDS_Queue* DsQueue_Get(int32_t index) { return static_cast<CDS_Queue*>(DsTable_Get(&DsTable(DS_TYPE_QUEUE), index)); }
 CDS_Priority* DsPriority_Get(int32_t index) {
   return static_cast<CDS_Priority*>(DsTable_Get(&DsTable(DS_TYPE_PRIORITY), index));
+}
+
+// --- builtins ----------------------------------------------------------------------
+
+namespace {
+
+#define SEQ_BUILTIN(name) void name(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args)
+#define SEQ_UNUSED \
+  (void)self;      \
+  (void)other;     \
+  (void)argc
+
+inline CDS_Stack* StackArg(RValue* args, int i, int32_t* index = nullptr) {
+  return static_cast<CDS_Stack*>(DsHandle_Arg(args, i, DS_TYPE_STACK, index));
+}
+inline CDS_Queue* QueueArg(RValue* args, int i, int32_t* index = nullptr) {
+  return static_cast<CDS_Queue*>(DsHandle_Arg(args, i, DS_TYPE_QUEUE, index));
+}
+inline CDS_Priority* PriorityArg(RValue* args, int i, int32_t* index = nullptr) {
+  return static_cast<CDS_Priority*>(DsHandle_Arg(args, i, DS_TYPE_PRIORITY, index));
+}
+
+// A slot's value handed to result; the slot keeps real 0, no reference.
+void MoveOut(RValue* result, RValue* slot) {
+  RValue_Destroy(result);
+  *result = *slot;
+  SetZero(slot);
+}
+
+inline void CopyOut(RValue* result, const RValue* slot) {
+  if (slot) RValue_Assign(result, slot);
+}
+
+inline void SetHandle(RValue* result, uint32_t refType, int32_t index) {
+  RValue_Destroy(result);
+  RValue_InitDsHandle(result, refType, index);
+}
+
+// Destroys a structure of a checked handle and frees its slot.
+template <typename T>
+void DestroyArg(RValue* args, int32_t dsType) {
+  int32_t index;
+  if (T* s = static_cast<T*>(DsHandle_Arg(args, 0, dsType, &index))) {
+    DsTable(dsType).m_pEntries[index] = nullptr;
+    delete s;
+  }
+}
+
+// --- stacks
+
+SEQ_BUILTIN(F_DsStackCreate) {
+  SEQ_UNUSED;
+  (void)args;
+  SetHandle(result, REFTYPE_DS_STACK, DsStack_Create());
+}
+SEQ_BUILTIN(F_DsStackDestroy) {
+  SEQ_UNUSED;
+  (void)result;
+  DestroyArg<CDS_Stack>(args, DS_TYPE_STACK);
+}
+SEQ_BUILTIN(F_DsStackClear) {
+  SEQ_UNUSED;
+  (void)result;
+  if (CDS_Stack* s = StackArg(args, 0)) s->Clear();
+}
+SEQ_BUILTIN(F_DsStackCopy) {
+  SEQ_UNUSED;
+  (void)result;
+  CDS_Stack* dest = StackArg(args, 0);
+  if (!dest) return;
+  if (CDS_Stack* source = StackArg(args, 1)) dest->CopyFrom(source);
+}
+SEQ_BUILTIN(F_DsStackSize) {
+  SEQ_UNUSED;
+  if (CDS_Stack* s = StackArg(args, 0)) RValue_AssignReal(result, s->Size());
+}
+SEQ_BUILTIN(F_DsStackEmpty) {
+  SEQ_UNUSED;
+  if (CDS_Stack* s = StackArg(args, 0)) RValue_AssignReal(result, s->Empty() ? 1.0 : 0.0);
+}
+SEQ_BUILTIN(F_DsStackPush) {
+  (void)self;
+  (void)other;
+  (void)result;
+  CDS_Stack* s = StackArg(args, 0);
+  if (!s) return;
+  for (int i = 1; i < argc; ++i) s->Push(&args[i]);
+}
+SEQ_BUILTIN(F_DsStackPop) {
+  SEQ_UNUSED;
+  CDS_Stack* s = StackArg(args, 0);
+  if (!s) return;
+  if (RValue* slot = s->Pop()) MoveOut(result, slot);
+}
+SEQ_BUILTIN(F_DsStackTop) {
+  SEQ_UNUSED;
+  if (CDS_Stack* s = StackArg(args, 0)) CopyOut(result, s->Top());
+}
+SEQ_BUILTIN(F_DsStackWrite) {
+  SEQ_UNUSED;
+  if (CDS_Stack* s = StackArg(args, 0)) DsText_SetResult(result, s->WriteText());
+}
+SEQ_BUILTIN(F_DsStackRead) {
+  (void)self;
+  (void)other;
+  (void)result;
+  if (CDS_Stack* s = StackArg(args, 0)) s->ReadText(BuiltinArg_GetString(args, 1), DsText_LegacyArg(argc, args));
+}
+
+// --- queues
+
+SEQ_BUILTIN(F_DsQueueCreate) {
+  SEQ_UNUSED;
+  (void)args;
+  SetHandle(result, REFTYPE_DS_QUEUE, DsQueue_Create());
+}
+SEQ_BUILTIN(F_DsQueueDestroy) {
+  SEQ_UNUSED;
+  (void)result;
+  DestroyArg<CDS_Queue>(args, DS_TYPE_QUEUE);
+}
+SEQ_BUILTIN(F_DsQueueClear) {
+  SEQ_UNUSED;
+  (void)result;
+  if (CDS_Queue* q = QueueArg(args, 0)) q->Clear();
+}
+SEQ_BUILTIN(F_DsQueueCopy) {
+  SEQ_UNUSED;
+  (void)result;
+  CDS_Queue* dest = QueueArg(args, 0);
+  if (!dest) return;
+  if (CDS_Queue* source = QueueArg(args, 1)) dest->CopyFrom(source);
+}
+SEQ_BUILTIN(F_DsQueueSize) {
+  SEQ_UNUSED;
+  if (CDS_Queue* q = QueueArg(args, 0)) RValue_AssignReal(result, q->Size());
+}
+SEQ_BUILTIN(F_DsQueueEmpty) {
+  SEQ_UNUSED;
+  if (CDS_Queue* q = QueueArg(args, 0)) RValue_AssignReal(result, q->Empty() ? 1.0 : 0.0);
+}
+SEQ_BUILTIN(F_DsQueueEnqueue) {
+  (void)self;
+  (void)other;
+  (void)result;
+  CDS_Queue* q = QueueArg(args, 0);
+  if (!q) return;
+  for (int i = 1; i < argc; ++i) q->Enqueue(&args[i]);
+}
+SEQ_BUILTIN(F_DsQueueDequeue) {
+  SEQ_UNUSED;
+  CDS_Queue* q = QueueArg(args, 0);
+  if (!q) return;
+  if (RValue* slot = q->Dequeue()) MoveOut(result, slot);
+}
+SEQ_BUILTIN(F_DsQueueHead) {
+  SEQ_UNUSED;
+  if (CDS_Queue* q = QueueArg(args, 0)) CopyOut(result, q->Head());
+}
+SEQ_BUILTIN(F_DsQueueTail) {
+  SEQ_UNUSED;
+  if (CDS_Queue* q = QueueArg(args, 0)) CopyOut(result, q->Tail());
+}
+SEQ_BUILTIN(F_DsQueueWrite) {
+  SEQ_UNUSED;
+  if (CDS_Queue* q = QueueArg(args, 0)) DsText_SetResult(result, q->WriteText());
+}
+SEQ_BUILTIN(F_DsQueueRead) {
+  (void)self;
+  (void)other;
+  (void)result;
+  if (CDS_Queue* q = QueueArg(args, 0)) q->ReadText(BuiltinArg_GetString(args, 1), DsText_LegacyArg(argc, args));
+}
+
+// --- priority queues
+
+SEQ_BUILTIN(F_DsPriorityCreate) {
+  SEQ_UNUSED;
+  (void)args;
+  SetHandle(result, REFTYPE_DS_PRIORITY, DsPriority_Create());
+}
+SEQ_BUILTIN(F_DsPriorityDestroy) {
+  SEQ_UNUSED;
+  (void)result;
+  DestroyArg<CDS_Priority>(args, DS_TYPE_PRIORITY);
+}
+SEQ_BUILTIN(F_DsPriorityClear) {
+  SEQ_UNUSED;
+  (void)result;
+  if (CDS_Priority* p = PriorityArg(args, 0)) p->Clear();
+}
+SEQ_BUILTIN(F_DsPriorityCopy) {
+  SEQ_UNUSED;
+  (void)result;
+  CDS_Priority* dest = PriorityArg(args, 0);
+  if (!dest) return;
+  if (CDS_Priority* source = PriorityArg(args, 1)) dest->CopyFrom(source);
+}
+SEQ_BUILTIN(F_DsPrioritySize) {
+  SEQ_UNUSED;
+  if (CDS_Priority* p = PriorityArg(args, 0)) RValue_AssignReal(result, p->Size());
+}
+SEQ_BUILTIN(F_DsPriorityEmpty) {
+  SEQ_UNUSED;
+  if (CDS_Priority* p = PriorityArg(args, 0)) RValue_AssignReal(result, p->Empty() ? 1.0 : 0.0);
+}
+SEQ_BUILTIN(F_DsPriorityAdd) {
+  SEQ_UNUSED;
+  (void)result;
+  if (CDS_Priority* p = PriorityArg(args, 0)) p->Add(&args[1], &args[2]);
+}
+SEQ_BUILTIN(F_DsPriorityChangePriority) {
+  SEQ_UNUSED;
+  (void)result;
+  if (CDS_Priority* p = PriorityArg(args, 0)) p->ChangePriority(&args[1], &args[2]);
+}
+SEQ_BUILTIN(F_DsPriorityFindPriority) {
+  SEQ_UNUSED;
+  if (CDS_Priority* p = PriorityArg(args, 0)) CopyOut(result, p->FindPriority(&args[1]));
+}
+SEQ_BUILTIN(F_DsPriorityDeleteValue) {
+  SEQ_UNUSED;
+  (void)result;
+  if (CDS_Priority* p = PriorityArg(args, 0)) p->DeleteValue(&args[1]);
+}
+SEQ_BUILTIN(F_DsPriorityDeleteMin) {
+  SEQ_UNUSED;
+  if (CDS_Priority* p = PriorityArg(args, 0)) p->DeleteMin(result);
+}
+SEQ_BUILTIN(F_DsPriorityFindMin) {
+  SEQ_UNUSED;
+  if (CDS_Priority* p = PriorityArg(args, 0)) CopyOut(result, p->FindMin());
+}
+SEQ_BUILTIN(F_DsPriorityDeleteMax) {
+  SEQ_UNUSED;
+  if (CDS_Priority* p = PriorityArg(args, 0)) p->DeleteMax(result);
+}
+SEQ_BUILTIN(F_DsPriorityFindMax) {
+  SEQ_UNUSED;
+  if (CDS_Priority* p = PriorityArg(args, 0)) CopyOut(result, p->FindMax());
+}
+SEQ_BUILTIN(F_DsPriorityWrite) {
+  SEQ_UNUSED;
+  if (CDS_Priority* p = PriorityArg(args, 0)) DsText_SetResult(result, p->WriteText());
+}
+SEQ_BUILTIN(F_DsPriorityRead) {
+  (void)self;
+  (void)other;
+  (void)result;
+  CDS_Priority* p = PriorityArg(args, 0);
+  if (!p) return;
+  // The priority queue reads its legacy flag as a bool.
+  p->ReadText(BuiltinArg_GetString(args, 1), argc >= 3 && BuiltinArg_GetBool(args, 2));
+}
+
+}  // namespace
+
+RValue* ds_stack_create_direct(RValue* result) {
+  SetHandle(result, REFTYPE_DS_STACK, DsStack_Create());
+  return result;
+}
+
+void ds_stack_push_direct(int argc, RValue** args) {
+  if (argc < 1) return;
+  CDS_Stack* s = StackArg(args[0], 0);
+  if (!s) return;
+  for (int i = 1; i < argc; ++i) s->Push(args[i]);
+}
+
+void DsStack_RegisterFunctions() {
+  Function_Add("ds_stack_create", F_DsStackCreate, 0);
+  Function_Add("ds_stack_destroy", F_DsStackDestroy, 1);
+  Function_Add("ds_stack_clear", F_DsStackClear, 1);
+  Function_Add("ds_stack_copy", F_DsStackCopy, 2);
+  Function_Add("ds_stack_size", F_DsStackSize, 1);
+  Function_Add("ds_stack_empty", F_DsStackEmpty, 1);
+  Function_Add("ds_stack_push", F_DsStackPush, -1);
+  Function_Add("ds_stack_pop", F_DsStackPop, 1);
+  Function_Add("ds_stack_top", F_DsStackTop, 1);
+  Function_Add("ds_stack_write", F_DsStackWrite, 1);
+  Function_Add("ds_stack_read", F_DsStackRead, 2);
+}
+
+void DsQueue_RegisterFunctions() {
+  Function_Add("ds_queue_create", F_DsQueueCreate, 0);
+  Function_Add("ds_queue_destroy", F_DsQueueDestroy, 1);
+  Function_Add("ds_queue_clear", F_DsQueueClear, 1);
+  Function_Add("ds_queue_copy", F_DsQueueCopy, 2);
+  Function_Add("ds_queue_size", F_DsQueueSize, 1);
+  Function_Add("ds_queue_empty", F_DsQueueEmpty, 1);
+  Function_Add("ds_queue_enqueue", F_DsQueueEnqueue, -1);
+  Function_Add("ds_queue_dequeue", F_DsQueueDequeue, 1);
+  Function_Add("ds_queue_head", F_DsQueueHead, 1);
+  Function_Add("ds_queue_tail", F_DsQueueTail, 1);
+  Function_Add("ds_queue_write", F_DsQueueWrite, 1);
+  Function_Add("ds_queue_read", F_DsQueueRead, 2);
+}
+
+void DsPriority_RegisterFunctions() {
+  Function_Add("ds_priority_create", F_DsPriorityCreate, 0);
+  Function_Add("ds_priority_destroy", F_DsPriorityDestroy, 1);
+  Function_Add("ds_priority_clear", F_DsPriorityClear, 1);
+  Function_Add("ds_priority_copy", F_DsPriorityCopy, 2);
+  Function_Add("ds_priority_size", F_DsPrioritySize, 1);
+  Function_Add("ds_priority_empty", F_DsPriorityEmpty, 1);
+  Function_Add("ds_priority_add", F_DsPriorityAdd, 3);
+  Function_Add("ds_priority_change_priority", F_DsPriorityChangePriority, 3);
+  Function_Add("ds_priority_find_priority", F_DsPriorityFindPriority, 2);
+  Function_Add("ds_priority_delete_value", F_DsPriorityDeleteValue, 2);
+  Function_Add("ds_priority_delete_min", F_DsPriorityDeleteMin, 1);
+  Function_Add("ds_priority_find_min", F_DsPriorityFindMin, 1);
+  Function_Add("ds_priority_delete_max", F_DsPriorityDeleteMax, 1);
+  Function_Add("ds_priority_find_max", F_DsPriorityFindMax, 1);
+  Function_Add("ds_priority_write", F_DsPriorityWrite, 1);
+  Function_Add("ds_priority_read", F_DsPriorityRead, 2);
 }

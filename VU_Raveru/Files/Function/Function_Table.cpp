@@ -11,7 +11,6 @@
 #include "VU_Raveru/Files/Code/VM_Debug.h"
 #include "VU_Raveru/Files/Extension/Extension_Functions.h"
 #include "VU_Raveru/Files/Function/Function_DS_Builtins.h"
-#include "VU_Raveru/Files/Function/Function_DS_Grid.h"
 #include "VU_Raveru/Files/Function/Function_Debug.h"
 #include "VU_Raveru/Files/Function/Function_Digest.h"
 #include "VU_Raveru/Files/Function/Function_Event.h"
@@ -64,7 +63,7 @@ const FunctionFamily kFamilies[] = {
     {"Particle..", {}},
     {"Misc..", {GC_RegisterFunctions, VM_AddDebugBuiltins, Debug_AddBuiltins, Event_AddBuiltins, Alarm_AddBuiltins, GameSpeed_AddBuiltins}},
     {"Time..", {Time_InitFunctions}},
-    {"DS..", {DataStructures_RegisterFunctions, DsGrid_RegisterFunctions}},
+    {"DS..", {DataStructures_RegisterFunctions}},
     {"Sound..", {}},
     {"Physics..", {}},
     {"Gamepad..", {}},
