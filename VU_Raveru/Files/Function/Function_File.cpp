@@ -10,6 +10,7 @@
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Function/Function_DS_Grid.h"
 #include "VU_Raveru/Files/Function/Function_DS_Tables.h"
+#include "VU_Raveru/Files/Function/Function_Json.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Http/Http_Builtins.h"
 #include "VU_Raveru/Files/IO/File_Objects.h"
@@ -454,5 +455,6 @@ void FileFunctions_Register() {
   Function_Add("parameter_string", F_ParameterString, 1);
   Function_Add("environment_get_variable", F_EnvironmentGetVariable, 1);
   Http_AddBuiltins();
+  Json_AddBuiltins();
   Function_Add("load_csv", F_LoadCsv, 1);
 }
