@@ -1,4 +1,5 @@
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn_Table.h"
+#include "VU_Raveru/Files/Function/Function_Date.h"
 #include "VU_Raveru/Files/Function/Function_Misc.h"
 #include "VU_Raveru/Files/IO/IO_Input.h"
 
@@ -839,12 +840,8 @@ bool Get_fps_real(CInstance*, int32_t, RValue* out) {
 bool Get_current_time(CInstance*, int32_t, RValue* out) {
   return Real(out, static_cast<double>(Timer_GetMicroseconds() / 1000));
 }
-struct tm Now() {
-  time_t t = time(nullptr);
-  struct tm parts {};
-  localtime_r(&t, &parts);
-  return parts;
-}
+// In local time or UTC as the date builtins' zone setting says.
+struct tm Now() { return Date_CurrentTm(); }
 bool Get_current_year(CInstance*, int32_t, RValue* out) { return Real(out, Now().tm_year + 1900); }
 bool Get_current_month(CInstance*, int32_t, RValue* out) { return Real(out, Now().tm_mon + 1); }
 bool Get_current_day(CInstance*, int32_t, RValue* out) { return Real(out, Now().tm_mday); }
