@@ -369,48 +369,65 @@ inline void SetHandle(RValue* result, uint32_t refType, int32_t index) {
   RValue_InitDsHandle(result, refType, index);
 }
 
-// Destroys a structure of a checked handle and frees its slot.
-template <typename T>
-void DestroyArg(RValue* args, int32_t dsType) {
+// What the three families share: create, destroy, clear, copy, size,
+// empty and write.
+template <typename T, int32_t Type>
+SEQ_BUILTIN(F_Create) {
+  SEQ_UNUSED;
+  (void)args;
+  SetHandle(result, DsType_RefType(Type), CreateIn<T>(Type));
+}
+template <typename T, int32_t Type>
+SEQ_BUILTIN(F_Destroy) {
+  SEQ_UNUSED;
+  (void)result;
   int32_t index;
-  if (T* s = static_cast<T*>(DsHandle_Arg(args, 0, dsType, &index))) {
-    DsTable(dsType).m_pEntries[index] = nullptr;
+  if (T* s = static_cast<T*>(DsHandle_Arg(args, 0, Type, &index))) {
+    DsTable(Type).m_pEntries[index] = nullptr;
     delete s;
   }
+}
+template <typename T, int32_t Type>
+SEQ_BUILTIN(F_Clear) {
+  SEQ_UNUSED;
+  (void)result;
+  if (T* s = static_cast<T*>(DsHandle_Arg(args, 0, Type))) s->Clear();
+}
+template <typename T, int32_t Type>
+SEQ_BUILTIN(F_Copy) {
+  SEQ_UNUSED;
+  (void)result;
+  T* dest = static_cast<T*>(DsHandle_Arg(args, 0, Type));
+  if (!dest) return;
+  if (T* source = static_cast<T*>(DsHandle_Arg(args, 1, Type))) dest->CopyFrom(source);
+}
+template <typename T, int32_t Type>
+SEQ_BUILTIN(F_Size) {
+  SEQ_UNUSED;
+  if (T* s = static_cast<T*>(DsHandle_Arg(args, 0, Type))) RValue_AssignReal(result, s->Size());
+}
+template <typename T, int32_t Type>
+SEQ_BUILTIN(F_Empty) {
+  SEQ_UNUSED;
+  if (T* s = static_cast<T*>(DsHandle_Arg(args, 0, Type))) RValue_AssignReal(result, s->Empty() ? 1.0 : 0.0);
+}
+template <typename T, int32_t Type>
+SEQ_BUILTIN(F_Write) {
+  SEQ_UNUSED;
+  if (T* s = static_cast<T*>(DsHandle_Arg(args, 0, Type))) DsText_SetResult(result, s->WriteText());
+}
+// The read builtins of stacks and queues: the legacy flag an int32 above 0.
+template <typename T, int32_t Type>
+SEQ_BUILTIN(F_Read) {
+  (void)self;
+  (void)other;
+  (void)result;
+  if (T* s = static_cast<T*>(DsHandle_Arg(args, 0, Type)))
+    s->ReadText(BuiltinArg_GetString(args, 1), DsText_LegacyArg(argc, args));
 }
 
 // --- stacks
 
-SEQ_BUILTIN(F_DsStackCreate) {
-  SEQ_UNUSED;
-  (void)args;
-  SetHandle(result, REFTYPE_DS_STACK, DsStack_Create());
-}
-SEQ_BUILTIN(F_DsStackDestroy) {
-  SEQ_UNUSED;
-  (void)result;
-  DestroyArg<CDS_Stack>(args, DS_TYPE_STACK);
-}
-SEQ_BUILTIN(F_DsStackClear) {
-  SEQ_UNUSED;
-  (void)result;
-  if (CDS_Stack* s = StackArg(args, 0)) s->Clear();
-}
-SEQ_BUILTIN(F_DsStackCopy) {
-  SEQ_UNUSED;
-  (void)result;
-  CDS_Stack* dest = StackArg(args, 0);
-  if (!dest) return;
-  if (CDS_Stack* source = StackArg(args, 1)) dest->CopyFrom(source);
-}
-SEQ_BUILTIN(F_DsStackSize) {
-  SEQ_UNUSED;
-  if (CDS_Stack* s = StackArg(args, 0)) RValue_AssignReal(result, s->Size());
-}
-SEQ_BUILTIN(F_DsStackEmpty) {
-  SEQ_UNUSED;
-  if (CDS_Stack* s = StackArg(args, 0)) RValue_AssignReal(result, s->Empty() ? 1.0 : 0.0);
-}
 SEQ_BUILTIN(F_DsStackPush) {
   (void)self;
   (void)other;
@@ -429,49 +446,9 @@ SEQ_BUILTIN(F_DsStackTop) {
   SEQ_UNUSED;
   if (CDS_Stack* s = StackArg(args, 0)) CopyOut(result, s->Top());
 }
-SEQ_BUILTIN(F_DsStackWrite) {
-  SEQ_UNUSED;
-  if (CDS_Stack* s = StackArg(args, 0)) DsText_SetResult(result, s->WriteText());
-}
-SEQ_BUILTIN(F_DsStackRead) {
-  (void)self;
-  (void)other;
-  (void)result;
-  if (CDS_Stack* s = StackArg(args, 0)) s->ReadText(BuiltinArg_GetString(args, 1), DsText_LegacyArg(argc, args));
-}
 
 // --- queues
 
-SEQ_BUILTIN(F_DsQueueCreate) {
-  SEQ_UNUSED;
-  (void)args;
-  SetHandle(result, REFTYPE_DS_QUEUE, DsQueue_Create());
-}
-SEQ_BUILTIN(F_DsQueueDestroy) {
-  SEQ_UNUSED;
-  (void)result;
-  DestroyArg<CDS_Queue>(args, DS_TYPE_QUEUE);
-}
-SEQ_BUILTIN(F_DsQueueClear) {
-  SEQ_UNUSED;
-  (void)result;
-  if (CDS_Queue* q = QueueArg(args, 0)) q->Clear();
-}
-SEQ_BUILTIN(F_DsQueueCopy) {
-  SEQ_UNUSED;
-  (void)result;
-  CDS_Queue* dest = QueueArg(args, 0);
-  if (!dest) return;
-  if (CDS_Queue* source = QueueArg(args, 1)) dest->CopyFrom(source);
-}
-SEQ_BUILTIN(F_DsQueueSize) {
-  SEQ_UNUSED;
-  if (CDS_Queue* q = QueueArg(args, 0)) RValue_AssignReal(result, q->Size());
-}
-SEQ_BUILTIN(F_DsQueueEmpty) {
-  SEQ_UNUSED;
-  if (CDS_Queue* q = QueueArg(args, 0)) RValue_AssignReal(result, q->Empty() ? 1.0 : 0.0);
-}
 SEQ_BUILTIN(F_DsQueueEnqueue) {
   (void)self;
   (void)other;
@@ -494,49 +471,9 @@ SEQ_BUILTIN(F_DsQueueTail) {
   SEQ_UNUSED;
   if (CDS_Queue* q = QueueArg(args, 0)) CopyOut(result, q->Tail());
 }
-SEQ_BUILTIN(F_DsQueueWrite) {
-  SEQ_UNUSED;
-  if (CDS_Queue* q = QueueArg(args, 0)) DsText_SetResult(result, q->WriteText());
-}
-SEQ_BUILTIN(F_DsQueueRead) {
-  (void)self;
-  (void)other;
-  (void)result;
-  if (CDS_Queue* q = QueueArg(args, 0)) q->ReadText(BuiltinArg_GetString(args, 1), DsText_LegacyArg(argc, args));
-}
 
 // --- priority queues
 
-SEQ_BUILTIN(F_DsPriorityCreate) {
-  SEQ_UNUSED;
-  (void)args;
-  SetHandle(result, REFTYPE_DS_PRIORITY, DsPriority_Create());
-}
-SEQ_BUILTIN(F_DsPriorityDestroy) {
-  SEQ_UNUSED;
-  (void)result;
-  DestroyArg<CDS_Priority>(args, DS_TYPE_PRIORITY);
-}
-SEQ_BUILTIN(F_DsPriorityClear) {
-  SEQ_UNUSED;
-  (void)result;
-  if (CDS_Priority* p = PriorityArg(args, 0)) p->Clear();
-}
-SEQ_BUILTIN(F_DsPriorityCopy) {
-  SEQ_UNUSED;
-  (void)result;
-  CDS_Priority* dest = PriorityArg(args, 0);
-  if (!dest) return;
-  if (CDS_Priority* source = PriorityArg(args, 1)) dest->CopyFrom(source);
-}
-SEQ_BUILTIN(F_DsPrioritySize) {
-  SEQ_UNUSED;
-  if (CDS_Priority* p = PriorityArg(args, 0)) RValue_AssignReal(result, p->Size());
-}
-SEQ_BUILTIN(F_DsPriorityEmpty) {
-  SEQ_UNUSED;
-  if (CDS_Priority* p = PriorityArg(args, 0)) RValue_AssignReal(result, p->Empty() ? 1.0 : 0.0);
-}
 SEQ_BUILTIN(F_DsPriorityAdd) {
   SEQ_UNUSED;
   (void)result;
@@ -572,10 +509,6 @@ SEQ_BUILTIN(F_DsPriorityFindMax) {
   SEQ_UNUSED;
   if (CDS_Priority* p = PriorityArg(args, 0)) CopyOut(result, p->FindMax());
 }
-SEQ_BUILTIN(F_DsPriorityWrite) {
-  SEQ_UNUSED;
-  if (CDS_Priority* p = PriorityArg(args, 0)) DsText_SetResult(result, p->WriteText());
-}
 SEQ_BUILTIN(F_DsPriorityRead) {
   (void)self;
   (void)other;
@@ -585,6 +518,10 @@ SEQ_BUILTIN(F_DsPriorityRead) {
   // The priority queue reads its legacy flag as a bool.
   p->ReadText(BuiltinArg_GetString(args, 1), argc >= 3 && BuiltinArg_GetBool(args, 2));
 }
+
+using Stack = CDS_Stack;
+using Queue = CDS_Queue;
+using Priority = CDS_Priority;
 
 }  // namespace
 
@@ -601,41 +538,41 @@ void ds_stack_push_direct(int argc, RValue** args) {
 }
 
 void DsStack_RegisterFunctions() {
-  Function_Add("ds_stack_create", F_DsStackCreate, 0);
-  Function_Add("ds_stack_destroy", F_DsStackDestroy, 1);
-  Function_Add("ds_stack_clear", F_DsStackClear, 1);
-  Function_Add("ds_stack_copy", F_DsStackCopy, 2);
-  Function_Add("ds_stack_size", F_DsStackSize, 1);
-  Function_Add("ds_stack_empty", F_DsStackEmpty, 1);
+  Function_Add("ds_stack_create", F_Create<Stack, DS_TYPE_STACK>, 0);
+  Function_Add("ds_stack_destroy", F_Destroy<Stack, DS_TYPE_STACK>, 1);
+  Function_Add("ds_stack_clear", F_Clear<Stack, DS_TYPE_STACK>, 1);
+  Function_Add("ds_stack_copy", F_Copy<Stack, DS_TYPE_STACK>, 2);
+  Function_Add("ds_stack_size", F_Size<Stack, DS_TYPE_STACK>, 1);
+  Function_Add("ds_stack_empty", F_Empty<Stack, DS_TYPE_STACK>, 1);
   Function_Add("ds_stack_push", F_DsStackPush, -1);
   Function_Add("ds_stack_pop", F_DsStackPop, 1);
   Function_Add("ds_stack_top", F_DsStackTop, 1);
-  Function_Add("ds_stack_write", F_DsStackWrite, 1);
-  Function_Add("ds_stack_read", F_DsStackRead, 2);
+  Function_Add("ds_stack_write", F_Write<Stack, DS_TYPE_STACK>, 1);
+  Function_Add("ds_stack_read", F_Read<Stack, DS_TYPE_STACK>, 2);
 }
 
 void DsQueue_RegisterFunctions() {
-  Function_Add("ds_queue_create", F_DsQueueCreate, 0);
-  Function_Add("ds_queue_destroy", F_DsQueueDestroy, 1);
-  Function_Add("ds_queue_clear", F_DsQueueClear, 1);
-  Function_Add("ds_queue_copy", F_DsQueueCopy, 2);
-  Function_Add("ds_queue_size", F_DsQueueSize, 1);
-  Function_Add("ds_queue_empty", F_DsQueueEmpty, 1);
+  Function_Add("ds_queue_create", F_Create<Queue, DS_TYPE_QUEUE>, 0);
+  Function_Add("ds_queue_destroy", F_Destroy<Queue, DS_TYPE_QUEUE>, 1);
+  Function_Add("ds_queue_clear", F_Clear<Queue, DS_TYPE_QUEUE>, 1);
+  Function_Add("ds_queue_copy", F_Copy<Queue, DS_TYPE_QUEUE>, 2);
+  Function_Add("ds_queue_size", F_Size<Queue, DS_TYPE_QUEUE>, 1);
+  Function_Add("ds_queue_empty", F_Empty<Queue, DS_TYPE_QUEUE>, 1);
   Function_Add("ds_queue_enqueue", F_DsQueueEnqueue, -1);
   Function_Add("ds_queue_dequeue", F_DsQueueDequeue, 1);
   Function_Add("ds_queue_head", F_DsQueueHead, 1);
   Function_Add("ds_queue_tail", F_DsQueueTail, 1);
-  Function_Add("ds_queue_write", F_DsQueueWrite, 1);
-  Function_Add("ds_queue_read", F_DsQueueRead, 2);
+  Function_Add("ds_queue_write", F_Write<Queue, DS_TYPE_QUEUE>, 1);
+  Function_Add("ds_queue_read", F_Read<Queue, DS_TYPE_QUEUE>, 2);
 }
 
 void DsPriority_RegisterFunctions() {
-  Function_Add("ds_priority_create", F_DsPriorityCreate, 0);
-  Function_Add("ds_priority_destroy", F_DsPriorityDestroy, 1);
-  Function_Add("ds_priority_clear", F_DsPriorityClear, 1);
-  Function_Add("ds_priority_copy", F_DsPriorityCopy, 2);
-  Function_Add("ds_priority_size", F_DsPrioritySize, 1);
-  Function_Add("ds_priority_empty", F_DsPriorityEmpty, 1);
+  Function_Add("ds_priority_create", F_Create<Priority, DS_TYPE_PRIORITY>, 0);
+  Function_Add("ds_priority_destroy", F_Destroy<Priority, DS_TYPE_PRIORITY>, 1);
+  Function_Add("ds_priority_clear", F_Clear<Priority, DS_TYPE_PRIORITY>, 1);
+  Function_Add("ds_priority_copy", F_Copy<Priority, DS_TYPE_PRIORITY>, 2);
+  Function_Add("ds_priority_size", F_Size<Priority, DS_TYPE_PRIORITY>, 1);
+  Function_Add("ds_priority_empty", F_Empty<Priority, DS_TYPE_PRIORITY>, 1);
   Function_Add("ds_priority_add", F_DsPriorityAdd, 3);
   Function_Add("ds_priority_change_priority", F_DsPriorityChangePriority, 3);
   Function_Add("ds_priority_find_priority", F_DsPriorityFindPriority, 2);
@@ -644,6 +581,6 @@ void DsPriority_RegisterFunctions() {
   Function_Add("ds_priority_find_min", F_DsPriorityFindMin, 1);
   Function_Add("ds_priority_delete_max", F_DsPriorityDeleteMax, 1);
   Function_Add("ds_priority_find_max", F_DsPriorityFindMax, 1);
-  Function_Add("ds_priority_write", F_DsPriorityWrite, 1);
+  Function_Add("ds_priority_write", F_Write<Priority, DS_TYPE_PRIORITY>, 1);
   Function_Add("ds_priority_read", F_DsPriorityRead, 2);
 }

@@ -40,17 +40,9 @@ constexpr const char* kTrailingText = "extra characters at the end of JSON";
 
 uint32_t Kind(const RValue* v) { return v->kind & KIND_MASK; }
 
-RValue Undefined() {
-  RValue v;
-  v.kind = VALUE_UNDEFINED;
-  v.flags = 0;
-  v.v64 = 0;
-  return v;
-}
-
 // Conversion settings; the builtins that set one save it and put it back.
-RValue g_StringifyFilter = Undefined();
-RValue g_ParseFilter = Undefined();
+RValue g_StringifyFilter = RValue_Undefined();
+RValue g_ParseFilter = RValue_Undefined();
 bool g_fKeepMarkers = false;
 std::string g_LastParseError;
 
@@ -62,7 +54,7 @@ ContainerSet g_Visited;
 class FilterScope {
  public:
   FilterScope(RValue* setting, const RValue* value) : m_pSetting(setting), m_saved(*setting) {
-    *setting = Undefined();
+    *setting = RValue_Undefined();
     if (value) RValue_Assign(setting, value);
   }
   ~FilterScope() {
@@ -93,7 +85,7 @@ bool FilterSet(const RValue* filter) { return Kind(filter) != VALUE_UNDEFINED &&
 // Calls filter(key, value) with the current self; result receives what it
 // returns (it starts as initial).
 void CallFilter(const RValue* filter, const char* key, RValue* value, RValue* result, const RValue& initial) {
-  RValue keyArg = Undefined();
+  RValue keyArg = RValue_Undefined();
   RValue_SetString(&keyArg, key ? key : "");
   RValue* args[2] = {&keyArg, value};
   RValue_Destroy(result);
@@ -171,7 +163,7 @@ void AddMembers(json_object* out, XevObjectBase* holder, XevObjectBase* self) {
     const char* name = Variable_GetName(e.m_key);
     if (json_object_object_get_ex(out, name, nullptr)) continue;
     // Through a getter when the member is a property.
-    RValue value = Undefined();
+    RValue value = RValue_Undefined();
     RValue_ArrayGet(&value, e.m_pValue, self, ARRAY_NO_INDEX, false, false);
     if (!IsMethodValue(&value)) json_object_object_add(out, name, RValue_ToJsonObject(name, &value));
     RValue_Destroy(&value);
@@ -275,7 +267,7 @@ void DsValueFromJson(RValue* out, json_object* value) {
 
 void DsMap_FillFromJsonObject(CDS_Map* map, json_object* object) {
   json_object_object_foreach(object, name, member) {
-    RValue key = Undefined(), value = Undefined();
+    RValue key = RValue_Undefined(), value = RValue_Undefined();
     RValue_SetString(&key, name);
     DsValueFromJson(&value, member);
     map->Add(&key, &value);
@@ -288,7 +280,7 @@ void DsMap_FillFromJsonObject(CDS_Map* map, json_object* object) {
 void DsList_FillFromJsonArray(CDS_List* list, json_object* array) {
   const size_t n = json_object_array_length(array);
   for (size_t i = 0; i < n; ++i) {
-    RValue value = Undefined();
+    RValue value = RValue_Undefined();
     DsValueFromJson(&value, json_object_array_get_idx(array, i));
     list->Add(&value);
     value.kind &= ~DS_MARK_MASK;
@@ -436,7 +428,7 @@ void F_JsonParse(RValue* result, CInstance*, CInstance*, int argc, RValue* args)
     Error_Report("JSON parse error : %s", g_LastParseError.c_str());
     return;
   }
-  RValue value = Undefined();
+  RValue value = RValue_Undefined();
   if (object) RValue_FromJsonObject(&value, "", object);
   json_object_put(object);
   RValue_Destroy(result);
@@ -450,11 +442,11 @@ bool DeferredCallParser(RValue* value, const char* text) { return RValue_FromJso
 // --- values to JSON ------------------------------------------------------------
 
 json_object* RValue_ToJsonObject(const char* key, const RValue* value) {
-  RValue filtered = Undefined();
+  RValue filtered = RValue_Undefined();
   if (FilterSet(&g_StringifyFilter)) {
-    RValue copy = Undefined();
+    RValue copy = RValue_Undefined();
     RValue_Assign(&copy, value);
-    RValue zero = Undefined();
+    RValue zero = RValue_Undefined();
     RValue_InitReal(&zero, 0.0);
     zero.flags = 0;
     CallFilter(&g_StringifyFilter, key, &copy, &filtered, zero);
@@ -505,7 +497,7 @@ void DsMap_ToJsonText(int32_t mapIndex, char** text) {
 
 void RValue_FromJsonObject(RValue* out, const char* key, json_object* object) {
   RValue_Destroy(out);
-  *out = Undefined();
+  *out = RValue_Undefined();
   switch (json_object_get_type(object)) {
     case json_type_null:
       break;
@@ -525,7 +517,7 @@ void RValue_FromJsonObject(RValue* out, const char* key, json_object* object) {
       XevObjectBase_SetClassName(made, "___struct___");
       GC_PushRoot(made);
       json_object_object_foreach(object, name, member) {
-        RValue value = Undefined();
+        RValue value = RValue_Undefined();
         RValue_FromJsonObject(&value, name, member);
         made->SetVariable(Variable_FindOrAdd(name), ARRAY_NO_INDEX, &value);
         RValue_Destroy(&value);
@@ -540,7 +532,7 @@ void RValue_FromJsonObject(RValue* out, const char* key, json_object* object) {
       // From the last element down: the array is sized once.
       for (size_t i = json_object_array_length(object); i-- > 0;) {
         const std::string index = std::to_string(i);
-        RValue value = Undefined();
+        RValue value = RValue_Undefined();
         RValue_FromJsonObject(&value, index.c_str(), json_object_array_get_idx(object, i));
         RValue_ArraySet(out, &value, g_pCurrentSelf, static_cast<int32_t>(i));
         RValue_Destroy(&value);
@@ -559,15 +551,15 @@ void RValue_FromJsonObject(RValue* out, const char* key, json_object* object) {
   }
   if (FilterSet(&g_ParseFilter)) {
     RValue value = *out;
-    *out = Undefined();
-    CallFilter(&g_ParseFilter, key, &value, out, Undefined());
+    *out = RValue_Undefined();
+    CallFilter(&g_ParseFilter, key, &value, out, RValue_Undefined());
     RValue_Destroy(&value);
   }
 }
 
 bool RValue_FromJsonText(RValue* out, const char* text) {
   RValue_Destroy(out);
-  *out = Undefined();
+  *out = RValue_Undefined();
   if (text == nullptr) return true;
   bool failed = false;
   json_object* object = ParseText(text, &failed);
@@ -615,7 +607,7 @@ int32_t DsList_CreateFromJsonArray(json_object* array) {
 
 void RValue_FromJsonScalar(json_object* object, RValue* out) {
   RValue_Destroy(out);
-  *out = Undefined();
+  *out = RValue_Undefined();
   switch (json_object_get_type(object)) {
     case json_type_boolean:
       RValue_InitReal(out, json_object_get_boolean(object) ? 1.0 : 0.0);
@@ -641,7 +633,7 @@ void RValue_FromJsonScalar(json_object* object, RValue* out) {
 
 void RValue_FromRefText(RValue* out, const char* text) {
   RValue_Destroy(out);
-  *out = Undefined();
+  *out = RValue_Undefined();
   if (text == nullptr || strlen(text) < 5) return;
   const char* open = strchr(text + 5, '(');
   if (open == nullptr) return;

@@ -27,18 +27,10 @@ constexpr const char* kUnknownName = "<unknown variable>";
 
 uint32_t Kind(const RValue* v) { return v->kind & KIND_MASK; }
 
-RValue Undefined() {
-  RValue v;
-  v.kind = VALUE_UNDEFINED;
-  v.flags = 0;
-  v.v64 = 0;
-  return v;
-}
-
 void SetObject(RValue* result, XevObjectBase* object) {
   RValue_Destroy(result);
   if (object == nullptr) {
-    *result = Undefined();
+    *result = RValue_Undefined();
     return;
   }
   RValue_InitObject(result, object);
@@ -81,7 +73,7 @@ bool NameAllowed(const char* name, const char* emptyMessage) {
 bool HasVariableId(XevObjectBase* object, int32_t id) {
   if (object == nullptr || id < 0) return false;
   if (IsInstance(object)) {
-    RValue value = Undefined();
+    RValue value = RValue_Undefined();
     const bool found = object->GetVariableValue(id, ARRAY_NO_INDEX, &value, false, false);
     const bool set = found && Kind(&value) != VALUE_UNSET;
     RValue_Destroy(&value);
@@ -111,7 +103,7 @@ void Exists(RValue* result, RValue* args, CInstance* self, CInstance* other, int
 
 void Get(RValue* result, XevObjectBase* target, int32_t id) {
   if (target == nullptr || id < 0) return;
-  RValue value = Undefined();
+  RValue value = RValue_Undefined();
   if (target->GetVariableValue(id, ARRAY_NO_INDEX, &value, false, false) && Kind(&value) != VALUE_UNSET) {
     RValue_Destroy(result);
     *result = value;
@@ -141,7 +133,7 @@ void Remove(XevObjectBase* target, int32_t builtinId, int32_t userId) {
   if (slot == nullptr && userId >= 0) slot = map->Find(id = userId);
   if (slot == nullptr) return;
   RValue_Destroy(slot);
-  *slot = Undefined();
+  *slot = RValue_Undefined();
   map->Remove(id);
   VariableSlot_Recycle(slot);
 }
@@ -198,10 +190,10 @@ bool SetKeeping(RValue* args, CInstance* self, CInstance* other, const char* emp
     GC_PopRoots(1);
     return true;
   }
-  RValue old = Undefined();
+  RValue old = RValue_Undefined();
   if (!target->GetVariableValue(id, ARRAY_NO_INDEX, &old, false, false)) {
     RValue_Destroy(&old);
-    old = Undefined();
+    old = RValue_Undefined();
   }
   RValue_Destroy(previous);
   *previous = old;
@@ -209,7 +201,7 @@ bool SetKeeping(RValue* args, CInstance* self, CInstance* other, const char* emp
 }
 
 void F_StructSetPre(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
-  RValue previous = Undefined();
+  RValue previous = RValue_Undefined();
   const bool stored = SetKeeping(args, self, other, "illegal to use empty names", &previous);
   RValue_Destroy(&previous);
   if (stored) RValue_Assign(result, &args[2]);
@@ -225,7 +217,7 @@ void F_StructGetNames(RValue* result, CInstance* self, CInstance* other, int, RV
   RValue_MakeArray(result, 0);
   int32_t n = 0;
   ForEachNamedMember(target, [&](const char* name) {
-    RValue text = Undefined();
+    RValue text = RValue_Undefined();
     RValue_SetString(&text, name);
     RValue_ArraySet(result, &text, g_pCurrentSelf, n++);
     RValue_Destroy(&text);
@@ -262,11 +254,11 @@ void F_StructForeach(RValue*, CInstance* self, CInstance* other, int, RValue* ar
   for (int32_t i = 0; target->m_pVars && i < target->m_pVars->m_curSize; ++i) {
     const CVariableMap::Element e = target->m_pVars->m_elements[i];
     if (e.m_hash <= 0 || !e.m_pValue) continue;
-    RValue name = Undefined();
+    RValue name = RValue_Undefined();
     RValue_SetString(&name, Variable_GetName(e.m_key));
     RValue value = *e.m_pValue;  // as stored: no reference of its own
     RValue* argv[2] = {&name, &value};
-    RValue ignored = Undefined();
+    RValue ignored = RValue_Undefined();
     FunctionValue_Call(self, other, &ignored, 2, function, argv);
     RValue_Destroy(&ignored);
     RValue_Destroy(&name);
@@ -283,7 +275,7 @@ void F_VariableGlobalExists(RValue* result, CInstance*, CInstance*, int, RValue*
   const int32_t id = NameId(BuiltinArg_GetString(args, 0), false);
   bool exists = false;
   if (id >= 0 && g_pGlobalObject) {
-    RValue value = Undefined();
+    RValue value = RValue_Undefined();
     exists = g_pGlobalObject->GetVariableValue(id, ARRAY_NO_INDEX, &value, false, false) &&
              Kind(&value) != VALUE_UNSET;
     RValue_Destroy(&value);
@@ -295,7 +287,7 @@ void F_VariableGlobalGet(RValue* result, CInstance* self, CInstance*, int, RValu
   const int32_t id = NameId(BuiltinArg_GetString(args, 0), false);
   if (id < 0 || InstanceGroupBuiltin(id)) return;
   if (GlobalGroupBuiltin(id)) {
-    RValue value = Undefined();
+    RValue value = RValue_Undefined();
     if (Variable_BuiltIn_Get(self, id, ARRAY_NO_INDEX, &value)) {
       RValue_Destroy(result);
       *result = value;
@@ -330,7 +322,7 @@ void F_VariableClone(RValue* result, CInstance*, CInstance*, int argc, RValue* a
     depth = BuiltinArg_GetInt32(args, 1);
     if (depth < 0) depth = 0;
   }
-  RValue copy = Undefined();
+  RValue copy = RValue_Undefined();
   VariableClone(&copy, &args[0], depth);
   RValue_Destroy(result);
   *result = copy;
