@@ -7,6 +7,7 @@
 #include "VU_Raveru/Files/Code/Code_Load.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
+#include "VU_Raveru/Files/Code/VM_ExecContext.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
 #include "VU_Raveru/Files/Run/Run_Thread.h"
 #include "VU_Raveru/Files/Sound/Audio_Null.h"
@@ -25,7 +26,6 @@ char* g_pExitGameFile = nullptr;
 bool g_fDebugOverlay = false;
 uint32_t g_DebugOverlayMask = 0;
 bool g_fCallTrace = false;
-bool g_fVMTrace = false;
 bool g_fExtensionCallsOff = false;
 bool g_fRecordInput = false;
 bool g_fPlaybackInput = false;

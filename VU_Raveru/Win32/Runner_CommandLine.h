@@ -25,7 +25,6 @@ extern uint32_t g_DebugOverlayMask;  // overlay window mask
 constexpr uint32_t DEBUG_OVERLAY_MASK_DEFAULT = 0x40000002u;
 constexpr uint32_t DEBUG_OVERLAY_MASK_AUDIO = 0x40000010u;
 extern bool g_fCallTrace;            // -trace
-extern bool g_fVMTrace;              // -vmtrace
 extern bool g_fExtensionCallsOff;    // -ext
 extern bool g_fRecordInput;          // -record
 extern bool g_fPlaybackInput;        // -playback

@@ -23,6 +23,7 @@
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
 #include "VU_Raveru/Files/Code/ObjectModel.h"
+#include "VU_Raveru/Files/Code/VM_ExecContext.h"
 #include "VU_Raveru/Files/Debug/Debug_Support.h"
 #include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
 #include "VU_Raveru/Files/IO/IO_RawInput.h"
@@ -101,6 +102,8 @@ void InstallDeviceHooks() {
   g_RunHooks.Present = Graphics_Present;
   g_RunHooks.pDisplayResetCount = &g_DisplayResetCountdown;
   g_RunHooks.WindowIsActive = [] { return g_WindowRecord.m_fHasFocus; };
+  // Long interpreted runs keep the window answering.
+  g_VMHost.ProcessMessages = ProcessMessages;
   // The asynchronous request pass and the queued game load.
   Async_InstallHooks();
   SaveGame_InstallHooks();

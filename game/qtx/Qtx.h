@@ -28,8 +28,8 @@ namespace qtx {
 
 namespace detail {
 // The 16 bytes of a script value: payload, flags word, kind word (low 24
-// bits the kind). The engine's value layout.
-struct QTX_MAY_ALIAS Value {
+// bits the kind). The engine's value layout and alignment (4 bytes).
+struct QTX_MAY_ALIAS __attribute__((packed, aligned(4))) Value {
   union {
     double real;
     int64_t i64;

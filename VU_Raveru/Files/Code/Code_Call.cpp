@@ -99,9 +99,11 @@ class CopiedArguments {
 
 void SetCurrentSelf(CInstance* self) { g_pCurrentSelf = AsObject(self); }
 
-// Whether an instance can be a with target: active and present.
+// Whether an instance can be a with target: its Create event started and it
+// is present.
 bool IsWithTarget(const CInstance* instance) {
-  return instance && (instance->m_instFlags & INSTFLAG_ACTIVE) && !(instance->m_instFlags & INSTFLAGS_NOT_PRESENT);
+  return instance && (instance->m_instFlags & INSTFLAG_CREATE_STARTED) &&
+         !(instance->m_instFlags & INSTFLAGS_NOT_PRESENT);
 }
 
 // The list of a with-statement: null, then every target but the last,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "VU_Raveru/Files/Buffer/Buffer.h"
+#include "VU_Raveru/Files/Code/Code_Accessor.h"
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/GC.h"
@@ -20,7 +21,6 @@
 #include "VU_Raveru/Files/Debug/Debug_Support.h"
 #include "VU_Raveru/Files/Object/Instance.h"
 #include "VU_Raveru/Files/Sprite/Asset_Names.h"
-#include "VU_Raveru/Files/Variable/Variable_Accessor.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
 bool g_fStrictNumberParsing = true;

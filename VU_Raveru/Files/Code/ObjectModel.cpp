@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstring>
 
+#include "VU_Raveru/Files/Code/Code_Accessor.h"
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Object.h"
@@ -14,7 +15,6 @@
 #include "VU_Raveru/Files/Code/Code_Property.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
 #include "VU_Raveru/Files/Sequence/Sequence_Struct.h"
-#include "VU_Raveru/Files/Variable/Variable_Accessor.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "VU_Raveru/Platform/VariableMap.h"

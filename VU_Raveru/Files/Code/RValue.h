@@ -40,7 +40,9 @@ constexpr uint32_t RVFLAG_MEMBER_DEFAULT = 0x7;
 constexpr uint32_t RVFLAG_PTR_OWNED = 0x8;  // ptr value owns its pointee
 constexpr uint32_t RVFLAG_ELEMENT_REF = 0xcafebabe;
 
-struct RValue {
+// Values on the interpreter's stack lie at any 4-byte boundary (its items
+// are 4, 8, 16 or 40 bytes), so a value asks for 4-byte alignment only.
+struct __attribute__((packed, aligned(4))) RValue {
   union {
     double val;
     int64_t v64;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "VU_Raveru/Files/Code/Code_Args.h"
+#include "VU_Raveru/Files/Code/Code_Compare.h"
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Object.h"
@@ -18,7 +19,6 @@
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
 #include "VU_Raveru/Files/Function/Function_ArrayRange.h"
-#include "VU_Raveru/Files/Function/Function_Compare.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "VU_Raveru/Files/Code/Code_Args.h"
+#include "VU_Raveru/Files/Code/Code_Compare.h"
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Operators.h"
@@ -12,7 +13,6 @@
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
 #include "VU_Raveru/Files/Function/Function_Array.h"
-#include "VU_Raveru/Files/Function/Function_Compare.h"
 #include "VU_Raveru/Files/Support/Random.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "VU_Raveru/Files/Code/Code_Args.h"
+#include "VU_Raveru/Files/Code/Code_Compare.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Code/RefString.h"
-#include "VU_Raveru/Files/Function/Function_Compare.h"
 #include "VU_Raveru/Files/Function/Function_DS_Tables.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/IO/LoadSave.h"

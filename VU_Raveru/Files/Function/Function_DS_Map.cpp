@@ -2,11 +2,11 @@
 
 #include <cstdarg>
 
+#include "VU_Raveru/Files/Code/Code_Compare.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Debug/Debug_Support.h"
-#include "VU_Raveru/Files/Function/Function_Compare.h"
 #include "VU_Raveru/Files/Function/Function_DS_Tables.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 

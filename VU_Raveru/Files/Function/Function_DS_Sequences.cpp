@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "VU_Raveru/Files/Code/Code_Args.h"
+#include "VU_Raveru/Files/Code/Code_Compare.h"
 #include "VU_Raveru/Files/Code/GC.h"
-#include "VU_Raveru/Files/Function/Function_Compare.h"
 #include "VU_Raveru/Files/Function/Function_DS_Tables.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Platform/MemoryManager.h"

@@ -25,7 +25,7 @@ namespace {
 
 // The instance flags a saved game keeps; the others follow from the lists
 // an instance joins when it is loaded.
-constexpr uint32_t kSavedFlags = INSTFLAG_ACTIVE | INSTFLAG_DEACTIVATED | INSTFLAG_VISIBLE | INSTFLAG_SOLID |
+constexpr uint32_t kSavedFlags = INSTFLAG_CREATE_STARTED | INSTFLAG_DEACTIVATED | INSTFLAG_VISIBLE | INSTFLAG_SOLID |
                                  INSTFLAG_PERSISTENT | INSTFLAG_PRECISE_MASK | INSTFLAG_TIMELINE_RUNNING |
                                  INSTFLAG_TIMELINE_LOOP | INSTFLAG_MANAGED | INSTFLAG_DRAWN_BY_SEQUENCE;
 
@@ -132,7 +132,7 @@ std::vector<CInstance*> InstancesOf(CRoom* room) {
   }
   std::vector<CInstance*> kept;
   for (CInstance* i : out)
-    if (!(i->m_instFlags & INSTFLAG_DESTROYED)) kept.push_back(i);
+    if (!(i->m_instFlags & INSTFLAG_MARKED_DESTROYED)) kept.push_back(i);
   return kept;
 }
 

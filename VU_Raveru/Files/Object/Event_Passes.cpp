@@ -406,7 +406,7 @@ void EventPasses_InstallHooks() {
   h.AlarmPass = AlarmPass;
   h.TimelinePass = TimelinePass;
   // Friction and gravity of the motion step.
-  h.UpdateSpeed = [](CInstance* instance) { instance->ApplyFrictionAndGravity(); };
+  h.ApplyFrictionAndGravity = [](CInstance* instance) { instance->ApplyFrictionAndGravity(); };
   h.TimeSourcePass = TimeSourceStep;
   h.AdvanceTimeSources = TimeSource_AdvanceRoots;
   h.BoundaryPass = OutsidePass;

@@ -113,8 +113,8 @@ void DeleteRoom(CRoom* room) {
 
 // Takes an instance out of the room and every list; the collector frees it.
 void DropInstance(CInstance* instance) {
-  instance->m_instFlags |= INSTFLAG_DESTROYED;
-  instance->m_instFlags &= ~INSTFLAG_ACTIVE;
+  instance->m_instFlags |= INSTFLAG_MARKED_DESTROYED;
+  instance->m_instFlags &= ~INSTFLAG_CREATE_STARTED;
   if (instance->m_pObject) instance->m_pObject->RemoveInstance(instance);
   InstanceLists_Forget(instance);
   GC_RemoveRoot(instance);
@@ -714,7 +714,7 @@ void Room_Fill(CRoom* room, const CRoom* resource) {
     if (r.m_objectIndex < 0) continue;
     if (InstanceIdMap_Find(r.m_id)) continue;
     CInstance* instance = MakePlacedInstance(r, true);
-    instance->m_instFlags |= INSTFLAG_ACTIVE;
+    instance->m_instFlags |= INSTFLAG_CREATE_STARTED;
     RoomList_Add(instance);
     InstanceIdMap_Add(instance);
     if (!fileOrder) room->AddToCreationOrder(r.m_id);

@@ -346,7 +346,7 @@ void Run_Update() {
     for (int32_t i = 0; i < before.m_count; ++i) {
       CInstance* inst = before.m_pItems[i];
       if ((inst->m_instFlags & skip) || inst->m_eventStamp > stamp) continue;
-      if (h.UpdateSpeed) h.UpdateSpeed(inst);
+      if (h.ApplyFrictionAndGravity) h.ApplyFrictionAndGravity(inst);
       if (h.AdvancePath && h.AdvancePath(inst) && h.PerformInstanceEvent) h.PerformInstanceEvent(inst, inst, 7, 8);
       // Through the setter, so the collision trees hear of the move.
       if (inst->hspeed != 0 || inst->vspeed != 0) inst->SetPosition(inst->x + inst->hspeed, inst->y + inst->vspeed);

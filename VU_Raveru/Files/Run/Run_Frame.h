@@ -108,7 +108,7 @@ struct RunHooks {
   // stepped), else per instance: friction and gravity, and the path
   // (true when it ended).
   bool (*PhysicsStep)(int32_t rate, bool anyPath);
-  void (*UpdateSpeed)(CInstance* instance);
+  void (*ApplyFrictionAndGravity)(CInstance* instance);
   bool (*AdvancePath)(CInstance* instance);
   void (*BoundaryPass)();
   void (*AsyncPass)();

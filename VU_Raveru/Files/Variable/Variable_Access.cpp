@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "VU_Raveru/Files/Buffer/Buffer.h"
+#include "VU_Raveru/Files/Code/Code_Accessor.h"
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
@@ -15,7 +16,6 @@
 #include "VU_Raveru/Files/Object/Instance.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "VU_Raveru/Files/Object/Object_Names.h"
-#include "VU_Raveru/Files/Variable/Variable_Accessor.h"
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
 #include "VU_Raveru/Platform/VariableMap.h"

@@ -16,6 +16,7 @@
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Code/VM_ExecContext.h"
 #include "VU_Raveru/Files/Function/Function_DS_List.h"
 #include "VU_Raveru/Files/Function/Function_DS_Map.h"
 #include "VU_Raveru/Files/Function/Function_DS_Tables.h"
@@ -23,6 +24,7 @@
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "VU_Raveru/Win32/Runner_CommandLine.h"
 #include "VU_Raveru/Win32/Runner_Main.h"
+#include "VU_Raveru/Win32/Window.h"
 #include "tools/datafile/DataFileWriter.h"
 #include "tools/datafile/DemoGame.h"
 #include "tools/datafile/ObjectRoomChunks.h"
@@ -91,6 +93,18 @@ TEST(RunnerStartUp, OutputConsoleAloneShowsTheMainSteps) {
   ExpectLinesInOrder(out, {"Variable_Global_Init()", "PrepareGame()", "Run_Start", "Entering main loop."});
   // The silent console stays silent.
   EXPECT_EQ(out.find("Create Error Form"), std::string::npos);
+}
+
+// Long interpreted runs keep the window answering: the start-up hands the
+// interpreter the window's message pump.
+TEST(RunnerStartUp, TheInterpreterGetsTheWindowsMessagePump) {
+  std::string dir = MakeTempDir();
+  std::string game = WriteDemoGame(dir);
+  g_VMHost.ProcessMessages = nullptr;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(RunMain({"dru", "-game", game, "-headless"}), 0);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(g_VMHost.ProcessMessages, &ProcessMessages);
 }
 
 // Data structures do not outlive the game: the next game run in this process

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "VU_Raveru/Files/Code/Code_Error.h"
+#include "VU_Raveru/Files/Code/VM_ExecContext.h"
 #include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
 #include "VU_Raveru/Files/IO/IO_RawInput.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
@@ -20,6 +21,7 @@
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "VU_Raveru/Win32/Window.h"
 #include "VU_Raveru/Win32/Window_Crash.h"
+#include "platform/win32/Crash.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/WinMessages.h"
 
@@ -249,6 +251,8 @@ TEST(CrashReport, ForcedCrashWritesAReportAndEndsWithOne) {
   EXPECT_NE(text.str().find("native stack:"), std::string::npos);
 }
 
+// Stack lines as debug_get_callstack gives them (lines one-based), and the
+// running code entry as the failing function.
 TEST(CrashReport, FilterPrintsTheScriptStackAndTheCrashLine) {
   EXPECT_EXIT(
       {
@@ -258,12 +262,28 @@ TEST(CrashReport, FilterPrintsTheScriptStackAndTheCrashLine) {
         g_fMiniDump = false;
         Runner_InstallCrashHandlers();
         StackTraceRecord record;
+        StackTraceRecord builtin;
         StackTrace_Push(&record, "qtx_Script_explode", 12);
+        StackTrace_Push(&builtin, "some_builtin", -1);
+        static VMExec running;
+        running.m_pName = "gml_Object_obj_player_Step_0";
+        g_pVMExec = &running;
         abort();
       },
       ::testing::ExitedWithCode(1),
-      "Exception detected during headless!\nQTX stack frame is!\nqtx_Script_explode \\(line 12\\)\n"
-      "Failing function is\nqtx_Script_explode\n.*Exception happened code=40000015");
+      "Exception detected during headless!\nQTX stack frame is!\nsome_builtin\nqtx_Script_explode:13\n"
+      "Failing function is\ngml_Object_obj_player_Step_0\n.*Exception happened code=40000015");
+}
+
+TEST(CrashReport, TheAssertionHandlerPrintsItsLineAndExits) {
+  EXPECT_EXIT(
+      {
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        MemoryManager::Init();
+        Runner_InstallCrashHandlers();
+        Crash_ReportAssert(2, "Room_Table.cpp", 88, "count <= capacity");
+      },
+      ::testing::ExitedWithCode(1), "Error type 2 at Room_Table.cpp line 88 in count <= capacity");
 }
 
 TEST(Registry, FixedTableAnswersKnownKeysOnly) {

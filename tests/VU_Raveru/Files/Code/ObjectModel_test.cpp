@@ -1,5 +1,5 @@
+#include "VU_Raveru/Files/Code/Code_Accessor.h"
 #include "VU_Raveru/Files/Object/Instance.h"
-#include "VU_Raveru/Files/Variable/Variable_Accessor.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
 #include "VU_Raveru/Platform/VariableMap.h"
 #include "support/Runtime.h"

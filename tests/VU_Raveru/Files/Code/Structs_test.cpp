@@ -603,7 +603,7 @@ TEST_F(StructsTest, GetInstanceFindsTheFirstInstanceOfATarget) {
   InstanceLists_Reset();
   Object_Add(0, "obj", 0, -1);
   CInstance* inst = new CInstance(0, 0, 100001, 0, true);
-  inst->m_instFlags |= INSTFLAG_ACTIVE;
+  inst->m_instFlags |= INSTFLAG_CREATE_STARTED;
   InstanceIdMap_Add(inst);
   RoomList_Add(inst);
   XevObjectBase* self = NewStruct();

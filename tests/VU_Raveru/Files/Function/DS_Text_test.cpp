@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "DsFixture.h"
+#include "VU_Raveru/Files/Code/Code_Compare.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
-#include "VU_Raveru/Files/Function/Function_Compare.h"
 #include "VU_Raveru/Files/Function/Function_DS_Grid.h"
 #include "VU_Raveru/Files/Function/Function_DS_Sequences.h"
 #include "VU_Raveru/Files/Function/Function_DS_Text.h"

@@ -190,7 +190,7 @@ std::vector<std::pair<std::string, double>> s_visits;
 
 void Visit(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
   ASSERT_EQ(argc, 2);
-  s_visits.emplace_back(RValue_GetStringOrEmpty(&args[0]), args[1].val);
+  s_visits.emplace_back(RValue_GetStringOrEmpty(&args[0]), static_cast<double>(args[1].val));
 }
 
 TEST_F(StringBuiltinTest, ForeachWalksCharactersInEitherDirection) {

@@ -1,6 +1,6 @@
-// The game's sources read as text, for the checks of the game's boundary
-// and of its lists: every file under game/ with its lines, the includes of
-// a file, and the mentions of a helper-layer macro at the start of a line.
+// Sources read as text, for the checks of the game's boundary and lists and
+// of the engine's layers: every file under a folder with its lines, the
+// includes of a file, and the mentions of a macro at the start of a line.
 #pragma once
 #include <algorithm>
 #include <filesystem>
@@ -13,30 +13,34 @@
 #error "DRU_SOURCE_DIR names the source tree"
 #endif
 
-struct GameSource {
-  std::string path;  // "game/core/Grid.h"
+struct SourceFile {
+  std::string path;  // "game/core/Grid.h", from the top of the tree
   std::vector<std::string> lines;
 
   std::string Stem() const { return std::filesystem::path(path).stem().string(); }
+  // A file of the game's helper layer.
   bool InLayer() const { return path.rfind("game/qtx/", 0) == 0; }
   std::string Where(size_t index) const { return path + ":" + std::to_string(index + 1); }
 };
 
-// Every file under game/, by path.
-inline std::vector<GameSource> GameSources() {
+// Every file under a folder of the tree ("game", "VU_Raveru"), by path.
+inline std::vector<SourceFile> SourceTree(const std::string& folder) {
   namespace fs = std::filesystem;
   const fs::path root = DRU_SOURCE_DIR;
-  std::vector<GameSource> files;
-  for (const auto& entry : fs::recursive_directory_iterator(root / "game")) {
+  std::vector<SourceFile> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
     if (!entry.is_regular_file()) continue;
-    GameSource f{fs::relative(entry.path(), root).generic_string(), {}};
+    SourceFile f{fs::relative(entry.path(), root).generic_string(), {}};
     std::ifstream in(entry.path());
     for (std::string line; std::getline(in, line);) f.lines.push_back(line);
     files.push_back(std::move(f));
   }
-  std::sort(files.begin(), files.end(), [](const GameSource& a, const GameSource& b) { return a.path < b.path; });
+  std::sort(files.begin(), files.end(), [](const SourceFile& a, const SourceFile& b) { return a.path < b.path; });
   return files;
 }
+
+// Every file under game/.
+inline std::vector<SourceFile> GameSources() { return SourceTree("game"); }
 
 // An #include line: its delimiter ('"' or '<', 0 when the line names no
 // header in either form) and the name between the delimiters.
@@ -45,7 +49,7 @@ struct IncludeLine {
   char delimiter;
   std::string name;
 };
-inline std::vector<IncludeLine> Includes(const GameSource& f) {
+inline std::vector<IncludeLine> Includes(const SourceFile& f) {
   static const std::regex directive(R"(^\s*#\s*include\b(.*)$)");
   static const std::regex header(R"(^\s*(["<])([^">]*)[">])");
   std::vector<IncludeLine> out;
@@ -66,7 +70,7 @@ struct MacroUse {
   size_t index;
   std::vector<std::string> args;
 };
-inline std::vector<MacroUse> MacroUses(const GameSource& f, const std::string& macro) {
+inline std::vector<MacroUse> MacroUses(const SourceFile& f, const std::string& macro) {
   const std::regex use("^\\s*" + macro + "\\(([^)]*)\\)");
   static const std::regex arg(R"(\w+)");
   std::vector<MacroUse> out;
@@ -79,4 +83,11 @@ inline std::vector<MacroUse> MacroUses(const GameSource& f, const std::string& m
     out.push_back(std::move(u));
   }
   return out;
+}
+
+// Problems one to a line, for a failure message.
+inline std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  return text;
 }

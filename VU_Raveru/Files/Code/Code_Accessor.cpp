@@ -1,4 +1,4 @@
-#include "VU_Raveru/Files/Variable/Variable_Accessor.h"
+#include "VU_Raveru/Files/Code/Code_Accessor.h"
 
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/GC.h"

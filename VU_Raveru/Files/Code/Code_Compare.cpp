@@ -1,4 +1,4 @@
-#include "VU_Raveru/Files/Function/Function_Compare.h"
+#include "VU_Raveru/Files/Code/Code_Compare.h"
 
 #include <cfloat>
 #include <cmath>

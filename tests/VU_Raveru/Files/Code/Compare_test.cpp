@@ -1,8 +1,8 @@
 #include <cmath>
 #include <string>
 
+#include "VU_Raveru/Files/Code/Code_Compare.h"
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
-#include "VU_Raveru/Files/Function/Function_Compare.h"
 #include "support/Runtime.h"
 #include "support/Values.h"
 
