@@ -7,6 +7,7 @@
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
+#include "VU_Raveru/Files/Run/Run_Clock.h"
 
 namespace {
 
@@ -17,8 +18,6 @@ constexpr int64_t kLocalFirst = 0, kLocalLast = 32535215999LL;
 constexpr int64_t kUtcFirst = -43200, kUtcLast = 32536850399LL;
 constexpr int32_t kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-bool s_utc = false;
-
 bool IsLeap(int64_t year) { return year % 4 == 0 && (year % 400 == 0 || year % 100 != 0); }
 
 int32_t DaysInMonth(int64_t year, int32_t month0) {
@@ -27,7 +26,7 @@ int32_t DaysInMonth(int64_t year, int32_t month0) {
 }
 
 bool InRange(int64_t seconds) {
-  return s_utc ? seconds >= kUtcFirst && seconds <= kUtcLast : seconds >= kLocalFirst && seconds <= kLocalLast;
+  return Date_IsUtc() ? seconds >= kUtcFirst && seconds <= kUtcLast : seconds >= kLocalFirst && seconds <= kLocalLast;
 }
 
 // Date to broken-down time; false when the date lies outside the range.
@@ -41,7 +40,7 @@ bool Breakdown(double date, struct tm* out) {
 bool PutTogether(struct tm fields, double* date) {
   if (fields.tm_year < 69 || fields.tm_year > 1102) return false;
   time_t seconds;
-  if (s_utc) {
+  if (Date_IsUtc()) {
     seconds = timegm(&fields);
   } else {
     fields.tm_isdst = -1;
@@ -268,7 +267,7 @@ void F_DateSetTimezone(RValue* result, CInstance*, CInstance*, int, RValue* args
   Real(result, 0.0);
 }
 
-void F_DateGetTimezone(RValue* result, CInstance*, CInstance*, int, RValue*) { Real(result, s_utc ? 1.0 : 0.0); }
+void F_DateGetTimezone(RValue* result, CInstance*, CInstance*, int, RValue*) { Real(result, Date_IsUtc() ? 1.0 : 0.0); }
 
 }  // namespace
 
@@ -283,21 +282,8 @@ double Date_FromSeconds(int64_t seconds) { return (static_cast<double>(seconds) 
 bool Date_Breakdown(int64_t seconds, struct tm* out) {
   if (!InRange(seconds)) return false;
   const time_t t = static_cast<time_t>(seconds);
-  return (s_utc ? gmtime_r(&t, out) : localtime_r(&t, out)) != nullptr;
+  return (Date_IsUtc() ? gmtime_r(&t, out) : localtime_r(&t, out)) != nullptr;
 }
-
-struct tm Date_CurrentTm() {
-  struct tm now = {};
-  const time_t t = time(nullptr);
-  if (s_utc)
-    gmtime_r(&t, &now);
-  else
-    localtime_r(&t, &now);
-  return now;
-}
-
-void Date_SetUtc(bool utc) { s_utc = utc; }
-bool Date_IsUtc() { return s_utc; }
 
 int32_t Date_SecondsIntoYear(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second) {
   if (year < 0) return 0;

@@ -10,16 +10,10 @@
 // second always added).
 int64_t Date_ToSeconds(double date);
 double Date_FromSeconds(int64_t seconds);
-// Seconds broken down by the zone setting: false outside the range the
+// Seconds broken down by the zone setting (Date_IsUtc, Run_Clock): false outside the range the
 // calendar routines accept (0 .. 32535215999 local, -43200 .. 32536850399
 // UTC).
 bool Date_Breakdown(int64_t seconds, struct tm* out);
-// The current time broken down by the zone setting (the current_*
-// variables).
-struct tm Date_CurrentTm();
-// true: UTC, false: local time (the default).
-void Date_SetUtc(bool utc);
-bool Date_IsUtc();
 // Seconds from the start of the year (month 1-12) in 32-bit integers; 0
 // for a negative year.
 int32_t Date_SecondsIntoYear(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,

@@ -26,7 +26,6 @@
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Object/Event_Passes.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
-#include "VU_Raveru/Files/Run/Options.h"
 #include "VU_Raveru/Files/Sprite/Asset_Names.h"
 #include "VU_Raveru/Files/Timeline/TimeSource.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
@@ -438,6 +437,8 @@ void F_JsonParse(RValue* result, CInstance*, CInstance*, int argc, RValue* args)
 bool DeferredCallParser(RValue* value, const char* text) { return RValue_FromJsonText(value, text); }
 
 }  // namespace
+
+bool g_fJsonParsingSwitch = true;
 
 // --- values to JSON ------------------------------------------------------------
 

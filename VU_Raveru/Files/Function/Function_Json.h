@@ -11,6 +11,10 @@
 struct json_object;
 class CDS_Map;
 
+// The trailing-text check of json_parse and RValue_FromJsonText: on unless
+// the game options turn it off (bit 30 of their flags).
+extern bool g_fJsonParsingSwitch;
+
 // --- values to JSON ------------------------------------------------------------
 
 // A json-c object of a value (null for JSON null). key is handed to the

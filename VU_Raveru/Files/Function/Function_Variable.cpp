@@ -93,7 +93,7 @@ void Exists(RValue* result, RValue* args, CInstance* self, CInstance* other, int
     InstanceIterator it;
     it.Begin(BuiltinArg_GetInt32(args, 0), self, other, false);
     for (XevObjectBase* o; !exists && (o = it.Current()) != nullptr; it.Advance()) {
-      if (IsInstance(o) && (static_cast<CInstance*>(o)->m_instFlags & (INSTFLAG_DESTROYED | INSTFLAG_DEACTIVATED)))
+      if (IsInstance(o) && (static_cast<CInstance*>(o)->m_instFlags & (INSTFLAG_MARKED_DESTROYED | INSTFLAG_DEACTIVATED)))
         continue;
       exists = HasVariableId(o, id);
     }

@@ -1,5 +1,4 @@
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn_Table.h"
-#include "VU_Raveru/Files/Function/Function_Date.h"
 #include "VU_Raveru/Files/Function/Function_Misc.h"
 #include "VU_Raveru/Files/IO/IO_Input.h"
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "VU_Raveru/Files/Function/Function_Date.h"
+#include "VU_Raveru/Files/Run/Run_Clock.h"
 #include "tests/VU_Raveru/Files/Function/BuiltinFixture.h"
 
 namespace {

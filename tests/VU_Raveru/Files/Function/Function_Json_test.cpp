@@ -11,7 +11,6 @@
 #include "VU_Raveru/Files/Code/Code_Object.h"
 #include "VU_Raveru/Files/Function/Function_Json.h"
 #include "VU_Raveru/Files/Object/Event_Passes.h"
-#include "VU_Raveru/Files/Run/Options.h"
 #include "VU_Raveru/Files/Sprite/Asset_Names.h"
 
 namespace {

@@ -268,7 +268,7 @@ class VariableInstanceTest : public HandRoomTest {
   }
   CInstance* Make(int32_t id) {
     CInstance* inst = Enter(new CInstance(3.0f, 4.0f, id, 0, true));
-    inst->m_instFlags |= INSTFLAG_ACTIVE;
+    inst->m_instFlags |= INSTFLAG_CREATE_STARTED;
     return inst;
   }
   RValue& Call(const char* name, std::initializer_list<RValue> args) {
@@ -295,7 +295,7 @@ TEST_F(VariableInstanceTest, InstancesByIdAndTheAllKeyword) {
   ASSERT_EQ(names.pArr->m_length, 1);
   EXPECT_EQ(TextOf(names.pArr->m_pItems[0]), "vars_hp");
   // A destroyed instance is not looked at.
-  b->m_instFlags |= INSTFLAG_DESTROYED;
+  b->m_instFlags |= INSTFLAG_MARKED_DESTROYED;
   EXPECT_EQ(Call("variable_instance_exists", {Real(-3), name}).val, 0);
   EXPECT_EQ(Call("static_get", {Obj(a)}).kind, VALUE_UNDEFINED);
   RValue_Destroy(&name);
