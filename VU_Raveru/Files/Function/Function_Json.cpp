@@ -579,7 +579,7 @@ int32_t DsMap_FromJsonText(const char* text, int32_t mapIndex) {
   {
     DsMutexScope lock;
     if (mapIndex < 0) {
-      if (json_object_get_type(object) == json_type_object) result = DsMap_CreateFromJsonObject(object);
+      result = DsMap_CreateFromJsonObject(object);  // empty for what is no object
     } else if (CDS_Map* map = static_cast<CDS_Map*>(DsTable_Get(&DsTable(DS_TYPE_MAP), mapIndex))) {
       if (json_object_get_type(object) == json_type_object) DsMap_FillFromJsonObject(map, object);
     }

@@ -354,6 +354,9 @@ TEST_F(JsonTest, MapTextEntries) {
   EXPECT_EQ(RealResult("ds_map_find_value", {Handle(REFTYPE_DS_MAP, index), Str("a").v}), 1);
   EXPECT_EQ(RealResult("ds_map_find_value", {Handle(REFTYPE_DS_MAP, index), Str("c").v}), 3);
   EXPECT_EQ(DsMap_FromJsonText("{oops", -1), -1);
+  const int32_t fromArray = DsMap_FromJsonText("[1]", -1);
+  ASSERT_GE(fromArray, 0);
+  EXPECT_EQ(DsMap_GetByIndex(fromArray)->Size(), 0);
   DsMap_ToJsonText(12345, &text);  // no map there: the text stays
   EXPECT_NE(text, nullptr);
   MemFree(text);
