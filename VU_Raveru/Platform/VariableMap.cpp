@@ -1,6 +1,7 @@
 #include "VU_Raveru/Platform/VariableMap.h"
 
 #include <cstring>
+#include <new>
 
 #include "VU_Raveru/Platform/MemoryManager.h"
 
@@ -58,9 +59,29 @@ CVariableMap::CVariableMap()
     : m_curSize(8), m_numUsed(0), m_curMask(7), m_growThreshold(GrowThresholdOf(8)),
       m_elements(AllocElements(8)) {}
 
-CVariableMap::~CVariableMap() {
-  if (m_elements != nullptr) MemoryManager::Free(m_elements);
+CVariableMap::CVariableMap(InBlock)
+    : m_curSize(8), m_numUsed(0), m_curMask(7), m_growThreshold(GrowThresholdOf(8)),
+      m_elements(InlineElements()) {}
+
+CVariableMap::~CVariableMap() { FreeElements(); }
+
+void CVariableMap::FreeElements() {
+  // The first entry array of a map made by Create lies in the map's block.
+  if (m_elements != nullptr && m_elements != InlineElements()) MemoryManager::Free(m_elements);
   m_elements = nullptr;
+}
+
+CVariableMap* CVariableMap::Create() {
+  void* block = MemoryManager::Alloc(sizeof(CVariableMap) + 8 * sizeof(Element), "VU_Raveru\\Platform\\VariableMap",
+                                     31, true);
+  if (!block) return nullptr;
+  return new (block) CVariableMap(InBlock{});
+}
+
+void CVariableMap::Destroy(CVariableMap* map) {
+  if (!map) return;
+  map->~CVariableMap();
+  MemoryManager::Free(map);
 }
 
 RValue* CVariableMap::Find(int32_t id) const {
@@ -126,7 +147,7 @@ void CVariableMap::Rebuild(int32_t newSize) {
     ++m_numUsed;
     PlaceEntry(this, old[i].m_key, old[i].m_pValue, old[i].m_hash);
   }
-  MemoryManager::Free(old);
+  if (old != InlineElements()) MemoryManager::Free(old);
 }
 
 void CVariableMap::Clear() {
