@@ -53,6 +53,14 @@ const char* ScriptName(int32_t i) {
   return i < g_BuiltinFunctionCount ? g_pBuiltinFunctions[i].m_pName : nullptr;
 }
 
+// A script by its name with or without the script prefix (100000 + slot),
+// else a builtin whose name does not start "@@".
+int32_t FindScript(const char* name) {
+  const int32_t script = Script_FindByName(name);
+  if (script >= 0 || strncmp(name, "@@", 2) == 0) return script;
+  return Function_FindBuiltin(name);
+}
+
 }  // namespace
 
 const char* Asset_NameOfKind(int32_t kind, int32_t index) {
@@ -78,13 +86,13 @@ const char* Asset_NameOfKind(int32_t kind, int32_t index) {
 }
 
 void Asset_InstallNameSources() {
-  Asset_SetNameSource(ASSET_OBJECT, ObjectName);
-  Asset_SetNameSource(ASSET_SPRITE, SpriteName);
-  Asset_SetNameSource(ASSET_ROOM, RoomName);
-  Asset_SetNameSource(ASSET_PATH, PathName);
-  Asset_SetNameSource(ASSET_SCRIPT, ScriptName);
-  Asset_SetNameSource(ASSET_TIMELINE, TimelineName);
-  Asset_SetNameSource(ASSET_TILESET, TilesetName);
+  Asset_SetNameSource(ASSET_OBJECT, ObjectName, Object_FindByName);
+  Asset_SetNameSource(ASSET_SPRITE, SpriteName, Sprite_Find);
+  Asset_SetNameSource(ASSET_ROOM, RoomName, Room_Find);
+  Asset_SetNameSource(ASSET_PATH, PathName, Path_Find);
+  Asset_SetNameSource(ASSET_SCRIPT, ScriptName, FindScript);
+  Asset_SetNameSource(ASSET_TIMELINE, TimelineName, TimeLine_Find);
+  Asset_SetNameSource(ASSET_TILESET, TilesetName, Tileset_FindByName);
 }
 
 int32_t Asset_FindByNameOfKind(int32_t kind, const char* name) {
@@ -102,30 +110,13 @@ int32_t Asset_FindByNameOfKind(int32_t kind, const char* name) {
       return TimeLine_Find(name);
     case ASSET_ROOM:
       return Room_Find(name);
-    case ASSET_SCRIPT: {
-      const int32_t script = Script_FindByName(name);
-      if (script >= 0 || strncmp(name, "@@", 2) == 0) return script;
-      return Function_FindBuiltin(name);
-    }
+    case ASSET_SCRIPT:
+      return FindScript(name);
     case ASSET_TILEMAP:
       return -1;
     default:
       return Asset_FindRecordedName(kind, name);
   }
-}
-
-int32_t Asset_FindByName(const char* name, int32_t* kind) {
-  static const int32_t kOrder[] = {ASSET_OBJECT, ASSET_SPRITE,   ASSET_SOUND,    ASSET_TILESET,   ASSET_PATH,
-                                   ASSET_FONT,   ASSET_TIMELINE, ASSET_SCRIPT,   ASSET_ROOM,      ASSET_SHADER,
-                                   ASSET_SEQUENCE, ASSET_ANIMCURVE, ASSET_PARTICLE_SYSTEM};
-  for (int32_t k : kOrder) {
-    const int32_t index = Asset_FindByNameOfKind(k, name);
-    if (index >= 0) {
-      *kind = k;
-      return index;
-    }
-  }
-  return -1;
 }
 
 int64_t RefValue_GetAssetKind(const RValue* v, int32_t* kind) {

@@ -19,13 +19,9 @@ const char* AssetKind_GetName(int32_t kind);
 // The name of an existing asset of a kind, or null: from the kind's table,
 // else from the recorded names.
 const char* Asset_NameOfKind(int32_t kind, int32_t index);
-// The index of the asset of exactly that name, trying objects, sprites,
-// sounds, tile sets, paths, fonts, timelines, scripts (100000 + slot, with or
-// without the script prefix), builtins (names not starting "@@"), rooms,
-// shaders, sequences, animation curves and particle systems in that order;
-// its kind goes to *kind. -1 when there is none (kind untouched).
-int32_t Asset_FindByName(const char* name, int32_t* kind);
-// The index of the asset of one kind with exactly that name, or -1.
+// The index of the asset of one kind with exactly that name, or -1 (scripts
+// as 100000 + slot, with or without the script prefix, else builtins whose
+// names do not start "@@").
 int32_t Asset_FindByNameOfKind(int32_t kind, const char* name);
 // For an asset reference: its payload, with the kind in *kind; else -1
 // (kind untouched).
@@ -38,7 +34,7 @@ void Asset_ListIndices(int32_t kind, std::vector<int32_t>* out);
 // array without items or another kind.
 bool BuiltinArg_GetStringList(RValue* args, int i, const char* builtin, std::vector<const char*>* out);
 
-// Plugs the names of the asset tables into Asset_GetName.
+// Plugs the asset tables into Asset_GetName and Asset_FindByName.
 void Asset_InstallNameSources();
 // asset_get_index, asset_get_type, asset_get_ids, the asset_*_tags builtins,
 // tag_get_asset_ids and tag_get_assets.

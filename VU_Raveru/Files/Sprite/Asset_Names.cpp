@@ -1,6 +1,6 @@
 #include "VU_Raveru/Files/Sprite/Asset_Names.h"
 
-#include <string.h>
+#include <cstring>
 
 #include "VU_Raveru/Platform/MemoryManager.h"
 
@@ -12,19 +12,44 @@ struct NameTable {
 };
 
 NameTable g_AssetNames[ASSET_KIND_COUNT];
-TAssetNameSource g_AssetNameSources[ASSET_KIND_COUNT];
+TAssetNameSource g_NameSources[ASSET_KIND_COUNT];
+TAssetFindSource g_FindSources[ASSET_KIND_COUNT];
+
+const char* Recorded(int32_t index, int32_t kind) {
+  const NameTable& t = g_AssetNames[kind];
+  return index < t.count ? t.names[index] : nullptr;
+}
 
 }  // namespace
 
-void Asset_SetNameSource(int32_t kind, TAssetNameSource source) {
-  if (kind >= 0 && kind < ASSET_KIND_COUNT) g_AssetNameSources[kind] = source;
+void Asset_SetNameSource(int32_t kind, TAssetNameSource name, TAssetFindSource find) {
+  if (kind < 0 || kind >= ASSET_KIND_COUNT) return;
+  g_NameSources[kind] = name;
+  g_FindSources[kind] = find;
 }
 
 const char* Asset_GetName(int32_t index, int32_t kind) {
   if (kind < 0 || kind >= ASSET_KIND_COUNT || index < 0) return nullptr;
-  if (g_AssetNameSources[kind] != nullptr) return g_AssetNameSources[kind](index);
-  const NameTable& t = g_AssetNames[kind];
-  return index < t.count ? t.names[index] : nullptr;
+  if (g_NameSources[kind] != nullptr)
+    if (const char* name = g_NameSources[kind](index)) return name;
+  return Recorded(index, kind);
+}
+
+int32_t Asset_FindByName(const char* name, int32_t* kind) {
+  static const int32_t kOrder[] = {ASSET_OBJECT,   ASSET_SPRITE,    ASSET_SOUND,          ASSET_TILESET, ASSET_PATH,
+                                   ASSET_FONT,     ASSET_TIMELINE,  ASSET_SCRIPT,         ASSET_ROOM,    ASSET_SHADER,
+                                   ASSET_SEQUENCE, ASSET_ANIMCURVE, ASSET_PARTICLE_SYSTEM};
+  if (kind) *kind = -1;
+  if (name == nullptr) return -1;
+  for (int32_t k : kOrder) {
+    int32_t index = g_FindSources[k] != nullptr ? g_FindSources[k](name) : -1;
+    if (index < 0) index = Asset_FindRecordedName(k, name);
+    if (index >= 0) {
+      if (kind) *kind = k;
+      return index;
+    }
+  }
+  return -1;
 }
 
 void Asset_SetName(int32_t kind, int32_t index, const char* name) {
