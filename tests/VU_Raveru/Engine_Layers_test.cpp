@@ -132,6 +132,7 @@ const std::vector<Pair> kKnownUpward = {
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_Misc.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_OS.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_Resource.h"},
+    {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_Stubs.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_Url.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_Variable.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_Video.h"},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "VU_Raveru/Files/Code/Code_LinkUp.h"
+#include "VU_Raveru/Files/Function/Function_Stubs.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn.h"
 #include "support/GameCode.h"
@@ -143,4 +144,25 @@ TEST_F(GameListsRunTest, NameRecordsResolveAfterTheLinkUp) {
   EXPECT_GE(functions.size(), 30u);
 }
 
+// The report of the stub registry: every builtin the game links is a
+// script, a builtin of a landed subsystem or a stub of the one list; the
+// stubs it links are listed in the test's output.
+TEST_F(GameListsRunTest, BuiltinsTheGameLinksAreBuiltOrStubsAndTheStubsAreListed) {
+  std::vector<std::string> unknown;
+  for (NameRecord** r = g_pCompiledCodeLink->m_ppFunctions; *r; ++r) {
+    int32_t index = -1;
+    if (!Function_Find((*r)->m_pName, &index)) unknown.push_back((*r)->m_pName);
+  }
+  EXPECT_TRUE(unknown.empty()) << "neither built nor in the stub list (Function_Stubs.cpp):\n" << Joined(unknown);
+  const std::vector<const char*> stubs = Stubs_LinkedByTheGame();
+  std::string report = "builtins the game links that are stubs: " + std::to_string(stubs.size()) + "\n";
+  for (const char* name : stubs) {
+    report += std::string("  ") + name + "\n";
+    EXPECT_TRUE(Stubs_IsStub(Function_FindBuiltin(name))) << name;
+  }
+  std::printf("%s", report.c_str());
+  RecordProperty("stubs_linked", static_cast<int>(stubs.size()));
+}
+
 }  // namespace
+

@@ -23,6 +23,7 @@
 #include "VU_Raveru/Files/Function/Function_Misc.h"
 #include "VU_Raveru/Files/Function/Function_OS.h"
 #include "VU_Raveru/Files/Function/Function_Resource.h"
+#include "VU_Raveru/Files/Function/Function_Stubs.h"
 #include "VU_Raveru/Files/Function/Function_Url.h"
 #include "VU_Raveru/Files/Function/Function_Variable.h"
 #include "VU_Raveru/Files/Function/Function_Video.h"
@@ -155,5 +156,7 @@ void InitQTXFunctions() {
     for (TFunctionRegistrar registrar : family.m_registrars)
       if (registrar) registrar();
   }
+  // Last: the builtins no family provides yet.
+  Stubs_AddBuiltins();
   g_pDebugConsole->Output("%s", "Fini\n");
 }
