@@ -38,6 +38,13 @@ class ChunkBody {
     U32(0);
     return at;
   }
+  // A count word and that many slots (the usual table of record offsets).
+  std::vector<size_t> OffsetTable(size_t count) {
+    U32(static_cast<uint32_t>(count));
+    std::vector<size_t> slots;
+    for (size_t i = 0; i < count; ++i) slots.push_back(Slot());
+    return slots;
+  }
   void Point(size_t slot, size_t target) { m_offsets.emplace_back(slot, target); }
   void PointHere(size_t slot) { Point(slot, Position()); }
   // A word to be filled with the offset of the text in the string table

@@ -27,9 +27,7 @@ void EntryRef(ChunkBody& b, const SpriteData& d, int32_t i) {
 
 ChunkBody PageBody(const SpriteData& d) {
   ChunkBody b;
-  b.U32(static_cast<uint32_t>(d.entries.size()));
-  std::vector<size_t> slots;
-  for (size_t i = 0; i < d.entries.size(); ++i) slots.push_back(b.Slot());
+  const std::vector<size_t> slots = b.OffsetTable(d.entries.size());
   for (size_t i = 0; i < d.entries.size(); ++i) {
     b.PointHere(slots[i]);
     const TpeDesc& e = d.entries[i];
@@ -47,9 +45,7 @@ void EntryList(ChunkBody& b, const SpriteData& d, const std::vector<int32_t>& fr
 
 ChunkBody SpriteBody(const SpriteData& d) {
   ChunkBody b;
-  b.U32(static_cast<uint32_t>(d.sprites.size()));
-  std::vector<size_t> slots;
-  for (size_t i = 0; i < d.sprites.size(); ++i) slots.push_back(b.Slot());
+  const std::vector<size_t> slots = b.OffsetTable(d.sprites.size());
   for (size_t i = 0; i < d.sprites.size(); ++i) {
     if (!d.sprites[i]) continue;
     const SpriteDesc& s = *d.sprites[i];
@@ -132,9 +128,7 @@ ChunkBody SpriteBody(const SpriteData& d) {
 
 ChunkBody TilesetBody(const SpriteData& d) {
   ChunkBody b;
-  b.U32(static_cast<uint32_t>(d.tilesets.size()));
-  std::vector<size_t> slots;
-  for (size_t i = 0; i < d.tilesets.size(); ++i) slots.push_back(b.Slot());
+  const std::vector<size_t> slots = b.OffsetTable(d.tilesets.size());
   for (size_t i = 0; i < d.tilesets.size(); ++i) {
     if (!d.tilesets[i]) continue;
     const TilesetDesc& t = *d.tilesets[i];

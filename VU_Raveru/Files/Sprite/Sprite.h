@@ -199,6 +199,15 @@ class CSprite {
   bool tpes_owned = false;
 };
 
+// A segment walked along its major axis: a is the axis walked (x when
+// |dx| >= |dy|), b the other; the ends ordered so that a0 <= a1.
+struct SpriteSegment {
+  bool byX;
+  double a0, b0, a1, b1;
+  double slope;  // db / da
+  static SpriteSegment AlongMajorAxis(float x1, float y1, float x2, float y2);
+};
+
 // The two tileset routines of the tilemap collision builtins.
 bool Sprite_EllipseHitsRect(const float rect[4], float x1, float y1, float x2, float y2);
 bool Sprite_LineHitsRect(const float rect[4], float x1, float y1, float x2, float y2);

@@ -421,6 +421,18 @@ void CSprite::GetScaledBoundingBox(float out[4], float xscale, float yscale, boo
   out[3] = b - e;
 }
 
+SpriteSegment SpriteSegment::AlongMajorAxis(float x1, float y1, float x2, float y2) {
+  SpriteSegment s;
+  s.byX = fabsf(x2 - x1) >= fabsf(y2 - y1);
+  const bool first = s.byX ? x1 <= x2 : y1 <= y2;
+  s.a0 = s.byX ? (first ? x1 : x2) : (first ? y1 : y2);
+  s.a1 = s.byX ? (first ? x2 : x1) : (first ? y2 : y1);
+  s.b0 = s.byX ? (first ? y1 : y2) : (first ? x1 : x2);
+  s.b1 = s.byX ? (first ? y2 : y1) : (first ? x2 : x1);
+  s.slope = (s.b1 - s.b0) / (s.a1 - s.a0);
+  return s;
+}
+
 bool Sprite_EllipseHitsRect(const float rect[4], float x1, float y1, float x2, float y2) {
   ProfilerScope scope(6, 3);
   const double cx = (x1 + x2) * 0.5, cy = (y1 + y2) * 0.5;
@@ -442,22 +454,12 @@ bool Sprite_LineHitsRect(const float rect[4], float x1, float y1, float x2, floa
   auto inside = [&](double x, double y) { return rect[0] <= x && x < rect[2] && rect[1] <= y && y < rect[3]; };
   if (x1 == x2 && y1 == y2) return inside(x1, y2);
   // One unit at a time along the major axis, inside the rectangle's span.
-  const bool byX = fabsf(x2 - x1) >= fabsf(y2 - y1);
-  double a0 = byX ? x1 : y1, a1 = byX ? x2 : y2, b0 = byX ? y1 : x1, b1 = byX ? y2 : x2;
-  if (a0 > a1) {
-    double t = a0;
-    a0 = a1;
-    a1 = t;
-    t = b0;
-    b0 = b1;
-    b1 = t;
-  }
-  const double slope = (b1 - b0) / (a1 - a0);
-  const double start = fmax(a0, byX ? rect[0] : rect[1]);
-  const double end = fmin(a1, byX ? rect[2] : rect[3]);
+  const SpriteSegment seg = SpriteSegment::AlongMajorAxis(x1, y1, x2, y2);
+  const double start = fmax(seg.a0, seg.byX ? rect[0] : rect[1]);
+  const double end = fmin(seg.a1, seg.byX ? rect[2] : rect[3]);
   for (int64_t n = 0; start + static_cast<double>(n) <= end; ++n) {
-    const double a = start + static_cast<double>(n), b = b0 + (a - a0) * slope;
-    if (byX ? inside(a, b) : inside(b, a)) return true;
+    const double a = start + static_cast<double>(n), b = seg.b0 + (a - seg.a0) * seg.slope;
+    if (seg.byX ? inside(a, b) : inside(b, a)) return true;
   }
   return false;
 }

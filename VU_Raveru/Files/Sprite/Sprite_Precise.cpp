@@ -224,32 +224,32 @@ bool Sprite_PreciseCollision(const CSprite* a, int32_t frameA, const float boxA[
 // ---------------------------------------------------------------------------
 // Point, rectangle, ellipse, line
 
-bool CSprite::CollisionPointSnapped(int32_t frame, float x, float y, float xscale, float yscale, float angle,
-                                    float px, float py) const {
-  if (num_subimages <= 0) return false;
-  const float dx = px - (x - 0.5f), dy = py - (y - 0.5f);
+namespace {
+
+// The lookup of a point at offset (dx, dy) from the instance position.
+bool PointHits(const CSprite* s, int32_t frame, float dx, float dy, float xscale, float yscale, float angle) {
+  if (s->num_subimages <= 0) return false;
   float u, v;
   if (fabsf(angle) < 0.0001f) {
-    u = dx / xscale + static_cast<float>(xoffset);
-    v = dy / yscale + static_cast<float>(yoffset);
+    u = dx / xscale + static_cast<float>(s->xoffset);
+    v = dy / yscale + static_cast<float>(s->yoffset);
   } else {
-    ToLocal(this, RotationOf(angle), dx, dy, xscale, yscale, &u, &v);
+    ToLocal(s, RotationOf(angle), dx, dy, xscale, yscale, &u, &v);
   }
-  return MaskPixelSet(u, v, GetCollisionMask(frame), xscale, yscale, true);
+  return s->MaskPixelSet(u, v, s->GetCollisionMask(frame), xscale, yscale, true);
+}
+
+}  // namespace
+
+// The point's pixel centre relative to the whole-pixel position.
+bool CSprite::CollisionPointSnapped(int32_t frame, float x, float y, float xscale, float yscale, float angle,
+                                    float px, float py) const {
+  return PointHits(this, frame, px - (x - 0.5f), py - (y - 0.5f), xscale, yscale, angle);
 }
 
 bool CSprite::CollisionPoint(int32_t frame, float x, float y, float xscale, float yscale, float angle, float px,
                              float py) const {
-  if (num_subimages <= 0) return false;
-  const float dx = px - x, dy = py - y;
-  float u, v;
-  if (fabsf(angle) < 0.0001f) {
-    u = dx / xscale + static_cast<float>(xoffset);
-    v = dy / yscale + static_cast<float>(yoffset);
-  } else {
-    ToLocal(this, RotationOf(angle), dx, dy, xscale, yscale, &u, &v);
-  }
-  return MaskPixelSet(u, v, GetCollisionMask(frame), xscale, yscale, true);
+  return PointHits(this, frame, px - x, py - y, xscale, yscale, angle);
 }
 
 bool CSprite::CollisionRectangleSnapped(int32_t frame, const float box[4], float x, float y, float xscale,
@@ -354,18 +354,15 @@ bool CSprite::CollisionLineSnapped(int32_t frame, const float box[4], float x, f
     ToLocal(this, r, px - ox, py - oy, xscale, yscale, &u, &v);
     return MaskPixelSet(u, v, mask, xscale, yscale, true);
   };
-  if (fabsf(x2 - x1) >= fabsf(y2 - y1)) {
-    const float xa = x1 < x2 ? x1 : x2, ya = x1 < x2 ? y1 : y2, xb = x1 < x2 ? x2 : x1, yb = x1 < x2 ? y2 : y1;
-    const float slope = (yb - ya) / (xb - xa);
-    const Whole cols = WholeGrid(fmaxf(box[0], xa), fminf(box[2], xb));
-    for (int64_t i = cols.first; i <= cols.last; ++i)
-      if (hit(static_cast<float>(i), (static_cast<float>(i) - xa) * slope + ya)) return true;
-  } else {
-    const float ya = y1 < y2 ? y1 : y2, xa = y1 < y2 ? x1 : x2, yb = y1 < y2 ? y2 : y1, xb = y1 < y2 ? x2 : x1;
-    const float slope = (xb - xa) / (yb - ya);
-    const Whole rows = WholeGrid(fmaxf(box[1], ya), fminf(box[3], yb));
-    for (int64_t j = rows.first; j <= rows.last; ++j)
-      if (hit((static_cast<float>(j) - ya) * slope + xa, static_cast<float>(j))) return true;
+  // Whole pixels along the major axis, from the end of smaller coordinate.
+  const SpriteSegment seg = SpriteSegment::AlongMajorAxis(x1, y1, x2, y2);
+  const float a0 = static_cast<float>(seg.a0), b0 = static_cast<float>(seg.b0);
+  const float slope = static_cast<float>(seg.slope);
+  const Whole steps = WholeGrid(fmaxf(seg.byX ? box[0] : box[1], a0),
+                                fminf(seg.byX ? box[2] : box[3], static_cast<float>(seg.a1)));
+  for (int64_t i = steps.first; i <= steps.last; ++i) {
+    const float a = static_cast<float>(i), b = (a - a0) * slope + b0;
+    if (seg.byX ? hit(a, b) : hit(b, a)) return true;
   }
   return false;
 }
@@ -382,23 +379,15 @@ bool CSprite::CollisionLine(int32_t frame, const float box[4], float x, float y,
     ToLocal(this, r, px - x, py - y, xscale, yscale, &u, &v);
     return MaskPixelSet(u, v, mask, xscale, yscale, true);
   };
-  const bool byX = fabsf(x2 - x1) >= fabsf(y2 - y1);
-  float a0 = byX ? x1 : y1, a1 = byX ? x2 : y2, b0 = byX ? y1 : x1, b1 = byX ? y2 : x2;
-  if (a0 > a1) {
-    float t = a0;
-    a0 = a1;
-    a1 = t;
-    t = b0;
-    b0 = b1;
-    b1 = t;
-  }
-  const float slope = (b1 - b0) / (a1 - a0);
-  const double start = fmaxf(byX ? box[0] : box[1], a0);
-  const double end = fminf(byX ? box[2] : box[3], a1);
+  const SpriteSegment seg = SpriteSegment::AlongMajorAxis(x1, y1, x2, y2);
+  const float a0 = static_cast<float>(seg.a0), b0 = static_cast<float>(seg.b0);
+  const float slope = static_cast<float>(seg.slope);
+  const double start = fmaxf(seg.byX ? box[0] : box[1], a0);
+  const double end = fminf(seg.byX ? box[2] : box[3], static_cast<float>(seg.a1));
   for (int64_t n = 0; start + static_cast<double>(n) <= end; ++n) {
     const float a = static_cast<float>(start + static_cast<double>(n));
     const float b = (a - a0) * slope + b0;
-    if (byX ? hit(a, b) : hit(b, a)) return true;
+    if (seg.byX ? hit(a, b) : hit(b, a)) return true;
   }
   return false;
 }
