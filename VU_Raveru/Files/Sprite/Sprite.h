@@ -199,6 +199,13 @@ class CSprite {
   bool tpes_owned = false;
 };
 
+// Samples of a test run over coordinates inside +-2^24 (where floats still
+// hold whole pixels): the number of unit steps from *start while at most
+// end, 0 when either is not finite; a start below the range moves up into
+// it by whole steps.
+int64_t Sprite_UnitSteps(double* start, double end);
+constexpr double SPRITE_SAMPLE_LIMIT = 16777216.0;
+
 // A segment walked along its major axis: a is the axis walked (x when
 // |dx| >= |dy|), b the other; the ends ordered so that a0 <= a1.
 struct SpriteSegment {

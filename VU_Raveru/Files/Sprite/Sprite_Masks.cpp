@@ -5,6 +5,8 @@
 // instance.
 #include <float.h>
 #include <math.h>
+
+#include <cmath>
 #include <string.h>
 
 #include "VU_Raveru/Files/Sprite/Sprite.h"
@@ -42,7 +44,7 @@ bool MapNineSliceAxis(float* v, int32_t cell, int32_t mode, float scale, int32_t
                       int32_t size) {
   const float fsize = static_cast<float>(size);
   const float centre = fsize - static_cast<float>(last) / scale - static_cast<float>(first) / scale;
-  const float tile = static_cast<float>(size - last - first);
+  const float tile = fsize - static_cast<float>(last) - static_cast<float>(first);
   if (cell == 0) {
     *v = *v * scale;
   } else if (cell == 2) {
@@ -421,6 +423,13 @@ void CSprite::GetScaledBoundingBox(float out[4], float xscale, float yscale, boo
   out[3] = b - e;
 }
 
+int64_t Sprite_UnitSteps(double* start, double end) {
+  if (!std::isfinite(*start) || !std::isfinite(end)) return 0;
+  if (*start < -SPRITE_SAMPLE_LIMIT) *start += ceil(-SPRITE_SAMPLE_LIMIT - *start);
+  end = fmin(end, SPRITE_SAMPLE_LIMIT);
+  return end >= *start ? static_cast<int64_t>(floor(end - *start)) + 1 : 0;
+}
+
 SpriteSegment SpriteSegment::AlongMajorAxis(float x1, float y1, float x2, float y2) {
   SpriteSegment s;
   s.byX = fabsf(x2 - x1) >= fabsf(y2 - y1);
@@ -438,13 +447,13 @@ bool Sprite_EllipseHitsRect(const float rect[4], float x1, float y1, float x2, f
   const double cx = (x1 + x2) * 0.5, cy = (y1 + y2) * 0.5;
   const double rx = (x2 - x1) * 0.5, ry = (y2 - y1) * 0.5;
   // Pixel centres from the first touched pixel while below the far edge.
-  const double x0 = floor(fmax(x1, rect[0])), y0 = floor(fmax(y1, rect[1]));
-  const int64_t columns = static_cast<int64_t>(ceil(fmin(x2, rect[2])) - x0);
-  const int64_t rows = static_cast<int64_t>(ceil(fmin(y2, rect[3])) - y0);
+  double x0 = floor(fmax(x1, rect[0])) + 0.5, y0 = floor(fmax(y1, rect[1])) + 0.5;
+  const int64_t columns = Sprite_UnitSteps(&x0, ceil(fmin(x2, rect[2])) - 0.5);
+  const int64_t rows = Sprite_UnitSteps(&y0, ceil(fmin(y2, rect[3])) - 0.5);
   for (int64_t i = 0; i < columns; ++i)
     for (int64_t j = 0; j < rows; ++j) {
-      const double dx = (x0 + 0.5 + static_cast<double>(i) - cx) / rx;
-      const double dy = (y0 + 0.5 + static_cast<double>(j) - cy) / ry;
+      const double dx = (x0 + static_cast<double>(i) - cx) / rx;
+      const double dy = (y0 + static_cast<double>(j) - cy) / ry;
       if (dx * dx + dy * dy <= 1.0) return true;
     }
   return false;
@@ -455,9 +464,10 @@ bool Sprite_LineHitsRect(const float rect[4], float x1, float y1, float x2, floa
   if (x1 == x2 && y1 == y2) return inside(x1, y2);
   // One unit at a time along the major axis, inside the rectangle's span.
   const SpriteSegment seg = SpriteSegment::AlongMajorAxis(x1, y1, x2, y2);
-  const double start = fmax(seg.a0, seg.byX ? rect[0] : rect[1]);
+  double start = fmax(seg.a0, seg.byX ? rect[0] : rect[1]);
   const double end = fmin(seg.a1, seg.byX ? rect[2] : rect[3]);
-  for (int64_t n = 0; start + static_cast<double>(n) <= end; ++n) {
+  const int64_t steps = Sprite_UnitSteps(&start, end);
+  for (int64_t n = 0; n < steps; ++n) {
     const double a = start + static_cast<double>(n), b = seg.b0 + (a - seg.a0) * seg.slope;
     if (seg.byX ? inside(a, b) : inside(b, a)) return true;
   }

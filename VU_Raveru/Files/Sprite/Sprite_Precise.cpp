@@ -31,17 +31,22 @@ struct Samples {
   float At(int64_t n) const { return static_cast<float>(first + static_cast<double>(n)); }
 };
 Samples CentreGrid(double lo, double hi, bool inclusive = false) {
-  const double f = Floor32k(lo), c = Ceil32k(hi);
-  int64_t n = Trunc(c - f);
-  if (inclusive) n = Trunc(floor(c - (f + 0.5))) + 1;
-  return {f + 0.5, n > 0 ? n : 0};
+  double first = Floor32k(lo) + 0.5;
+  const double c = Ceil32k(hi);
+  // Up to the last centre below ceil(hi) (or at most ceil(hi)).
+  const int64_t count = Sprite_UnitSteps(&first, inclusive ? c : c - 0.5);
+  return {first, count};
 }
 
 // Whole pixels from trunc(lo) to trunc(hi), both included.
 struct Whole {
   int64_t first, last;
 };
-Whole WholeGrid(float lo, float hi) { return {Trunc(lo), Trunc(hi)}; }
+Whole WholeGrid(float lo, float hi) {
+  double first = trunc(static_cast<double>(lo));
+  const int64_t count = Sprite_UnitSteps(&first, trunc(static_cast<double>(hi)));
+  return {Trunc(first), Trunc(first) + count - 1};
+}
 
 struct Rotation {
   float s, c;
@@ -382,9 +387,10 @@ bool CSprite::CollisionLine(int32_t frame, const float box[4], float x, float y,
   const SpriteSegment seg = SpriteSegment::AlongMajorAxis(x1, y1, x2, y2);
   const float a0 = static_cast<float>(seg.a0), b0 = static_cast<float>(seg.b0);
   const float slope = static_cast<float>(seg.slope);
-  const double start = fmaxf(seg.byX ? box[0] : box[1], a0);
+  double start = fmaxf(seg.byX ? box[0] : box[1], a0);
   const double end = fminf(seg.byX ? box[2] : box[3], static_cast<float>(seg.a1));
-  for (int64_t n = 0; start + static_cast<double>(n) <= end; ++n) {
+  const int64_t steps = Sprite_UnitSteps(&start, end);
+  for (int64_t n = 0; n < steps; ++n) {
     const float a = static_cast<float>(start + static_cast<double>(n));
     const float b = (a - a0) * slope + b0;
     if (seg.byX ? hit(a, b) : hit(b, a)) return true;
@@ -546,8 +552,10 @@ bool Sprite_TileCollisionLine(const CSprite* tileSprite, const uint8_t* tileMask
     ay = by;
     by = t;
   }
-  const double start = fmaxf(quad[1], ay), end = fminf(quad[5], by);
-  for (int64_t n = 0; start + static_cast<double>(n) <= end; ++n) {
+  double start = fmaxf(quad[1], ay);
+  const double end = fminf(quad[5], by);
+  const int64_t steps = Sprite_UnitSteps(&start, end);
+  for (int64_t n = 0; n < steps; ++n) {
     const float Y = static_cast<float>(start + static_cast<double>(n));
     if (sample((Y - ay) / (by - ay) * (bx - ax) + ax, Y)) return true;
   }
