@@ -2,6 +2,7 @@
 // sprite table with CPU frames and masks, instances placed, scaled and
 // turned, in the snapped family (pixel-snapped option on) and the
 // sub-pixel family.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,15 @@ TEST_F(SpritePreciseTest, ZeroScalesAndSpritesWithoutFramesNeverCollide) {
   EXPECT_FALSE(bare->CollisionLine(0, box, 10, 10, 1, 1, 0, 10, 10, 14, 14));
   EXPECT_FALSE(bare->CollisionPoint(0, 10, 10, 1, 1, 0, 11, 11));
   EXPECT_FALSE(Sprite_PreciseCollision(bare, 0, box, 10, 10, 1, 1, 0, dot, 0, box, 10, 10, 1, 1, 0));
+
+  // A box that came out infinite (reported by the box code) samples nothing
+  // rather than running without end.
+  const float inf = std::numeric_limits<float>::infinity();
+  const float endless[4] = {-inf, 10, inf, 14};
+  EXPECT_FALSE(dot->CollisionRectangle(0, endless, 10, 10, 1, 1, 0, endless));
+  EXPECT_FALSE(dot->CollisionRectangleSnapped(0, endless, 10, 10, 1, 1, 0, endless));
+  EXPECT_FALSE(dot->CollisionLine(0, endless, 10, 10, 1, 1, 0, -inf, 11, inf, 11));
+  EXPECT_FALSE(Sprite_PreciseCollision(dot, 0, endless, 10, 10, 1, 1, 0, dot, 0, endless, 10, 10, 1, 1, 0));
 }
 
 // A tile cell at (100, 100) of a 4 x 4 tileset whose image has one solid
