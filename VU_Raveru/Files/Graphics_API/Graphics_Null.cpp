@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <vector>
+#include "VU_Raveru/Files/Background/Tileset.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Run/Run_Thread.h"
 #include "VU_Raveru/Win32/Window.h"
@@ -30,8 +31,9 @@ bool GR_D3D_IsStarted() { return s_started; }
 bool Graphics_Start() {
   g_pSilentConsole->Output("GR_D3D_Init()\n");
   if (!GR_D3D_Init(Window_GetWidth(), Window_GetHeight(), g_WindowFlags)) return false;
-  // Tileset and sprite textures join here once those tables exist.
   g_pSilentConsole->Output("Tileset_InitTextures()\n");
+  Tileset_CreateTextures();
+  // Sprites make their frame textures once the device makes textures.
   g_pSilentConsole->Output("Sprite_InitTextures()\n");
   return true;
 }
