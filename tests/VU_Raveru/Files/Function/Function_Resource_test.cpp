@@ -10,6 +10,7 @@
 #include "VU_Raveru/Files/Object/Object_Table.h"
 #include "VU_Raveru/Files/Path/Path_Main.h"
 #include "VU_Raveru/Files/Room/Room_Table.h"
+#include "VU_Raveru/Files/Run/Run_Room.h"
 #include "VU_Raveru/Files/Tags/TagManager.h"
 #include "VU_Raveru/Files/Timeline/Timeline.h"
 #include "support/CompiledGame.h"
@@ -363,6 +364,16 @@ TEST_F(ResourceTest, RoomsAreMadeChangedAndDescribed) {
   EXPECT_NE(Member(undefinedFlags.v, "views"), nullptr);
   EXPECT_NE(Member(undefinedFlags.v, "instances"), nullptr);
   EXPECT_EQ(Member(undefinedFlags.v, "layers"), nullptr);
+
+  // With the kept-state flag the running room describes itself.
+  ASSERT_NE(g_pCurrentRoom, nullptr);
+  g_pCurrentRoom->m_width = 999;
+  Value live, asset;
+  CallBuiltin(&live.v, "room_get_info", {Real(0), Bool(false), Bool(false), Bool(false), Bool(false), Bool(false),
+                                          Bool(true)});
+  CallBuiltin(&asset.v, "room_get_info", {Real(0), Bool(false), Bool(false), Bool(false)});
+  EXPECT_EQ(Member(live.v, "width")->val, 999);
+  EXPECT_EQ(Member(asset.v, "width")->val, 320);
 }
 
 TEST_F(ResourceTest, PathsAreBuiltChangedAndQueried) {
