@@ -101,9 +101,11 @@ bool HatAt(double device, double hat, uint8_t* mask) {
 
 }  // namespace
 
+// The library starts and stops only SDL's joystick subsystem: SDL counts
+// starts, so a host that runs SDL in the same process keeps its own.
 double joy_init() {
   if (g_Library.initialised) return 0;
-  if (SDL_Init(SDL_INIT_JOYSTICK) != 0) return -1;
+  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) return -1;
   g_Library.initialised = true;
   Clear();
   Scan();
@@ -113,7 +115,7 @@ double joy_init() {
 double joy_close() {
   if (!g_Library.initialised) return 0;
   Clear();
-  SDL_Quit();
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
   g_Library.initialised = false;
   return 1;
 }
@@ -121,8 +123,8 @@ double joy_close() {
 double joy_find() {
   if (!g_Library.initialised) return -1;
   Clear();
-  SDL_Quit();
-  if (SDL_Init(SDL_INIT_JOYSTICK) != 0) {
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) {
     g_Library.initialised = false;
     return -1;
   }

@@ -13,13 +13,16 @@
 #define GRIPWIRE_EXPORT extern "C" __attribute__((visibility("default")))
 #endif
 
-// 1 when this call started SDL's joysticks and scanned them, 0 when already
-// started, -1 when SDL could not be started (the library stays stopped).
+// 1 when this call started SDL's joystick subsystem and scanned the
+// devices, 0 when already started, -1 when SDL could not start it (the
+// library stays stopped).
 GRIPWIRE_EXPORT double joy_init();
-// 1 when this call closed the devices and stopped SDL, 0 when not started.
+// 1 when this call closed the devices and stopped the joystick subsystem,
+// 0 when not started.
 GRIPWIRE_EXPORT double joy_close();
-// Restarts SDL and scans again; the device count, or -1 when not started or
-// when SDL could not be restarted (the library is then stopped).
+// Restarts the joystick subsystem and scans again; the device count, or -1
+// when not started or when the restart failed (the library is then
+// stopped).
 GRIPWIRE_EXPORT double joy_find();
 // Refreshes every device's snapshot; 0.
 GRIPWIRE_EXPORT double joy_update();

@@ -73,8 +73,7 @@ using Pair = std::pair<std::string, std::string>;  // file, the header it includ
 // Today's includes of a higher layer.
 const std::vector<Pair> kKnownUpward = {
     // Platform pieces built on engine parts: the profiler's scope, HTTP and
-    // system answers as data structures, game controllers for the gamepad
-    // layer.
+    // system answers as data structures.
     {"VU_Raveru/Platform/ProfilerScope.h", "VU_Raveru/Files/Debug/Profiler.h"},
     {"platform/linux/HttpClient.cpp", "VU_Raveru/Files/Code/Console.h"},
     {"platform/linux/HttpClient.cpp", "VU_Raveru/Files/Function/Function_DS_Map.h"},
@@ -83,7 +82,6 @@ const std::vector<Pair> kKnownUpward = {
     {"platform/linux/OS_Info.cpp", "VU_Raveru/Files/Code/RefString.h"},
     {"platform/linux/OS_Info.cpp", "VU_Raveru/Files/Function/Function_DS_Map.h"},
     {"platform/linux/OS_Info.cpp", "VU_Raveru/Files/Function/Function_DS_Tables.h"},
-    {"platform/sdl/SDL_GameController.cpp", "VU_Raveru/Files/IO/IO_Gamepad.h"},
     // The value runtime reaching instances, method values, the buffer form, the
     // interpreter's context on the error path, input and the shutdown.
     {"VU_Raveru/Files/Code/Code_Args.cpp", "VU_Raveru/Files/Object/Instance.h"},
@@ -121,6 +119,7 @@ const std::vector<Pair> kKnownUpward = {
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_Digest.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_Event.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_File.h"},
+    {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_Gamepad.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_Ignored.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_Instance.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_Language.h"},

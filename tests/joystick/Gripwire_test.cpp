@@ -12,12 +12,12 @@ namespace {
 bool g_FailSdlInit = false;
 }  // namespace
 
-// The library's SDL_Init, interposed by this program (its symbols are
-// exported) so that a test can make it fail.
-extern "C" int SDL_Init(Uint32 flags) {
+// The library's SDL_InitSubSystem, interposed by this program (its
+// symbols are exported) so that a test can make it fail.
+extern "C" int SDL_InitSubSystem(Uint32 flags) {
   if (g_FailSdlInit) return SDL_SetError("SDL start refused by the test");
   using Fn = int (*)(Uint32);
-  static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "SDL_Init"));
+  static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "SDL_InitSubSystem"));
   return real(flags);
 }
 
@@ -179,23 +179,36 @@ TEST_F(GripwireTest, HatMasksGiveDirectionsAndAxes) {
   EXPECT_EQ(g.ballY(index, 0), 0);
 }
 
-TEST_F(GripwireTest, FindRescansAndCloseEmptiesTheTable) {
+TEST_F(GripwireTest, FindRescansAfterAnUnplugAndCloseEmptiesTheTable) {
   const int first = AttachStick("Stick A", 1, 1, 0);
   AttachStick("Stick B", 1, 1, 0);
+  AttachStick("Stick C", 1, 1, 0);
   ASSERT_EQ(g.init(), 1);
   const double before = g.count();
-  SDL_Joystick* stick = SdlJoysticks::Open(first + 1);
+  SDL_Joystick* stick = SdlJoysticks::Open(first + 2);
   SDL_JoystickSetVirtualButton(stick, 0, 1);
   g.update();
-  ASSERT_EQ(g.button(first + 1, 0), 1);
-  // A restart loses SDL's virtual devices: the table shrinks.
-  EXPECT_EQ(g.find(), before - 2);
-  EXPECT_EQ(g.count(), before - 2);
+  ASSERT_EQ(g.button(first + 2, 0), 1);
+  // Stick B unplugged: C moves down one index and starts from zero.
+  ASSERT_EQ(SDL_JoystickDetachVirtual(first + 1), 0);
+  EXPECT_EQ(g.find(), before - 1);
+  EXPECT_EQ(g.count(), before - 1);
+  EXPECT_STREQ(g.name(first + 1), "Stick C");
   EXPECT_EQ(g.button(first + 1, 0), 0);
+  g.update();
+  EXPECT_EQ(g.button(first + 1, 0), 1);
   EXPECT_EQ(g.close(), 1);
   EXPECT_EQ(g.count(), 0);
   EXPECT_EQ(g.close(), 0);
   EXPECT_EQ(g.find(), -1);
+}
+
+TEST_F(GripwireTest, ClosingLeavesTheHostsSdlRunning) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);
+  ASSERT_EQ(g.init(), 1);
+  ASSERT_EQ(g.close(), 1);
+  EXPECT_NE(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
 TEST_F(GripwireTest, AFailedSdlStartIsReportedAndLeavesTheLibraryStopped) {

@@ -16,6 +16,7 @@
 #include "VU_Raveru/Files/Function/Function_Digest.h"
 #include "VU_Raveru/Files/Function/Function_Event.h"
 #include "VU_Raveru/Files/Function/Function_File.h"
+#include "VU_Raveru/Files/Function/Function_Gamepad.h"
 #include "VU_Raveru/Files/Function/Function_Ignored.h"
 #include "VU_Raveru/Files/Function/Function_Instance.h"
 #include "VU_Raveru/Files/Function/Function_Language.h"
@@ -67,7 +68,7 @@ const FunctionFamily kFamilies[] = {
     {"DS..", {DataStructures_RegisterFunctions, DsGrid_RegisterFunctions}},
     {"Sound..", {}},
     {"Physics..", {}},
-    {"Gamepad..", {}},
+    {"Gamepad..", {Gamepad_InitFunctions}},
     {"Buffers..", {}},
     {"Networking..", {}},
     {"Shaders..", {}},

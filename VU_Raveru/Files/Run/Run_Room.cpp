@@ -8,6 +8,7 @@
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
 #include "VU_Raveru/Files/Code/RValue.h"
 #include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
+#include "VU_Raveru/Files/IO/IO_Gamepad.h"
 #include "VU_Raveru/Files/IO/IO_Input.h"
 #include "VU_Raveru/Files/Object/Event_Context.h"
 #include "VU_Raveru/Files/Object/Instance.h"
@@ -211,6 +212,8 @@ bool Run_StartGame(bool restart) {
   g_pOutputConsole->Output("Done ObjectLists\n");
   if (g_RunHooks.ExtensionInitialize && !g_RunHooks.ExtensionInitialize()) return false;
   g_pOutputConsole->Output("Done Extension_Initialize\n");
+  // A restarted game hears again of the pads that are connected.
+  if (restart) Gamepad_AnnounceConnected();
 
   SizeRoomCopies(Room_GetCount());
 
