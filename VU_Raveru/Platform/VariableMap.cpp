@@ -106,6 +106,29 @@ void CVariableMap::Insert(int32_t id, RValue* slot) {
   if (!PlaceEntry(this, id, slot, hash)) --m_numUsed;
 }
 
+void CVariableMap::Remove(int32_t id) {
+  const int32_t hash = HashOf(id);
+  if (hash == 0 || m_elements == nullptr) return;
+  int32_t i = hash & m_curMask;
+  int32_t dist = 0;
+  for (;;) {
+    const Element& e = m_elements[i];
+    if (e.m_hash == 0) return;
+    if (e.m_hash == hash && e.m_key == id) break;
+    if (dist > ProbeDistance(i)) return;
+    i = (i + 1) & m_curMask;
+    ++dist;
+  }
+  for (;;) {
+    const int32_t next = (i + 1) & m_curMask;
+    if (m_elements[next].m_hash <= 0 || ProbeDistance(next) == 0) break;
+    m_elements[i] = m_elements[next];
+    i = next;
+  }
+  m_elements[i] = Element{nullptr, 0, 0};
+  --m_numUsed;
+}
+
 void CVariableMap::Rebuild(int32_t newSize) {
   // A power of two that still holds every live entry.
   int32_t size = 1;

@@ -28,6 +28,9 @@ class CVariableMap {
 
   RValue* Find(int32_t id) const;
   void Insert(int32_t id, RValue* slot);
+  // Removes the entry of id (the slot is the caller's); the entries that
+  // follow it in its probe run move one place back.
+  void Remove(int32_t id);
   // Moves every live entry into a fresh array of newSize entries (rounded up
   // to a power of two that holds them all) and frees the old array.
   void Rebuild(int32_t newSize);
