@@ -9,6 +9,7 @@
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
 #include "VU_Raveru/Files/Code/VM_Debug.h"
+#include "VU_Raveru/Files/Extension/Extension_Builtins.h"
 #include "VU_Raveru/Files/Extension/Extension_Functions.h"
 #include "VU_Raveru/Files/Function/Function_DS_Builtins.h"
 #include "VU_Raveru/Files/Function/Function_Date.h"
@@ -71,7 +72,7 @@ const FunctionFamily kFamilies[] = {
     {"Physics..", {}},
     {"Gamepad..", {Gamepad_InitFunctions}},
     {"Buffers..", {}},
-    {"Networking..", {}},
+    {"Networking..", {Extension_AddBuiltins}},
     {"Shaders..", {}},
     {"Plimsa..", {Digest_AddBuiltins, GUI_RegisterFunctions, Url_AddBuiltins, Video_AddBuiltins, Ignored_AddBuiltins, OS_AddBuiltins, Misc_AddBuiltins}},
     {"Multiplayer..", {}},
