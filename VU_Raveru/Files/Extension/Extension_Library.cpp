@@ -180,6 +180,15 @@ int32_t DLL_BindFunction(void* module, const char* path, const char* exportName,
       break;
     }
   }
+  if (record && !record->m_pModule) {
+    // Its library was freed: a new definition binds the export again.
+    int32_t form = callType;
+    if (void* entry = DLL_FindExport(module, exportName, argumentCount, textFlags, &form)) {
+      record->m_pModule = module;
+      record->m_pEntry = entry;
+      record->m_nameForm = form;
+    }
+  }
   if (!record) {
     int32_t form = callType;
     void* entry = DLL_FindExport(module, exportName, argumentCount, textFlags, &form);

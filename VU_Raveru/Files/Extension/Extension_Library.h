@@ -33,7 +33,9 @@ void* DLL_Load(const char* name, char* path, int32_t size);
 void* DLL_FindExport(void* module, const char* name, int32_t argumentCount, const int32_t* textFlags,
                      int32_t* nameForm);
 // Binds an export of a loaded module: its function id, or -1. Without text
-// flags a missing export is not reported.
+// flags a missing export is not reported. The same library path and export
+// name give the same id, with the new declaration (and, when the library
+// was freed, the export bound again).
 int32_t DLL_BindFunction(void* module, const char* path, const char* exportName, int32_t callType,
                          int32_t argumentCount, const int32_t* textFlags, int32_t textResult);
 // DLL_Load, then DLL_BindFunction (external_define).

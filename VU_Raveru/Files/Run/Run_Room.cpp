@@ -186,7 +186,11 @@ void Run_ProcessDeferredInstances() {
 void Run_Start() {
   if (!g_fGameRunning) {
     g_fGameRunning = true;
-    Run_StartGame(false);
+    // An extension that fails to initialise stops the start.
+    if (!Run_StartGame(false)) {
+      g_fGameRunning = false;
+      return;
+    }
   }
   g_fDebuggerPause = false;
   int64_t now = Timer_GetMicroseconds();
