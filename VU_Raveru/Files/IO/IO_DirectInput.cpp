@@ -323,6 +323,7 @@ void DInput_Shutdown() {
   }
   g_DInput.m_freeCount = 0;
   g_DInput.m_fPoolMade = false;
+  if (!g_Legacy.m_pBackend || g_Legacy.m_pBackend == SDLJoystick_LegacyBackend()) SDLJoystick_CloseLegacy();
 }
 
 int32_t DInput_DeviceCount() {

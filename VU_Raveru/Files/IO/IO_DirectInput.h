@@ -27,7 +27,7 @@ void DInput_AssignSlots(int32_t firstSlot, int32_t count);
 void DInput_Poll();
 // Follows arrivals and removals (device-change messages).
 void DInput_Reenumerate();
-// Closes the devices and frees the pool's pads.
+// Closes the devices and the legacy joysticks and frees the pool's pads.
 void DInput_Shutdown();
 // Devices listed now (tests).
 int32_t DInput_DeviceCount();
