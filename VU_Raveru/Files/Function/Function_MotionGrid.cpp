@@ -15,12 +15,6 @@
 namespace {
 constexpr uint32_t kNotLive = INSTFLAG_MARKED_DESTROYED | INSTFLAG_DEACTIVATED | INSTFLAG_DESTROY_DEFERRED;
 
-CDS_Grid* DsGridOf(int32_t index) {
-  int32_t length = 0;
-  void** table = DsGrid_GetTable(&length);
-  return table && index >= 0 && index < length ? static_cast<CDS_Grid*>(table[index]) : nullptr;
-}
-
 int32_t DsGridArgument(RValue* args, int index) { return BuiltinArg_GetRefIndex(args, index, REFTYPE_DS_GRID, true); }
 
 int32_t Int(RValue* args, int index) { return BuiltinArg_GetInt32(args, index); }
@@ -40,7 +34,7 @@ void FillRectangle(float x1, float y1, float x2, float y2, uint32_t rgb) {
 
 bool MotionGrid_ToDsGrid(int32_t motionGrid, int32_t dsGrid) {
   CGrid* grid = MotionGrid_Get(motionGrid);
-  CDS_Grid* ds = DsGridOf(dsGrid);
+  CDS_Grid* ds = DsGrid_Get(dsGrid);
   if (!grid || !ds) {
     Error_Report("Invalid source or destination grid");
     return false;
@@ -61,7 +55,7 @@ bool MotionGrid_ToDsGrid(int32_t motionGrid, int32_t dsGrid) {
 bool MotionGrid_FromDsGrid(int32_t motionGrid, int32_t dsGrid, const RValue* function, CInstance* self,
                            CInstance* other) {
   CGrid* grid = MotionGrid_Get(motionGrid);
-  CDS_Grid* ds = DsGridOf(dsGrid);
+  CDS_Grid* ds = DsGrid_Get(dsGrid);
   if (!grid || !ds) {
     Error_Report("ds_grid_to_mp_grid :: Invalid source or destination grid");
     return false;
