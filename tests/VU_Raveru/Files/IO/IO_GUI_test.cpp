@@ -142,7 +142,7 @@ TEST_F(GuiTest, VirtualKeyHandles) {
   EXPECT_EQ(CallReal("virtual_key_add", {Real(0), Real(0), Real(1), Real(1), Real(65)}), 7);
 
   // A touch on the first key presses its key code.
-  g_RawInput.m_touch[0] = {TOUCH_STATE_DOWN, 15, 25, 0, 1};
+  g_PendingInput.m_touch[0] = {TOUCH_STATE_DOWN, 15, 25, 0, 1};
   IO_StartStep();
   EXPECT_TRUE(IO_IsKeyPressed('V'));
 }
