@@ -81,9 +81,34 @@ void GUI_UpdateTransform() {
 }
 
 void Window_ToGUICoords(float x, float y, float* guiX, float* guiY) {
+  *guiX = WindowToGuiX(x, y);
+  *guiY = WindowToGuiY(x, y);
+}
+
+float WindowToGuiX(float x, float y) {
   const float (&m)[4][4] = g_WindowToGUIMatrix;
-  *guiX = x * m[0][0] + y * m[1][0] + m[3][0];
-  *guiY = x * m[0][1] + y * m[1][1] + m[3][1];
+  return x * m[0][0] + y * m[1][0] + m[3][0];
+}
+
+float WindowToGuiY(float x, float y) {
+  const float (&m)[4][4] = g_WindowToGUIMatrix;
+  return x * m[0][1] + y * m[1][1] + m[3][1];
+}
+
+float RoomToTargetX(float x, float y) {
+  float m[16];
+  GR_D3D_GetMatrix(GR_MATRIX_VIEW, m);
+  int32_t w, h;
+  GR_D3D_GetRenderTargetSize(&w, &h);
+  return y * m[4] + x * m[0] + m[12] + static_cast<float>(w) / 2.0f;
+}
+
+float RoomToTargetY(float x, float y) {
+  float m[16];
+  GR_D3D_GetMatrix(GR_MATRIX_VIEW, m);
+  int32_t w, h;
+  GR_D3D_GetRenderTargetSize(&w, &h);
+  return x * m[1] + y * m[5] + m[13] + static_cast<float>(h) / 2.0f;
 }
 
 int32_t IO_GetRawMouseX(int32_t device) { return device >= 0 && device < IO_MOUSE_DEVICES ? g_IO.m_rawX[device] : 0; }

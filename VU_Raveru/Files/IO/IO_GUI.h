@@ -42,6 +42,13 @@ void GUI_UpdateTransform();
 // Where the application surface is drawn in the window.
 void Window_GetAppSurfaceRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
 void Window_ToGUICoords(float x, float y, float* guiX, float* guiY);
+// The same mapping one coordinate at a time (mouse_x and mouse_y of
+// instances on UI layers, touch gestures).
+float WindowToGuiX(float x, float y);
+float WindowToGuiY(float x, float y);
+// A room position through the view matrix, centred in the render target.
+float RoomToTargetX(float x, float y);
+float RoomToTargetY(float x, float y);
 int32_t IO_GetRawMouseX(int32_t device);
 int32_t IO_GetRawMouseY(int32_t device);
 int32_t GUI_GetWidth();
