@@ -30,6 +30,7 @@
 #include "VU_Raveru/Files/IO/LoadSave_Paths.h"
 #include "VU_Raveru/Files/Run/JobManager.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
+#include "VU_Raveru/Files/Run/Run_InputEvents.h"
 #include "VU_Raveru/Files/Run/Run_Room.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
 #include "VU_Raveru/Files/Run/Run_Thread.h"
@@ -113,6 +114,8 @@ void InstallDeviceHooks() {
   InstanceLifecycle_InstallHooks();
   Plimsa_InstallHooks();
   VirtualKeys_InstallHooks();
+  // The keyboard and mouse event passes.
+  InputEvents_InstallHooks();
 }
 
 // The game file beside the program ("data.win"), when it opens.

@@ -140,6 +140,8 @@ void DestroyMainWindow() {
 
 bool Window_Exists() { return SDLWindow_Exists(); }
 
+bool Window_IsVisible() { return SDLWindow_IsVisible(); }
+
 namespace {
 bool s_fCursorShown = true;
 }

@@ -11,6 +11,7 @@
 #include "VU_Raveru/Files/Function/Function_HighScore.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/IO/IO_Dialogs.h"
+#include "VU_Raveru/Files/IO/IO_Gesture.h"
 #include "VU_Raveru/Files/IO/IO_Input.h"
 #include "VU_Raveru/Files/IO/IO_RawInput.h"
 #include "VU_Raveru/Files/IO/LoadSave.h"
@@ -328,4 +329,5 @@ void Interaction_RegisterFunctions() {
   Function_Add("io_clear", F_IoClear, 0);
   Function_Add("device_mouse_dbclick_enable", F_DbClickEnable, 1);
   Function_Add("browser_input_capture", F_BrowserInputCapture, 1);
+  Gesture_RegisterFunctions();
 }
