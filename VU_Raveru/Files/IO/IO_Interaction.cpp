@@ -159,17 +159,15 @@ void F_ShowMessage(RValue*, CInstance*, CInstance*, int, RValue* a) {
   IO_Clear();
 }
 void F_ShowQuestion(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  bool yes = Question_Show(Dialog_GetCaption(), BuiltinArg_GetString(a, 0));
+  bool yes = Dialog_Question(Dialog_GetCaption(), BuiltinArg_GetString(a, 0));
   IO_Clear();
   RValue_AssignBool(r, yes);
 }
 void F_ShowMessageAsync(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  RValue_AssignReal(r, Message_ShowAsync(Dialog_GetCaption(), BuiltinArg_GetString(a, 0)));
-  IO_Clear();
+  RValue_AssignReal(r, Dialog_RequestMessage(Dialog_GetCaption(), BuiltinArg_GetString(a, 0)));
 }
 void F_ShowQuestionAsync(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  RValue_AssignReal(r, Question_ShowAsync(Dialog_GetCaption(), BuiltinArg_GetString(a, 0)));
-  IO_Clear();
+  RValue_AssignReal(r, Dialog_RequestQuestion(Dialog_GetCaption(), BuiltinArg_GetString(a, 0)));
 }
 void AddShowErrorMarker() {
   if (g_RunHooks.AddEventMarker) g_RunHooks.AddEventMarker(1, "Show error");
@@ -198,7 +196,7 @@ void F_GetString(RValue* r, CInstance*, CInstance*, int, RValue* a) {
   const char* prompt = BuiltinArg_GetString(a, 0);
   const char* initial = BuiltinArg_GetString(a, 1);
   char* typed = nullptr;
-  bool ok = InputQuery_Show(Dialog_GetCaption(), prompt, initial, &typed);
+  bool ok = Dialog_GetString(Dialog_GetCaption(), prompt, initial, &typed);
   IO_Clear();
   SetText(r, ok ? typed : "");
   if (typed) MemoryManager::Free(typed);
@@ -207,7 +205,7 @@ void F_GetInteger(RValue* r, CInstance*, CInstance*, int, RValue* a) {
   const char* prompt = BuiltinArg_GetString(a, 0);
   const char* initial = BuiltinArg_GetString(a, 1);
   char* typed = nullptr;
-  bool ok = InputQuery_Show(Dialog_GetCaption(), prompt, initial, &typed);
+  bool ok = Dialog_GetString(Dialog_GetCaption(), prompt, initial, &typed);
   IO_Clear();
   if (ok) RValue_AssignReal(r, atof(typed ? typed : ""));
   if (typed) MemoryManager::Free(typed);
@@ -215,43 +213,42 @@ void F_GetInteger(RValue* r, CInstance*, CInstance*, int, RValue* a) {
 void F_GetStringAsync(RValue* r, CInstance*, CInstance*, int, RValue* a) {
   const char* prompt = BuiltinArg_GetString(a, 0);
   const char* initial = BuiltinArg_GetString(a, 1);
-  RValue_AssignReal(r, InputQuery_ShowAsync(Dialog_GetCaption(), prompt, initial));
+  RValue_AssignReal(r, Dialog_RequestInput(Dialog_GetCaption(), prompt, initial));
 }
 void F_GetLoginAsync(RValue* r, CInstance*, CInstance*, int, RValue* a) {
   const char* user = BuiltinArg_GetString(a, 0);
   const char* password = BuiltinArg_GetString(a, 1);
-  RValue_AssignReal(r, Login_ShowAsync(user, password));
+  RValue_AssignReal(r, Dialog_RequestLogin(user, password));
 }
 
-void FileResult(RValue* r, char* path, bool save) {
+void FileResult(RValue* r, const char* path, bool save) {
   if (path) PathAllowList_Add(save ? &g_pWriteAllowList : &g_pReadAllowList, path, 0);
   SetText(r, path ? path : "");
-  if (path) MemoryManager::Free(path);
   IO_Clear();
 }
 void F_GetOpenFilename(RValue* r, CInstance*, CInstance*, int, RValue* a) {
   const char* filter = BuiltinArg_GetString(a, 0);
   const char* name = BuiltinArg_GetString(a, 1);
-  FileResult(r, FileDialog_Open(filter, name, nullptr, nullptr), false);
+  FileResult(r, Dialog_GetOpenFileName(filter, name, nullptr, nullptr), false);
 }
 void F_GetSaveFilename(RValue* r, CInstance*, CInstance*, int, RValue* a) {
   const char* filter = BuiltinArg_GetString(a, 0);
   const char* name = BuiltinArg_GetString(a, 1);
-  FileResult(r, FileDialog_Save(filter, name, nullptr, nullptr), true);
+  FileResult(r, Dialog_GetSaveFileName(filter, name, nullptr, nullptr), true);
 }
 void F_GetOpenFilenameExt(RValue* r, CInstance*, CInstance*, int, RValue* a) {
   const char* filter = BuiltinArg_GetString(a, 0);
   const char* name = BuiltinArg_GetString(a, 1);
   const char* folder = BuiltinArg_GetString(a, 2);
   const char* title = BuiltinArg_GetString(a, 3);
-  FileResult(r, FileDialog_Open(filter, name, folder, title), false);
+  FileResult(r, Dialog_GetOpenFileName(filter, name, folder, title), false);
 }
 void F_GetSaveFilenameExt(RValue* r, CInstance*, CInstance*, int, RValue* a) {
   const char* filter = BuiltinArg_GetString(a, 0);
   const char* name = BuiltinArg_GetString(a, 1);
   const char* folder = BuiltinArg_GetString(a, 2);
   const char* title = BuiltinArg_GetString(a, 3);
-  FileResult(r, FileDialog_Save(filter, name, folder, title), true);
+  FileResult(r, Dialog_GetSaveFileName(filter, name, folder, title), true);
 }
 
 }  // namespace
