@@ -1,4 +1,5 @@
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
+#include "VU_Raveru/Files/Code/Code_ContainerSet.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -173,72 +174,12 @@ const RefTypeEntry kRefTypes[32] = {
 // Depth of arrays being written; strings inside them are quoted.
 int g_TextNesting = 0;
 
-// Arrays and structs whose text is being written, sorted by address.
-struct ContainerSet {
-  const void** items = nullptr;
-  int32_t count = 0;
-  int32_t capacity = 0;
-
-  // Index of p, or of the place where it belongs.
-  int32_t Find(const void* p, bool* found) const {
-    int32_t lo = 0, hi = count;
-    uintptr_t key = reinterpret_cast<uintptr_t>(p);
-    while (lo < hi) {
-      int32_t mid = lo + (hi - lo) / 2;
-      uintptr_t m = reinterpret_cast<uintptr_t>(items[mid]);
-      if (m == key) {
-        *found = true;
-        return mid;
-      }
-      if (m < key)
-        lo = mid + 1;
-      else
-        hi = mid;
-    }
-    *found = false;
-    return lo;
-  }
-  bool Contains(const void* p) const {
-    bool found;
-    Find(p, &found);
-    return found;
-  }
-  void Add(const void* p) {
-    bool found;
-    int32_t at = Find(p, &found);
-    if (found) return;
-    if (count == capacity) {
-      int32_t newCapacity = capacity == 0 ? 10 : capacity + capacity / 2;
-      size_t bytes = sizeof(const void*) * static_cast<size_t>(newCapacity);
-      void* block = items == nullptr ? MemoryManager::Alloc(bytes, kConvTag, 230, false)
-                                     : MemoryManager::ReAlloc(items, bytes, kConvTag, 230, false);
-      items = static_cast<const void**>(block);
-      capacity = newCapacity;
-    }
-    memmove(items + at + 1, items + at, sizeof(const void*) * static_cast<size_t>(count - at));
-    items[at] = p;
-    ++count;
-  }
-  void Remove(const void* p) {
-    bool found;
-    int32_t at = Find(p, &found);
-    if (!found) {
-      Console_Printf("This should not happen\n");
-      return;
-    }
-    memmove(items + at, items + at + 1, sizeof(const void*) * static_cast<size_t>(count - at - 1));
-    --count;
-  }
-};
+// Arrays and structs whose text is being written.
 ContainerSet g_TextInProgress;
 
 // Membership of the in-progress set for one scope.
-struct InProgressScope {
-  const void* p;
-  explicit InProgressScope(const void* container) : p(container) { g_TextInProgress.Add(p); }
-  ~InProgressScope() { g_TextInProgress.Remove(p); }
-  InProgressScope(const InProgressScope&) = delete;
-  InProgressScope& operator=(const InProgressScope&) = delete;
+struct InProgressScope : ContainerSetScope {
+  explicit InProgressScope(const void* container) : ContainerSetScope(&g_TextInProgress, container) {}
 };
 
 struct NestingScope {

@@ -478,11 +478,8 @@ namespace {
   (void)other;      \
   (void)argc
 
-CDS_Grid* GridArg(RValue* args, int i, int32_t* index = nullptr) {
-  DsHandleTable& table = DsTable(DS_TYPE_GRID);
-  int32_t slot = BuiltinArg_GetRefInRange(args, i, REFTYPE_DS_GRID, table.m_length, table.m_pEntries);
-  if (index) *index = slot;
-  return DsGrid_Get(slot);
+inline CDS_Grid* GridArg(RValue* args, int i, int32_t* index = nullptr) {
+  return static_cast<CDS_Grid*>(DsHandle_Arg(args, i, DS_TYPE_GRID, index));
 }
 
 GRID_BUILTIN(F_DsGridCreate) {
@@ -715,6 +712,18 @@ GRID_BUILTIN(F_DsGridSort) {
   g->SortByColumn(column, BuiltinArg_GetBool(args, 2) ? 1 : -1);
 }
 
+GRID_BUILTIN(F_DsGridWrite) {
+  GRID_UNUSED;
+  if (CDS_Grid* g = GridArg(args, 0)) DsText_SetResult(result, g->WriteText());
+}
+
+GRID_BUILTIN(F_DsGridRead) {
+  (void)self;
+  (void)other;
+  (void)result;
+  if (CDS_Grid* g = GridArg(args, 0)) g->ReadText(BuiltinArg_GetString(args, 1), DsText_LegacyArg(argc, args));
+}
+
 }  // namespace
 
 void DsGrid_SelectAccessors(bool checked) {
@@ -762,6 +771,8 @@ void DsGrid_RegisterFunctions() {
   Function_Add("ds_grid_value_disk_y", F_DsGridValueDisk<2>, 5);
   Function_Add("ds_grid_shuffle", F_DsGridShuffle, 1);
   Function_Add("ds_grid_sort", F_DsGridSort, 3);
+  Function_Add("ds_grid_write", F_DsGridWrite, 1);
+  Function_Add("ds_grid_read", F_DsGridRead, 2);
   DsGrid_SelectAccessors(g_fCheckedMode);
 }
 

@@ -378,6 +378,27 @@ bool DsMap_AddInt64(int32_t index, const char* key, int64_t value) {
   return AddTextKey(map, key, &v);
 }
 
+bool DsMap_AddValue(int32_t index, const char* key, const RValue* value) {
+  DsMutexScope lock;
+  CDS_Map* map = MapAt(index);
+  if (map == nullptr) {
+    Error_Report("Data structure with index %d, does not exist", index);
+    return false;
+  }
+  return AddTextKey(map, key, value);
+}
+
+bool DsMap_AddList(int32_t index, const char* key, int32_t listIndex) {
+  DsMutexScope lock;
+  CDS_Map* map = MapAt(index);
+  if (map == nullptr) return false;
+  RValue v;
+  InitUndefined(&v);
+  RValue_InitReal(&v, listIndex);
+  v.kind |= DS_MARK_LIST;
+  return AddTextKey(map, key, &v);
+}
+
 void DsMap_Clear(int32_t index) {
   DsMutexScope lock;
   if (CDS_Map* map = MapAt(index)) map->Clear();

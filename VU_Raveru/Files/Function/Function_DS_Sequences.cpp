@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "VU_Raveru/Files/Code/Code_Args.h"
 #include "VU_Raveru/Files/Code/Code_Compare.h"
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Function/Function_DS_Tables.h"
+#include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
 namespace {
@@ -329,4 +331,256 @@ CDS_Stack* DsStack_Get(int32_t index) { return static_cast<CDS_Stack*>(DsTable_G
 CDS_Queue* DsQueue_Get(int32_t index) { return static_cast<CDS_Queue*>(DsTable_Get(&DsTable(DS_TYPE_QUEUE), index)); }
 CDS_Priority* DsPriority_Get(int32_t index) {
   return static_cast<CDS_Priority*>(DsTable_Get(&DsTable(DS_TYPE_PRIORITY), index));
+}
+
+// --- builtins ----------------------------------------------------------------------
+
+namespace {
+
+#define SEQ_BUILTIN(name) void name(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args)
+#define SEQ_UNUSED \
+  (void)self;      \
+  (void)other;     \
+  (void)argc
+
+inline CDS_Stack* StackArg(RValue* args, int i, int32_t* index = nullptr) {
+  return static_cast<CDS_Stack*>(DsHandle_Arg(args, i, DS_TYPE_STACK, index));
+}
+inline CDS_Queue* QueueArg(RValue* args, int i, int32_t* index = nullptr) {
+  return static_cast<CDS_Queue*>(DsHandle_Arg(args, i, DS_TYPE_QUEUE, index));
+}
+inline CDS_Priority* PriorityArg(RValue* args, int i, int32_t* index = nullptr) {
+  return static_cast<CDS_Priority*>(DsHandle_Arg(args, i, DS_TYPE_PRIORITY, index));
+}
+
+// A slot's value handed to result; the slot keeps real 0, no reference.
+void MoveOut(RValue* result, RValue* slot) {
+  RValue_Destroy(result);
+  *result = *slot;
+  SetZero(slot);
+}
+
+inline void CopyOut(RValue* result, const RValue* slot) {
+  if (slot) RValue_Assign(result, slot);
+}
+
+inline void SetHandle(RValue* result, uint32_t refType, int32_t index) {
+  RValue_Destroy(result);
+  RValue_InitDsHandle(result, refType, index);
+}
+
+// What the three families share: create, destroy, clear, copy, size,
+// empty and write.
+template <typename T, int32_t Type>
+SEQ_BUILTIN(F_Create) {
+  SEQ_UNUSED;
+  (void)args;
+  SetHandle(result, DsType_RefType(Type), CreateIn<T>(Type));
+}
+template <typename T, int32_t Type>
+SEQ_BUILTIN(F_Destroy) {
+  SEQ_UNUSED;
+  (void)result;
+  int32_t index;
+  if (T* s = static_cast<T*>(DsHandle_Arg(args, 0, Type, &index))) {
+    DsTable(Type).m_pEntries[index] = nullptr;
+    delete s;
+  }
+}
+template <typename T, int32_t Type>
+SEQ_BUILTIN(F_Clear) {
+  SEQ_UNUSED;
+  (void)result;
+  if (T* s = static_cast<T*>(DsHandle_Arg(args, 0, Type))) s->Clear();
+}
+template <typename T, int32_t Type>
+SEQ_BUILTIN(F_Copy) {
+  SEQ_UNUSED;
+  (void)result;
+  T* dest = static_cast<T*>(DsHandle_Arg(args, 0, Type));
+  if (!dest) return;
+  if (T* source = static_cast<T*>(DsHandle_Arg(args, 1, Type))) dest->CopyFrom(source);
+}
+template <typename T, int32_t Type>
+SEQ_BUILTIN(F_Size) {
+  SEQ_UNUSED;
+  if (T* s = static_cast<T*>(DsHandle_Arg(args, 0, Type))) RValue_AssignReal(result, s->Size());
+}
+template <typename T, int32_t Type>
+SEQ_BUILTIN(F_Empty) {
+  SEQ_UNUSED;
+  if (T* s = static_cast<T*>(DsHandle_Arg(args, 0, Type))) RValue_AssignReal(result, s->Empty() ? 1.0 : 0.0);
+}
+template <typename T, int32_t Type>
+SEQ_BUILTIN(F_Write) {
+  SEQ_UNUSED;
+  if (T* s = static_cast<T*>(DsHandle_Arg(args, 0, Type))) DsText_SetResult(result, s->WriteText());
+}
+// The read builtins of stacks and queues: the legacy flag an int32 above 0.
+template <typename T, int32_t Type>
+SEQ_BUILTIN(F_Read) {
+  (void)self;
+  (void)other;
+  (void)result;
+  if (T* s = static_cast<T*>(DsHandle_Arg(args, 0, Type)))
+    s->ReadText(BuiltinArg_GetString(args, 1), DsText_LegacyArg(argc, args));
+}
+
+// --- stacks
+
+SEQ_BUILTIN(F_DsStackPush) {
+  (void)self;
+  (void)other;
+  (void)result;
+  CDS_Stack* s = StackArg(args, 0);
+  if (!s) return;
+  for (int i = 1; i < argc; ++i) s->Push(&args[i]);
+}
+SEQ_BUILTIN(F_DsStackPop) {
+  SEQ_UNUSED;
+  CDS_Stack* s = StackArg(args, 0);
+  if (!s) return;
+  if (RValue* slot = s->Pop()) MoveOut(result, slot);
+}
+SEQ_BUILTIN(F_DsStackTop) {
+  SEQ_UNUSED;
+  if (CDS_Stack* s = StackArg(args, 0)) CopyOut(result, s->Top());
+}
+
+// --- queues
+
+SEQ_BUILTIN(F_DsQueueEnqueue) {
+  (void)self;
+  (void)other;
+  (void)result;
+  CDS_Queue* q = QueueArg(args, 0);
+  if (!q) return;
+  for (int i = 1; i < argc; ++i) q->Enqueue(&args[i]);
+}
+SEQ_BUILTIN(F_DsQueueDequeue) {
+  SEQ_UNUSED;
+  CDS_Queue* q = QueueArg(args, 0);
+  if (!q) return;
+  if (RValue* slot = q->Dequeue()) MoveOut(result, slot);
+}
+SEQ_BUILTIN(F_DsQueueHead) {
+  SEQ_UNUSED;
+  if (CDS_Queue* q = QueueArg(args, 0)) CopyOut(result, q->Head());
+}
+SEQ_BUILTIN(F_DsQueueTail) {
+  SEQ_UNUSED;
+  if (CDS_Queue* q = QueueArg(args, 0)) CopyOut(result, q->Tail());
+}
+
+// --- priority queues
+
+SEQ_BUILTIN(F_DsPriorityAdd) {
+  SEQ_UNUSED;
+  (void)result;
+  if (CDS_Priority* p = PriorityArg(args, 0)) p->Add(&args[1], &args[2]);
+}
+SEQ_BUILTIN(F_DsPriorityChangePriority) {
+  SEQ_UNUSED;
+  (void)result;
+  if (CDS_Priority* p = PriorityArg(args, 0)) p->ChangePriority(&args[1], &args[2]);
+}
+SEQ_BUILTIN(F_DsPriorityFindPriority) {
+  SEQ_UNUSED;
+  if (CDS_Priority* p = PriorityArg(args, 0)) CopyOut(result, p->FindPriority(&args[1]));
+}
+SEQ_BUILTIN(F_DsPriorityDeleteValue) {
+  SEQ_UNUSED;
+  (void)result;
+  if (CDS_Priority* p = PriorityArg(args, 0)) p->DeleteValue(&args[1]);
+}
+SEQ_BUILTIN(F_DsPriorityDeleteMin) {
+  SEQ_UNUSED;
+  if (CDS_Priority* p = PriorityArg(args, 0)) p->DeleteMin(result);
+}
+SEQ_BUILTIN(F_DsPriorityFindMin) {
+  SEQ_UNUSED;
+  if (CDS_Priority* p = PriorityArg(args, 0)) CopyOut(result, p->FindMin());
+}
+SEQ_BUILTIN(F_DsPriorityDeleteMax) {
+  SEQ_UNUSED;
+  if (CDS_Priority* p = PriorityArg(args, 0)) p->DeleteMax(result);
+}
+SEQ_BUILTIN(F_DsPriorityFindMax) {
+  SEQ_UNUSED;
+  if (CDS_Priority* p = PriorityArg(args, 0)) CopyOut(result, p->FindMax());
+}
+SEQ_BUILTIN(F_DsPriorityRead) {
+  (void)self;
+  (void)other;
+  (void)result;
+  CDS_Priority* p = PriorityArg(args, 0);
+  if (!p) return;
+  // The priority queue reads its legacy flag as a bool.
+  p->ReadText(BuiltinArg_GetString(args, 1), argc >= 3 && BuiltinArg_GetBool(args, 2));
+}
+
+using Stack = CDS_Stack;
+using Queue = CDS_Queue;
+using Priority = CDS_Priority;
+
+}  // namespace
+
+RValue* ds_stack_create_direct(RValue* result) {
+  SetHandle(result, REFTYPE_DS_STACK, DsStack_Create());
+  return result;
+}
+
+void ds_stack_push_direct(int argc, RValue** args) {
+  if (argc < 1) return;
+  CDS_Stack* s = StackArg(args[0], 0);
+  if (!s) return;
+  for (int i = 1; i < argc; ++i) s->Push(args[i]);
+}
+
+void DsStack_RegisterFunctions() {
+  Function_Add("ds_stack_create", F_Create<Stack, DS_TYPE_STACK>, 0);
+  Function_Add("ds_stack_destroy", F_Destroy<Stack, DS_TYPE_STACK>, 1);
+  Function_Add("ds_stack_clear", F_Clear<Stack, DS_TYPE_STACK>, 1);
+  Function_Add("ds_stack_copy", F_Copy<Stack, DS_TYPE_STACK>, 2);
+  Function_Add("ds_stack_size", F_Size<Stack, DS_TYPE_STACK>, 1);
+  Function_Add("ds_stack_empty", F_Empty<Stack, DS_TYPE_STACK>, 1);
+  Function_Add("ds_stack_push", F_DsStackPush, -1);
+  Function_Add("ds_stack_pop", F_DsStackPop, 1);
+  Function_Add("ds_stack_top", F_DsStackTop, 1);
+  Function_Add("ds_stack_write", F_Write<Stack, DS_TYPE_STACK>, 1);
+  Function_Add("ds_stack_read", F_Read<Stack, DS_TYPE_STACK>, 2);
+}
+
+void DsQueue_RegisterFunctions() {
+  Function_Add("ds_queue_create", F_Create<Queue, DS_TYPE_QUEUE>, 0);
+  Function_Add("ds_queue_destroy", F_Destroy<Queue, DS_TYPE_QUEUE>, 1);
+  Function_Add("ds_queue_clear", F_Clear<Queue, DS_TYPE_QUEUE>, 1);
+  Function_Add("ds_queue_copy", F_Copy<Queue, DS_TYPE_QUEUE>, 2);
+  Function_Add("ds_queue_size", F_Size<Queue, DS_TYPE_QUEUE>, 1);
+  Function_Add("ds_queue_empty", F_Empty<Queue, DS_TYPE_QUEUE>, 1);
+  Function_Add("ds_queue_enqueue", F_DsQueueEnqueue, -1);
+  Function_Add("ds_queue_dequeue", F_DsQueueDequeue, 1);
+  Function_Add("ds_queue_head", F_DsQueueHead, 1);
+  Function_Add("ds_queue_tail", F_DsQueueTail, 1);
+  Function_Add("ds_queue_write", F_Write<Queue, DS_TYPE_QUEUE>, 1);
+  Function_Add("ds_queue_read", F_Read<Queue, DS_TYPE_QUEUE>, 2);
+}
+
+void DsPriority_RegisterFunctions() {
+  Function_Add("ds_priority_create", F_Create<Priority, DS_TYPE_PRIORITY>, 0);
+  Function_Add("ds_priority_destroy", F_Destroy<Priority, DS_TYPE_PRIORITY>, 1);
+  Function_Add("ds_priority_clear", F_Clear<Priority, DS_TYPE_PRIORITY>, 1);
+  Function_Add("ds_priority_copy", F_Copy<Priority, DS_TYPE_PRIORITY>, 2);
+  Function_Add("ds_priority_size", F_Size<Priority, DS_TYPE_PRIORITY>, 1);
+  Function_Add("ds_priority_empty", F_Empty<Priority, DS_TYPE_PRIORITY>, 1);
+  Function_Add("ds_priority_add", F_DsPriorityAdd, 3);
+  Function_Add("ds_priority_change_priority", F_DsPriorityChangePriority, 3);
+  Function_Add("ds_priority_find_priority", F_DsPriorityFindPriority, 2);
+  Function_Add("ds_priority_delete_value", F_DsPriorityDeleteValue, 2);
+  Function_Add("ds_priority_delete_min", F_DsPriorityDeleteMin, 1);
+  Function_Add("ds_priority_find_min", F_DsPriorityFindMin, 1);
+  Function_Add("ds_priority_delete_max", F_DsPriorityDeleteMax, 1);
+  Function_Add("ds_priority_find_max", F_DsPriorityFindMax, 1);
+  Function_Add("ds_priority_write", F_Write<Priority, DS_TYPE_PRIORITY>, 1);
+  Function_Add("ds_priority_read", F_DsPriorityRead, 2);
 }

@@ -122,3 +122,13 @@ int32_t DsPriority_Create();
 CDS_Stack* DsStack_Get(int32_t index);
 CDS_Queue* DsQueue_Get(int32_t index);
 CDS_Priority* DsPriority_Get(int32_t index);
+
+// Fast paths of compiled code: a new stack's handle into result (returned);
+// pushes args[1..argc-1] onto the stack that args[0] names.
+RValue* ds_stack_create_direct(RValue* result);
+void ds_stack_push_direct(int argc, RValue** args);
+
+// Register the ds_stack, ds_queue and ds_priority builtins.
+void DsStack_RegisterFunctions();
+void DsQueue_RegisterFunctions();
+void DsPriority_RegisterFunctions();

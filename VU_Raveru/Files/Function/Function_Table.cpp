@@ -11,7 +11,7 @@
 #include "VU_Raveru/Files/Code/VM_Debug.h"
 #include "VU_Raveru/Files/Extension/Extension_Functions.h"
 #include "VU_Raveru/Files/Function/Function_DS_Builtins.h"
-#include "VU_Raveru/Files/Function/Function_DS_Grid.h"
+#include "VU_Raveru/Files/Function/Function_Date.h"
 #include "VU_Raveru/Files/Function/Function_Debug.h"
 #include "VU_Raveru/Files/Function/Function_Digest.h"
 #include "VU_Raveru/Files/Function/Function_Event.h"
@@ -22,6 +22,7 @@
 #include "VU_Raveru/Files/Function/Function_OS.h"
 #include "VU_Raveru/Files/Function/Function_Script.h"
 #include "VU_Raveru/Files/Function/Function_Url.h"
+#include "VU_Raveru/Files/Function/Function_Variable.h"
 #include "VU_Raveru/Files/Function/Function_Video.h"
 #include "VU_Raveru/Files/IO/IO_GUI.h"
 #include "VU_Raveru/Files/IO/IO_Interaction.h"
@@ -49,7 +50,7 @@ std::unordered_map<std::string, int32_t>& NameIndex() {
 // subsystem that implements a family lists its registrar here.
 struct FunctionFamily {
   const char* m_pAnnouncement;
-  TFunctionRegistrar m_registrars[8];
+  TFunctionRegistrar m_registrars[12];
 };
 
 const FunctionFamily kFamilies[] = {
@@ -61,9 +62,9 @@ const FunctionFamily kFamilies[] = {
     {"Interaction..", {Interaction_RegisterFunctions}},
     {"3D..", {}},
     {"Particle..", {}},
-    {"Misc..", {GC_RegisterFunctions, VM_AddDebugBuiltins, Debug_AddBuiltins, Event_AddBuiltins, Alarm_AddBuiltins, GameSpeed_AddBuiltins}},
+    {"Misc..", {GC_RegisterFunctions, VM_AddDebugBuiltins, Debug_AddBuiltins, Event_AddBuiltins, Alarm_AddBuiltins, Variable_AddBuiltins, Date_AddBuiltins, GameSpeed_AddBuiltins}},
     {"Time..", {Time_InitFunctions}},
-    {"DS..", {DataStructures_RegisterFunctions, DsGrid_RegisterFunctions}},
+    {"DS..", {DataStructures_RegisterFunctions}},
     {"Sound..", {}},
     {"Physics..", {}},
     {"Gamepad..", {}},

@@ -172,7 +172,11 @@ void FindAdd(void* user, const char* name, uint32_t attributes) {
   } else if (!(state->m_mask == 0 || state->m_mask == FILE_ATTR_DIRECTORY || (attributes & 0x37 & state->m_mask))) {
     return;
   }
+  // Each name once (a file in both places keeps its save-area place).
+  if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) return;
   FileFindList* list = state->m_pList;
+  for (int32_t i = 0; i < list->m_count; ++i)
+    if (strcmp(list->m_ppNames[i], name) == 0) return;
   list->m_ppNames = static_cast<char**>(
       MemoryManager::ReAlloc(list->m_ppNames, sizeof(char*) * (list->m_count + 1), LOADSAVE_TAG, __LINE__, false));
   size_t n = strlen(name);

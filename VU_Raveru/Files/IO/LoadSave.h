@@ -64,7 +64,8 @@ struct FileFindList {
   char** m_ppNames;  // m_count owned names
 };
 // Adds the matches of the save-area pattern, then of the game-folder
-// pattern (both already mapped), filtered by the attribute mask.
+// pattern (both already mapped), filtered by the attribute mask; each name
+// once, "." and ".." left out.
 void FileFind_Collect(FileFindList* list, const char* savePattern, const char* bundlePattern, uint32_t mask);
 // Frees the names and empties the list.
 void FileFind_Free(FileFindList* list);

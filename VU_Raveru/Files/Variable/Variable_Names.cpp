@@ -31,6 +31,7 @@ int32_t s_count = 0;        // one past the highest index in use
 int32_t s_capacity = 0;
 NameMap* s_pMap = nullptr;
 bool s_fLoaded = false;
+uint32_t s_generation = 0;
 
 NameMap* Map() {
   if (!s_pMap) s_pMap = new NameMap(8);
@@ -79,7 +80,10 @@ void Variable_Tables_Reset(int32_t, int32_t, int32_t instanceNameCapacity) {
   // The game's table exists from here on: runtime errors become script
   // exceptions.
   s_fLoaded = true;
+  ++s_generation;
 }
+
+uint32_t Variable_NamesGeneration() { return s_generation; }
 
 int32_t Variable_FindOrAddUser(const char* name) {
   if (!name) return -1;

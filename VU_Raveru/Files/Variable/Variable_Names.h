@@ -35,3 +35,6 @@ bool Variable_NamesLoaded();
 void Variable_SetNamesLoaded(bool loaded);
 // Forgets every user name and the table's existence (tests).
 void Variable_ResetNames();
+// Changes whenever the name tables are reset: ids looked up before then
+// may name other variables now.
+uint32_t Variable_NamesGeneration();

@@ -283,10 +283,11 @@ TEST_F(FolderTest, FindListsBothFoldersAndFiltersByMask) {
     for (int32_t i = 0; i < list.m_count; ++i) s.insert(list.m_ppNames[i]);
     return s;
   };
+  // A name in both places is listed once.
   FileFind_Collect(&list, savePattern, bundlePattern, 0);
-  EXPECT_EQ(names(), (std::multiset<std::string>{"lvl1.dat", "lvl1.dat", "lvl2.DAT"}));
+  EXPECT_EQ(names(), (std::multiset<std::string>{"lvl1.dat", "lvl2.DAT"}));
   FileFind_Collect(&list, savePattern, bundlePattern, FILE_ATTR_DIRECTORY);
-  EXPECT_EQ(names(), (std::multiset<std::string>{"lvl1.dat", "lvl1.dat", "lvl2.DAT", "lvl9.dat"}));
+  EXPECT_EQ(names(), (std::multiset<std::string>{"lvl1.dat", "lvl2.DAT", "lvl9.dat"}));
   FileFind_Collect(&list, savePattern, bundlePattern, FILE_ATTR_HIDDEN);
   EXPECT_EQ(list.m_count, 0);
   FileFind_Free(&list);
