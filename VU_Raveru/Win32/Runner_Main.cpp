@@ -29,6 +29,7 @@
 #include "VU_Raveru/Files/IO/IO_RawInput.h"
 #include "VU_Raveru/Files/IO/LoadSave_Paths.h"
 #include "VU_Raveru/Files/Run/JobManager.h"
+#include "VU_Raveru/Files/Function/Function_Platform.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
 #include "VU_Raveru/Files/Run/Run_InputEvents.h"
 #include "VU_Raveru/Files/Run/Run_Room.h"
@@ -156,6 +157,7 @@ bool Runner_InitPlatform() {
     TempDirectory_Create();
     HighScore_Reset();
     CRC32_CalcString("");
+    Runner_StartupHook();
     setlocale(LC_CTYPE, "C.UTF-8");
     setlocale(LC_NUMERIC, "C");
     setlocale(LC_TIME, "");

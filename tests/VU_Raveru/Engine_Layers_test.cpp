@@ -126,6 +126,7 @@ const std::vector<Pair> kKnownUpward = {
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_Language.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_Misc.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_OS.h"},
+    {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_Platform.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_Script.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_Url.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_Variable.h"},
