@@ -42,6 +42,7 @@
 #include "VU_Raveru/Win32/Runner_CommandLine.h"
 #include "VU_Raveru/Win32/Window.h"
 #include "VU_Raveru/Win32/Window_Crash.h"
+#include "platform/win32/ErrorDialog.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/WinMessages.h"
 
@@ -184,6 +185,8 @@ bool Runner_StartUp() {
   try {
     Run_MarkMainThread();
     g_pSilentConsole->Output("Create Error Form\n");
+    static ErrorDialogRecord s_errorRecord = {nullptr, 0};
+    ErrorForm_Create(&s_errorRecord);
     JobManager_Create();
     // No texture load manager with the null device.
 
