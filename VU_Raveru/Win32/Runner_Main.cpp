@@ -1,6 +1,7 @@
 #include "VU_Raveru/Win32/Runner_Main.h"
 #include "VU_Raveru/Files/IO/IO_Input.h"
 
+#include "VU_Raveru/Files/Extension/Extension_Packages.h"
 #include "VU_Raveru/Files/Http/Http_Request.h"
 #include "VU_Raveru/Files/IO/File_SaveGame.h"
 #include "VU_Raveru/Files/Function/Function_Misc.h"
@@ -29,7 +30,9 @@
 #include "VU_Raveru/Files/IO/IO_RawInput.h"
 #include "VU_Raveru/Files/IO/LoadSave_Paths.h"
 #include "VU_Raveru/Files/Run/JobManager.h"
+#include "VU_Raveru/Files/Function/Function_Platform.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
+#include "VU_Raveru/Files/Run/Run_InputEvents.h"
 #include "VU_Raveru/Files/Run/Run_Room.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
 #include "VU_Raveru/Files/Run/Run_Thread.h"
@@ -40,6 +43,7 @@
 #include "VU_Raveru/Win32/Runner_CommandLine.h"
 #include "VU_Raveru/Win32/Window.h"
 #include "VU_Raveru/Win32/Window_Crash.h"
+#include "platform/win32/ErrorDialog.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/WinMessages.h"
 
@@ -113,6 +117,10 @@ void InstallDeviceHooks() {
   InstanceLifecycle_InstallHooks();
   Plimsa_InstallHooks();
   VirtualKeys_InstallHooks();
+  // Extension start and end steps, the options file's library call.
+  Extension_InstallHooks();
+  // The keyboard and mouse event passes.
+  InputEvents_InstallHooks();
 }
 
 // The game file beside the program ("data.win"), when it opens.
@@ -153,6 +161,7 @@ bool Runner_InitPlatform() {
     TempDirectory_Create();
     HighScore_Reset();
     CRC32_CalcString("");
+    Runner_StartupHook();
     setlocale(LC_CTYPE, "C.UTF-8");
     setlocale(LC_NUMERIC, "C");
     setlocale(LC_TIME, "");
@@ -179,6 +188,8 @@ bool Runner_StartUp() {
   try {
     Run_MarkMainThread();
     g_pSilentConsole->Output("Create Error Form\n");
+    static ErrorDialogRecord s_errorRecord = {nullptr, 0};
+    ErrorForm_Create(&s_errorRecord);
     JobManager_Create();
     // No texture load manager with the null device.
 
@@ -190,6 +201,8 @@ bool Runner_StartUp() {
     s_startTime = time(nullptr);
 
     g_pSilentConsole->Output("Get Resolution\n");
+    // The chunk owners first: the extension chunk is read by the first walk.
+    GameData_RegisterOwners();
     if (!Code_Load(g_GameData.m_pData, g_GameData.m_size)) return StartUpFailed();
 
     g_pSilentConsole->Output("Create Window\n");
@@ -224,7 +237,6 @@ bool Runner_StartUp() {
     srand((unsigned)s_startTime);
     CRC32_CalcString("");
 
-    GameData_RegisterOwners();
     if (!LoadGameData()) {
       g_pDebugConsole->Output("Failed to load the game\n");
       return StartUpFailed();

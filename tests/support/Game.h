@@ -95,8 +95,8 @@ class GameTest : public RuntimeTest {
     RunnerLoadGame(path);
     unlink(path);
     if (!g_GameData.m_pData) return false;
-    if (!Code_Load(g_GameData.m_pData, g_GameData.m_size)) return false;
     GameData_RegisterOwners();
+    if (!Code_Load(g_GameData.m_pData, g_GameData.m_size)) return false;
     return LoadGameData();
   }
 

@@ -9,6 +9,7 @@
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
 #include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Function/Function_Platform.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Object/Object_Table.h"
 #include "VU_Raveru/Files/Path/Path_Main.h"
@@ -192,10 +193,7 @@ void F_AssetGetIndex(RValue* result, CInstance*, CInstance*, int, RValue* args) 
     RValue_AssignReal(result, payload == -1 ? -1.0 : static_cast<double>(static_cast<uint32_t>(payload)));
     return;
   }
-  int32_t kind = -1;
-  const int32_t index = Asset_FindByName(BuiltinArg_GetString(args, 0), &kind);
-  if (index < 0) RValue_AssignReal(result, -1.0);
-  else RValue_SetAssetRef(result, kind, index);
+  Asset_FindRef(BuiltinArg_GetString(args, 0), result);
 }
 
 void F_AssetGetType(RValue* result, CInstance*, CInstance*, int, RValue* args) {

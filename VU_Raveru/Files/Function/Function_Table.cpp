@@ -10,6 +10,7 @@
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
 #include "VU_Raveru/Files/Code/VM_Debug.h"
+#include "VU_Raveru/Files/Extension/Extension_Builtins.h"
 #include "VU_Raveru/Files/Extension/Extension_Functions.h"
 #include "VU_Raveru/Files/Function/Function_DS_Builtins.h"
 #include "VU_Raveru/Files/Function/Function_Date.h"
@@ -17,19 +18,20 @@
 #include "VU_Raveru/Files/Function/Function_Digest.h"
 #include "VU_Raveru/Files/Function/Function_Event.h"
 #include "VU_Raveru/Files/Function/Function_File.h"
+#include "VU_Raveru/Files/Function/Function_Gamepad.h"
 #include "VU_Raveru/Files/Function/Function_Ignored.h"
-#include "VU_Raveru/Files/Function/Function_Instance.h"
 #include "VU_Raveru/Files/Function/Function_Language.h"
 #include "VU_Raveru/Files/Function/Function_Misc.h"
 #include "VU_Raveru/Files/Function/Function_OS.h"
+#include "VU_Raveru/Files/Function/Function_Platform.h"
 #include "VU_Raveru/Files/Function/Function_Resource.h"
 #include "VU_Raveru/Files/Function/Function_Stubs.h"
 #include "VU_Raveru/Files/Function/Function_Url.h"
 #include "VU_Raveru/Files/Function/Function_Variable.h"
 #include "VU_Raveru/Files/Function/Function_Video.h"
-#include "VU_Raveru/Files/IO/File_SaveGame.h"
 #include "VU_Raveru/Files/IO/IO_GUI.h"
 #include "VU_Raveru/Files/IO/IO_Interaction.h"
+#include "VU_Raveru/Files/Run/Run_Builtins.h"
 #include "VU_Raveru/Files/Timeline/TimeSource.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
@@ -55,7 +57,7 @@ struct FunctionFamily {
 };
 
 const FunctionFamily kFamilies[] = {
-    {"Game..", {Object_AddBuiltins, Instance_AddBuiltins, SaveGame_AddBuiltins}},  // the object runtime's internal builtins and exceptions
+    {"Game..", {Object_AddBuiltins, InstanceMotionRoom_AddBuiltins}},  // the object runtime's internal builtins and exceptions
     {"Math..", {Language_AddBuiltins}},
     {"Graphic..", {Tileset_AddBuiltins}},
     {"File..", {FileFunctions_Register}},
@@ -68,11 +70,11 @@ const FunctionFamily kFamilies[] = {
     {"DS..", {DataStructures_RegisterFunctions}},
     {"Sound..", {}},
     {"Physics..", {}},
-    {"Gamepad..", {}},
+    {"Gamepad..", {Gamepad_InitFunctions}},
     {"Buffers..", {}},
-    {"Networking..", {}},
+    {"Networking..", {Extension_AddBuiltins}},
     {"Shaders..", {}},
-    {"Plimsa..", {Digest_AddBuiltins, GUI_RegisterFunctions, Url_AddBuiltins, Video_AddBuiltins, Ignored_AddBuiltins, OS_AddBuiltins, Misc_AddBuiltins}},
+    {"Plimsa..", {Digest_AddBuiltins, GUI_RegisterFunctions, Url_AddBuiltins, Video_AddBuiltins, Ignored_AddBuiltins, Platform_RegisterUnsupported, OS_AddBuiltins, Misc_AddBuiltins}},
     {"Multiplayer..", {}},
 };
 
