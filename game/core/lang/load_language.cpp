@@ -1,14 +1,15 @@
 #include "game/core/Lang.h"
 
 // Loads entry index of language_index into lang_string. Only the file of
-// the installation folder counts: a file of the same name in the save
-// folder does not replace it.
+// the installation folder counts: the file builtins would read a file of
+// the same name in the save folder in its place, so such a file makes the
+// load fail (the texts stay as they were).
 QTX_SCRIPT_FILE(load_language)
 QTX_GLOBAL(language_index);
 QTX_GLOBAL(lang_string);
 QTX_GLOBAL(used_logo_spr);
 QTX_GLOBAL(asia_swap);
-QTX_BUILTIN_VAR(working_directory);
+QTX_BUILTIN_VAR(game_save_id);
 
 QTX_SCRIPT(load_language) {
   V index = round(arg(0));
@@ -23,7 +24,11 @@ QTX_SCRIPT(load_language) {
     used_logo_spr = 1672;
     asia_swap = 0;
   }
-  V name = working_directory + "language/lang_" + string(code) + ".txt";
+  V name = "language/lang_" + string(code) + ".txt";
+  if (file_exists(game_save_id + name)) {
+    show_debug_message("Language file " + name + " in the save folder is not used");
+    return V(false);
+  }
   if (!file_exists(name)) return V(false);
   lang_string = array_create(5061, "");
   V file = file_text_open_read(name);
