@@ -359,8 +359,16 @@ V CallValue(const V& function, int argc, const V* args);
 // The script index of a script function record, as a value.
 V ScriptRef(const NameRecord* record);
 
-// The script index of script `name` (what a script reference holds).
-#define QTX_SCRIPT_INDEX(name) qtx::ScriptRef(qtx::FunctionRecord("qtx_Script_" #name))
+// The index of a script (what a script reference holds), read through the
+// record that the link-up fills.
+class ScriptIndex {
+ public:
+  explicit ScriptIndex(const char* fullName) : m_pRecord(FunctionRecord(fullName)) {}
+  operator V() const { return ScriptRef(m_pRecord); }
+
+ private:
+  const NameRecord* m_pRecord;
+};
 
 // Packs arguments of any value type into values.
 #define QTX_PACK_ARGS(a) \
@@ -527,6 +535,8 @@ class ScriptFile {
 #define QTX_GLOBAL(name) static const qtx::Global name(#name)
 #define QTX_SELF(name) static const qtx::SelfVar name(#name)
 #define QTX_BUILTIN_VAR(name) static const qtx::SelfVar name(#name, true)
+// The index of script name, as name_index.
+#define QTX_SCRIPT_INDEX(name) static const qtx::ScriptIndex name##_index("qtx_Script_" #name)
 
 // with (target) { ... }
 #define QTX_WITH(target) for (qtx::With qtx_with_(target); qtx_with_.Next();)

@@ -7,6 +7,7 @@ QTX_GLOBAL(g_live_token_constructors);
 QTX_GLOBAL(g_live_node_def_constructors);
 QTX_GLOBAL(mq_live_pos);
 QTX_GLOBAL(mq_live_scope);
+QTX_SCRIPT_INDEX(vm_v2_QtxStructBase);
 QTX_SCRIPT_FILE(Tevlive)
 
 // The library's tables, which nothing reads: the names of its 31 token
@@ -79,7 +80,7 @@ QTX_SCRIPT(live_method_get_self) { return method_get_self(arg(0)); }
 // its prototype; the first call sets the static's __class__ from the
 // global mt_vm_v2_QtxStructBase (undefined while nothing sets it).
 QTX_SCRIPT(vm_v2_QtxStructBase) {
-  V statics = static_get(QTX_SCRIPT_INDEX(vm_v2_QtxStructBase));
+  V statics = static_get(vm_v2_QtxStructBase_index);
   if (!variable_struct_exists(statics, "__class__"))
     variable_struct_set(statics, "__class__", variable_global_get("mt_vm_v2_QtxStructBase"));
   if (is_struct(self())) static_set(self(), statics);
