@@ -135,7 +135,7 @@ inline void F_BufferWrite(RValue* result, CInstance*, CInstance*, int, RValue* a
     for (int32_t i = 0; i < SizeOf(type); ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
   }
   if (b->position + out.size() > b->bytes.size()) return;  // a fixed buffer: nothing written
-  memcpy(b->bytes.data() + b->position, out.data(), out.size());
+  if (!out.empty()) memcpy(b->bytes.data() + b->position, out.data(), out.size());
   b->position += out.size();
   if (b->position > b->used) b->used = b->position;
   RValue_AssignReal(result, 0.0);
