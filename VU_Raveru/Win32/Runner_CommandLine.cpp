@@ -26,7 +26,6 @@ char* g_pExitGameFile = nullptr;
 bool g_fDebugOverlay = false;
 uint32_t g_DebugOverlayMask = 0;
 bool g_fCallTrace = false;
-bool g_fExtensionCallsOff = false;
 bool g_fRecordInput = false;
 bool g_fPlaybackInput = false;
 char* g_pRecordFileName = nullptr;

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// -ext sets g_fExtensionCallsOff, kept with the extension functions.
+#include "VU_Raveru/Files/Extension/Extension_Functions.h"
+
 // The command line (engine allocator) and its plain copy.
 extern char* g_pCommandLine;
 extern char* g_pCommandLineCopy;
@@ -25,7 +28,6 @@ extern uint32_t g_DebugOverlayMask;  // overlay window mask
 constexpr uint32_t DEBUG_OVERLAY_MASK_DEFAULT = 0x40000002u;
 constexpr uint32_t DEBUG_OVERLAY_MASK_AUDIO = 0x40000010u;
 extern bool g_fCallTrace;            // -trace
-extern bool g_fExtensionCallsOff;    // -ext
 extern bool g_fRecordInput;          // -record
 extern bool g_fPlaybackInput;        // -playback
 extern char* g_pRecordFileName;      // shared by -record and -playback

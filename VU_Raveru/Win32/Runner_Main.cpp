@@ -1,6 +1,7 @@
 #include "VU_Raveru/Win32/Runner_Main.h"
 #include "VU_Raveru/Files/IO/IO_Input.h"
 
+#include "VU_Raveru/Files/Extension/Extension_Packages.h"
 #include "VU_Raveru/Files/Http/Http_Request.h"
 #include "VU_Raveru/Files/IO/File_SaveGame.h"
 #include "VU_Raveru/Files/Function/Function_Misc.h"
@@ -113,6 +114,8 @@ void InstallDeviceHooks() {
   InstanceLifecycle_InstallHooks();
   Plimsa_InstallHooks();
   VirtualKeys_InstallHooks();
+  // Extension start and end steps, the options file's library call.
+  Extension_InstallHooks();
 }
 
 // The game file beside the program ("data.win"), when it opens.
@@ -190,6 +193,8 @@ bool Runner_StartUp() {
     s_startTime = time(nullptr);
 
     g_pSilentConsole->Output("Get Resolution\n");
+    // The chunk owners first: the extension chunk is read by the first walk.
+    GameData_RegisterOwners();
     if (!Code_Load(g_GameData.m_pData, g_GameData.m_size)) return StartUpFailed();
 
     g_pSilentConsole->Output("Create Window\n");
@@ -224,7 +229,6 @@ bool Runner_StartUp() {
     srand((unsigned)s_startTime);
     CRC32_CalcString("");
 
-    GameData_RegisterOwners();
     if (!LoadGameData()) {
       g_pDebugConsole->Output("Failed to load the game\n");
       return StartUpFailed();

@@ -7,6 +7,7 @@
 
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
+#include "VU_Raveru/Files/IO/IO_DirectInput.h"
 #include "VU_Raveru/Files/IO/IO_Gamepad.h"
 #include "VU_Raveru/Files/IO/IO_RawInput.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
@@ -318,7 +319,9 @@ void HandleThreadMessage(uint32_t message, uint64_t wParam, int64_t lParam) {
       break;
     }
     case WM_DEVICECHANGE:
+      Joystick_CheckPresence();
       XInput_Detect();
+      if (!g_fNoDirectInput) DInput_Reenumerate();
       break;
     case THREAD_EVENT_RESIZE_CHECK: {
       if (g_WindowRecord.m_fFullscreen) break;

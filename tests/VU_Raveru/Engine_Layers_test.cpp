@@ -29,7 +29,7 @@ const std::vector<Layer>& Layers() {
   static const std::vector<Layer> layers = {
       {"platform", {"VU_Raveru/Platform/", "platform/"}},
       {"value runtime",
-       {F + "Code/", F + "Debug/", F + "Extension/",
+       {F + "Code/", F + "Debug/", F + "Extension/Extension_Functions.",
         // Least forms: the builtin table, variable names, builtin variables
         // and copies, the run state, threads and timers, the game clock, the
         // message box, the name tables, the error context, the sequence
@@ -48,7 +48,9 @@ const std::vector<Layer>& Layers() {
       // (Graphics, Graphics_API ...), fonts, sound.
       {"services", {F + "IO/", F + "Http/", F + "Support/", F + "Graphics", F + "Font/", F + "Sound/"}},
       {"builtins", {F + "Function/", F + "Buffer/"}},
-      {"shell", {F + "Run/", "VU_Raveru/Win32/"}},
+      // The extension packages, native libraries and the interface handed
+      // to them reach every subsystem.
+      {"shell", {F + "Run/", "VU_Raveru/Win32/", F + "Extension/"}},
   };
   return layers;
 }
@@ -73,8 +75,7 @@ using Pair = std::pair<std::string, std::string>;  // file, the header it includ
 // Today's includes of a higher layer.
 const std::vector<Pair> kKnownUpward = {
     // Platform pieces built on engine parts: the profiler's scope, HTTP and
-    // system answers as data structures, game controllers for the gamepad
-    // layer.
+    // system answers as data structures.
     {"VU_Raveru/Platform/ProfilerScope.h", "VU_Raveru/Files/Debug/Profiler.h"},
     {"platform/linux/HttpClient.cpp", "VU_Raveru/Files/Code/Console.h"},
     {"platform/linux/HttpClient.cpp", "VU_Raveru/Files/Function/Function_DS_Map.h"},
@@ -83,7 +84,6 @@ const std::vector<Pair> kKnownUpward = {
     {"platform/linux/OS_Info.cpp", "VU_Raveru/Files/Code/RefString.h"},
     {"platform/linux/OS_Info.cpp", "VU_Raveru/Files/Function/Function_DS_Map.h"},
     {"platform/linux/OS_Info.cpp", "VU_Raveru/Files/Function/Function_DS_Tables.h"},
-    {"platform/sdl/SDL_GameController.cpp", "VU_Raveru/Files/IO/IO_Gamepad.h"},
     // The value runtime reaching instances, method values, the buffer form, the
     // interpreter's context on the error path, input and the shutdown.
     {"VU_Raveru/Files/Code/Code_Args.cpp", "VU_Raveru/Files/Object/Instance.h"},
@@ -103,6 +103,7 @@ const std::vector<Pair> kKnownUpward = {
     // Lists that belong to the start-up: the chunk owners of the data-file
     // reader, the game's preparation, every family's registrar in the
     // builtin table.
+    {"VU_Raveru/Files/Code/Code_Load.cpp", "VU_Raveru/Files/Extension/Extension_Packages.h"},
     {"VU_Raveru/Files/Code/Code_Load.cpp", "VU_Raveru/Files/IO/IniFile.h"},
     {"VU_Raveru/Files/Code/Code_Load.cpp", "VU_Raveru/Files/IO/LoadSave.h"},
     {"VU_Raveru/Files/Code/Code_Load.cpp", "VU_Raveru/Files/Object/Instance_Lists.h"},
@@ -115,12 +116,14 @@ const std::vector<Pair> kKnownUpward = {
     {"VU_Raveru/Files/Code/Code_LinkUp.cpp", "VU_Raveru/Files/Sound/Audio_Null.h"},
     {"VU_Raveru/Files/Code/Code_LinkUp.cpp", "VU_Raveru/Files/Run/Run_Room.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Code/VM_Debug.h"},
+    {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Extension/Extension_Builtins.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_DS_Builtins.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_Date.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_Debug.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_Digest.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_Event.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_File.h"},
+    {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_Gamepad.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_Ignored.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_Instance.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_Language.h"},

@@ -95,9 +95,9 @@ class GameTest : public RuntimeTest {
     RunnerLoadGame(path);
     unlink(path);
     if (!g_GameData.m_pData) return false;
+    GameData_RegisterOwners();
     if (!Code_Load(g_GameData.m_pData, g_GameData.m_size)) return false;
     if (BeforeLinkUp()) BeforeLinkUp()();
-    GameData_RegisterOwners();
     return LoadGameData();
   }
 

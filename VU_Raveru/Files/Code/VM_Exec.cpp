@@ -15,7 +15,7 @@
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Exception.h"
-#include "VU_Raveru/Files/Code/Code_Extension.h"
+#include "VU_Raveru/Files/Extension/Extension_Functions.h"
 #include "VU_Raveru/Files/Code/Code_Object.h"
 #include "VU_Raveru/Files/Code/Code_Operators.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"

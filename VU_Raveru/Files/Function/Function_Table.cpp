@@ -9,6 +9,7 @@
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
 #include "VU_Raveru/Files/Code/VM_Debug.h"
+#include "VU_Raveru/Files/Extension/Extension_Builtins.h"
 #include "VU_Raveru/Files/Extension/Extension_Functions.h"
 #include "VU_Raveru/Files/Function/Function_DS_Builtins.h"
 #include "VU_Raveru/Files/Function/Function_Date.h"
@@ -16,6 +17,7 @@
 #include "VU_Raveru/Files/Function/Function_Digest.h"
 #include "VU_Raveru/Files/Function/Function_Event.h"
 #include "VU_Raveru/Files/Function/Function_File.h"
+#include "VU_Raveru/Files/Function/Function_Gamepad.h"
 #include "VU_Raveru/Files/Function/Function_Ignored.h"
 #include "VU_Raveru/Files/Function/Function_Instance.h"
 #include "VU_Raveru/Files/Function/Function_Language.h"
@@ -68,9 +70,9 @@ const FunctionFamily kFamilies[] = {
     {"DS..", {DataStructures_RegisterFunctions}},
     {"Sound..", {}},
     {"Physics..", {}},
-    {"Gamepad..", {}},
+    {"Gamepad..", {Gamepad_InitFunctions}},
     {"Buffers..", {}},
-    {"Networking..", {}},
+    {"Networking..", {Extension_AddBuiltins}},
     {"Shaders..", {}},
     {"Plimsa..", {Digest_AddBuiltins, GUI_RegisterFunctions, Url_AddBuiltins, Video_AddBuiltins, Ignored_AddBuiltins, OS_AddBuiltins, Misc_AddBuiltins}},
     {"Multiplayer..", {}},

@@ -8,6 +8,7 @@
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
 #include "VU_Raveru/Files/Code/RValue.h"
 #include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
+#include "VU_Raveru/Files/IO/IO_Gamepad.h"
 #include "VU_Raveru/Files/IO/IO_Input.h"
 #include "VU_Raveru/Files/Object/Event_Context.h"
 #include "VU_Raveru/Files/Object/Instance.h"
@@ -185,7 +186,11 @@ void Run_ProcessDeferredInstances() {
 void Run_Start() {
   if (!g_fGameRunning) {
     g_fGameRunning = true;
-    Run_StartGame(false);
+    // An extension that fails to initialise stops the start.
+    if (!Run_StartGame(false)) {
+      g_fGameRunning = false;
+      return;
+    }
   }
   g_fDebuggerPause = false;
   int64_t now = Timer_GetMicroseconds();
@@ -211,6 +216,8 @@ bool Run_StartGame(bool restart) {
   g_pOutputConsole->Output("Done ObjectLists\n");
   if (g_RunHooks.ExtensionInitialize && !g_RunHooks.ExtensionInitialize()) return false;
   g_pOutputConsole->Output("Done Extension_Initialize\n");
+  // A restarted game hears again of the pads that are connected.
+  if (restart) Gamepad_AnnounceConnected();
 
   SizeRoomCopies(Room_GetCount());
 

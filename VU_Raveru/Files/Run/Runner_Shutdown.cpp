@@ -1,3 +1,5 @@
+#include "VU_Raveru/Files/Extension/Extension_Functions.h"
+#include "VU_Raveru/Files/Extension/Extension_Library.h"
 #include "VU_Raveru/Files/Run/Runner_Shutdown.h"
 #include "VU_Raveru/Files/Function/Function_File.h"
 
@@ -32,6 +34,9 @@ void ShutdownSequence() {
   FileTables_CloseAll();
   IO_Shutdown();
   Function_Free();
+  // Extension packages and the native libraries their functions hold.
+  Extension_FreePackages();
+  DLL_FreeAll();
   // Motion planning and the room table belong to the instance subsystem;
   // the runner frees its room copies.
   Run_FreeRoomCopies();
