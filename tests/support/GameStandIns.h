@@ -294,6 +294,11 @@ inline void Enter(const char* name, TRoutine routine, int32_t argc, bool replace
     Standing()[name] = true;
   }
 }
+// False: external_define and external_call stay the engine's own.
+inline bool& StandInLibraries() {
+  static bool standIn = true;
+  return standIn;
+}
 inline void Install() {
   Enter("buffer_create", F_BufferCreate, 3, false);
   Enter("buffer_delete", F_BufferDelete, 1, false);
@@ -305,8 +310,10 @@ inline void Install() {
   Enter("buffer_get_size", F_BufferGetSize, 1, false);
   Enter("buffer_sizeof", F_BufferSizeof, 1, false);
   Enter("buffer_save", F_BufferSave, 2, false);
-  Enter("external_define", F_ExternalDefine, -1, true);
-  Enter("external_call", F_ExternalCall, -1, true);
+  if (StandInLibraries()) {
+    Enter("external_define", F_ExternalDefine, -1, true);
+    Enter("external_call", F_ExternalCall, -1, true);
+  }
   Enter("gamepad_is_connected", F_GamepadIsConnected, 1, true);
   Enter("gamepad_button_count", F_GamepadButtonCount, 1, true);
   Enter("gamepad_button_check_pressed", F_GamepadButtonCheckPressed, 2, true);

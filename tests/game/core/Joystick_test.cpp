@@ -77,6 +77,32 @@ TEST_F(JoystickTest, AFailedBindingFallsBackAfterOneMessageAndTheWrappersAnswerN
   EXPECT_TRUE(LibraryCalls().empty());
 }
 
+// Without a stand-in: the engine's loader finds no "gripwire.dll" in the
+// game's folder or the library path, and the game goes on without it.
+class JoystickLoaderTest : public JoystickTest {
+ protected:
+  void SetUp() override {
+    standins::StandInLibraries() = false;
+    JoystickTest::SetUp();
+  }
+  void TearDown() override {
+    JoystickTest::TearDown();
+    standins::StandInLibraries() = true;
+  }
+};
+
+TEST_F(JoystickLoaderTest, TheEnginesBindingOfAMissingLibraryFailsCleanly) {
+  Script("joy_init");
+  EXPECT_EQ(Count(ConsoleText(), kFailure), 1);
+  EXPECT_NE(ConsoleText().find("gripwire.so"), std::string::npos);
+  EXPECT_FALSE(static_cast<bool>(Global("gripwire_enabled")));
+  for (const char* id : kIds) EXPECT_EQ(Global(id).Num(), -1) << id;
+  EXPECT_EQ(Script("joy_count").Num(), 0);
+  EXPECT_EQ(Script("joy_find").Num(), 0);
+  // The error was caught: nothing reached the unhandled path.
+  EXPECT_EQ(Reports(), std::vector<std::string>{"Error defining an external function."});
+}
+
 TEST_F(JoystickTest, AnExportMissingHalfWayLeavesNoIdInUse) {
   Library(5);  // joy_count and the rest are missing
   Script("joy_init");
