@@ -30,7 +30,9 @@
 #include "VU_Raveru/Files/IO/IO_RawInput.h"
 #include "VU_Raveru/Files/IO/LoadSave_Paths.h"
 #include "VU_Raveru/Files/Run/JobManager.h"
+#include "VU_Raveru/Files/Function/Function_Platform.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
+#include "VU_Raveru/Files/Run/Run_InputEvents.h"
 #include "VU_Raveru/Files/Run/Run_Room.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
 #include "VU_Raveru/Files/Run/Run_Thread.h"
@@ -41,6 +43,7 @@
 #include "VU_Raveru/Win32/Runner_CommandLine.h"
 #include "VU_Raveru/Win32/Window.h"
 #include "VU_Raveru/Win32/Window_Crash.h"
+#include "platform/win32/ErrorDialog.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/WinMessages.h"
 
@@ -116,6 +119,8 @@ void InstallDeviceHooks() {
   VirtualKeys_InstallHooks();
   // Extension start and end steps, the options file's library call.
   Extension_InstallHooks();
+  // The keyboard and mouse event passes.
+  InputEvents_InstallHooks();
 }
 
 // The game file beside the program ("data.win"), when it opens.
@@ -156,6 +161,7 @@ bool Runner_InitPlatform() {
     TempDirectory_Create();
     HighScore_Reset();
     CRC32_CalcString("");
+    Runner_StartupHook();
     setlocale(LC_CTYPE, "C.UTF-8");
     setlocale(LC_NUMERIC, "C");
     setlocale(LC_TIME, "");
@@ -182,6 +188,8 @@ bool Runner_StartUp() {
   try {
     Run_MarkMainThread();
     g_pSilentConsole->Output("Create Error Form\n");
+    static ErrorDialogRecord s_errorRecord = {nullptr, 0};
+    ErrorForm_Create(&s_errorRecord);
     JobManager_Create();
     // No texture load manager with the null device.
 

@@ -19,18 +19,18 @@
 #include "VU_Raveru/Files/Function/Function_File.h"
 #include "VU_Raveru/Files/Function/Function_Gamepad.h"
 #include "VU_Raveru/Files/Function/Function_Ignored.h"
-#include "VU_Raveru/Files/Function/Function_Instance.h"
 #include "VU_Raveru/Files/Function/Function_Language.h"
 #include "VU_Raveru/Files/Function/Function_Misc.h"
 #include "VU_Raveru/Files/Function/Function_OS.h"
+#include "VU_Raveru/Files/Function/Function_Platform.h"
 #include "VU_Raveru/Files/Function/Function_Script.h"
 #include "VU_Raveru/Files/Function/Function_Url.h"
 #include "VU_Raveru/Files/Function/Function_Variable.h"
 #include "VU_Raveru/Files/Function/Function_Video.h"
-#include "VU_Raveru/Files/IO/File_SaveGame.h"
 #include "VU_Raveru/Files/IO/IO_GUI.h"
 #include "VU_Raveru/Files/IO/IO_Interaction.h"
 #include "VU_Raveru/Files/Path/Path_Main.h"
+#include "VU_Raveru/Files/Run/Run_Builtins.h"
 #include "VU_Raveru/Files/Timeline/TimeSource.h"
 #include "VU_Raveru/Files/Timeline/Timeline.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
@@ -57,7 +57,7 @@ struct FunctionFamily {
 };
 
 const FunctionFamily kFamilies[] = {
-    {"Game..", {Object_AddBuiltins, Instance_AddBuiltins, SaveGame_AddBuiltins}},  // the object runtime's internal builtins and exceptions
+    {"Game..", {Object_AddBuiltins, InstanceMotionRoom_AddBuiltins}},  // the object runtime's internal builtins and exceptions
     {"Math..", {Language_AddBuiltins}},
     {"Graphic..", {}},
     {"File..", {FileFunctions_Register}},
@@ -74,7 +74,7 @@ const FunctionFamily kFamilies[] = {
     {"Buffers..", {}},
     {"Networking..", {Extension_AddBuiltins}},
     {"Shaders..", {}},
-    {"Plimsa..", {Digest_AddBuiltins, GUI_RegisterFunctions, Url_AddBuiltins, Video_AddBuiltins, Ignored_AddBuiltins, OS_AddBuiltins, Misc_AddBuiltins}},
+    {"Plimsa..", {Digest_AddBuiltins, GUI_RegisterFunctions, Url_AddBuiltins, Video_AddBuiltins, Ignored_AddBuiltins, Platform_RegisterUnsupported, OS_AddBuiltins, Misc_AddBuiltins}},
     {"Multiplayer..", {}},
 };
 

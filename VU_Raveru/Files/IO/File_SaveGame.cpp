@@ -4,7 +4,6 @@
 #include <string>
 
 #include "VU_Raveru/Files/Buffer/Buffer.h"
-#include "VU_Raveru/Files/Code/Code_Args.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Load.h"
 #include "VU_Raveru/Files/Code/Console.h"
@@ -17,10 +16,8 @@
 #include "VU_Raveru/Files/Run/Run_GameValues.h"
 #include "VU_Raveru/Files/Room/Room_Table.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
-#include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Variable/Variable_Access.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
-#include "VU_Raveru/Win32/Runner_CommandLine.h"
 
 namespace {
 
@@ -238,33 +235,3 @@ bool SaveGame_LastLoadOk() { return s_lastOk; }
 bool SaveGame_LoadQueued() { return s_pQueued != nullptr; }
 
 void SaveGame_InstallHooks() { g_RunHooks.LoadQueuedGame = SaveGame_Process; }
-
-// Builtins ---------------------------------------------------------------------
-
-namespace {
-
-void F_GameLoad(RValue*, CInstance*, CInstance*, int, RValue* args) {
-  SaveGame_LoadFile(BuiltinArg_GetString(args, 0));
-}
-
-void F_GameSave(RValue*, CInstance*, CInstance*, int, RValue* args) {
-  SaveGame_SaveFile(BuiltinArg_GetString(args, 0));
-}
-
-// game_change (working directory, launch parameters).
-void F_GameChange(RValue*, CInstance*, CInstance*, int, RValue* args) {
-  if (g_fWallpaper) {
-    Error_Report("Error :: %s invalid in a Live Wallpaper\n", "game_change");
-    return;
-  }
-  const char* workingDirectory = BuiltinArg_GetString(args, 0);
-  GameChange_Relaunch("", BuiltinArg_GetString(args, 1), workingDirectory);
-}
-
-}  // namespace
-
-void SaveGame_AddBuiltins() {
-  Function_Add("game_load", F_GameLoad, 1);
-  Function_Add("game_save", F_GameSave, 1);
-  Function_Add("game_change", F_GameChange, 2);
-}

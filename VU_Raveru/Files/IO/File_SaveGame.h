@@ -30,7 +30,3 @@ bool SaveGame_LastLoadOk();
 bool SaveGame_LoadQueued();
 // Plugs SaveGame_Process into the frame body's queued-load step.
 void SaveGame_InstallHooks();
-
-// game_load, game_save and game_change (the buffer forms need the buffer
-// table).
-void SaveGame_AddBuiltins();

@@ -28,6 +28,8 @@ struct IOFrameState {
   uint8_t m_mouseReleased[IO_MOUSE_DEVICES * IO_MOUSE_BUTTONS];
   uint8_t m_wheelUp[IO_MOUSE_DEVICES];
   uint8_t m_wheelDown[IO_MOUSE_DEVICES];
+  // Wheel amounts of the mouse: horizontal (always 0) and delta / 120.
+  float m_wheelAmountH, m_wheelAmountV;
   int32_t m_mouseButton[IO_MOUSE_DEVICES];
   int32_t m_mouseLastButton[IO_MOUSE_DEVICES];
   int32_t m_rawX[IO_MOUSE_DEVICES];

@@ -8,6 +8,7 @@
 class CObject;
 class CCode;
 class CRoom;
+struct InstanceSet;
 struct OrientedBox;
 
 // Instance flag bits, one list for every user of the word.
@@ -137,6 +138,23 @@ class CInstance : public XevObjectBase {
   bool CollisionInstance(CInstance* other, bool recompute);
   bool CollisionSkeleton(CInstance* other, bool precise);
   void GetOrientedBox(OrientedBox* out);
+
+  // Placement tests (Collision_Query): the instance is moved to (px, py)
+  // for the test and put back. Targets as the collision queries take them.
+  CInstance* InstancePlace(float px, float py, int32_t target, InstanceSet* list);
+  bool PlaceMeeting(int32_t target, float px, float py);
+  // No instance of the target is met.
+  bool PlaceEmpty(float px, float py, int32_t target);
+  // No solid instance is met.
+  bool PlaceFree(float px, float py);
+
+  // Motion commands (Instance_Motion); all: any instance blocks, else
+  // solid ones only.
+  void MoveBounce(bool advanced, bool all);
+  void MoveContact(float dir, float maxDistance, bool all);
+  void MoveOutside(float dir, float maxDistance, bool all);
+  void MoveTowardsPoint(float px, float py, float sp);
+  void MoveSnap(float hgrid, float vgrid);
 
   // Lifecycle (Instance_Lifecycle.cpp).
   void ChangeObject(int32_t objectIndex);

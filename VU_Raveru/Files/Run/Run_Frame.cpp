@@ -431,3 +431,4 @@ int32_t Run_GetRollbackValue() { return s_rollbackValue; }
 void Run_SetRollbackValue(int32_t value) { s_rollbackValue = value; }
 bool Run_GetRollbackActive() { return s_fRollbackActive; }
 void Run_SetRollbackActive(bool active) { s_fRollbackActive = active; }
+CRoom* Run_GetCurrentRoom() { return g_pCurrentRoom; }

@@ -19,6 +19,9 @@
 #include "VU_Raveru/Files/Run/Run_Room.h"
 #include "VU_Raveru/Files/Sound/Audio_Null.h"
 #include "VU_Raveru/Files/Timeline/TimeSource.h"
+#include "VU_Raveru/Files/Function/Function_Platform.h"
+#include "VU_Raveru/Files/Motion/MotionGrid.h"
+#include "VU_Raveru/Files/Run/Run_InputEvents.h"
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn.h"
 #include "VU_Raveru/Win32/Window.h"
 
@@ -28,8 +31,8 @@ namespace {
 bool s_fShuttingDown = false;
 
 void ShutdownSequence() {
-  // Gestures, event dispatch, sockets and sequences join here as they are
-  // built.
+  // Event dispatch, sockets and sequences join here as they are built.
+  Gesture_ClearPendingEvents();
   HighScore_Save();
   FileTables_CloseAll();
   IO_Shutdown();
@@ -37,9 +40,10 @@ void ShutdownSequence() {
   // Extension packages and the native libraries their functions hold.
   Extension_FreePackages();
   DLL_FreeAll();
-  // Motion planning and the room table belong to the instance subsystem;
-  // the runner frees its room copies.
+  // The room table belongs to the instance subsystem; the runner frees its
+  // room copies and the motion grids go.
   Run_FreeRoomCopies();
+  MotionGrid_FreeAll();
   // Instances themselves are deleted by the instance subsystem's
   // Instances_DeleteAll once it exists.
   Run_FreePersistentInstances();
@@ -69,6 +73,7 @@ void ShutdownSequence() {
   Object_ResetTable();
   GC_CollectFull();
   GC_Reset();
+  Runner_ShutdownHook();
 }
 }  // namespace
 

@@ -196,10 +196,13 @@ TEST_F(FunctionTableTest, InteractionBuiltinsTakeConsecutiveRowsInTheirOrder) {
   ASSERT_GE(first, 0);
   for (int32_t i = 0; i < static_cast<int32_t>(std::size(kOrder)); ++i)
     EXPECT_EQ(Function_FindBuiltin(kOrder[i]), first + i) << kOrder[i];
-  // The family after it starts right behind the last of them.
+  // The gesture builtins close the family (22 of them); the next family
+  // starts right behind.
   int32_t argc = -1;
   const char* name = nullptr;
   Function_GetInfo(first + static_cast<int32_t>(std::size(kOrder)), &name, nullptr, &argc);
+  EXPECT_STREQ(name, "gesture_drag_time");
+  Function_GetInfo(first + static_cast<int32_t>(std::size(kOrder)) + 22, &name, nullptr, &argc);
   EXPECT_STREQ(name, "gc_enable");
 }
 

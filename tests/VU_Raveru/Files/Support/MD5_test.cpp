@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
@@ -51,6 +52,23 @@ TEST(MD5Test, StartsFromTheStandardState) {
   EXPECT_EQ(c.m_state[3], 0x10325476u);
   EXPECT_EQ(c.m_count[0], 0u);
   EXPECT_EQ(c.m_count[1], 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MD5Test, ContextLayoutAndOneBlockByHand) {
+  EXPECT_EQ(offsetof(MD5Context, m_count), 0u);
+  EXPECT_EQ(offsetof(MD5Context, m_state), 8u);
+  EXPECT_EQ(offsetof(MD5Context, m_buffer), 24u);
+  EXPECT_EQ(offsetof(MD5Context, m_digest), 88u);
+  // The padded empty message is one block; its transform is the digest.
+  MD5Context c;
+  MD5_Init(&c);
+  uint8_t block[64] = {0x80};
+  MD5_Transform(c.m_state, block);
+  EXPECT_EQ(c.m_state[0], 0xd98c1dd4u);  // d41d8cd9 read little-endian
 }
 
 }  // namespace
