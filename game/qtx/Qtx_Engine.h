@@ -38,6 +38,12 @@ inline const RValue* Raw(const V& v) { return Raw(Engine::Bytes(v)); }
 inline V& Of(RValue& r) { return reinterpret_cast<V&>(r); }
 inline const V& Of(const RValue& r) { return reinterpret_cast<const V&>(r); }
 
+// A test's stand-in for a stub script: runs in the stub's frame (arg(i)
+// reads its arguments) and gives its result. Null removes it.
+using StubStandIn = V (*)();
+void SetStubStandIn(const char* name, StubStandIn standIn);
+StubStandIn FindStubStandIn(const char* name);
+
 }  // namespace qtx
 
 // Hands every registered game function to the engine's compiled code table

@@ -33,6 +33,7 @@ struct Registry {
   std::vector<NameRecord*> variableTable;  // null-terminated when installed
   std::vector<NameRecord*> functionTable;
   std::deque<std::string> bodyNames;  // names made here; a deque keeps them in place
+  std::map<std::string, StubStandIn> standIns;
 };
 
 Registry& TheRegistry() {
@@ -54,6 +55,18 @@ NameRecord* UserVariableRecord(const char* name) { return RecordIn(TheRegistry()
 NameRecord* BuiltinVariableRecord(const char* name) { return RecordIn(TheRegistry().builtinVariables, name, -1); }
 NameRecord* FunctionRecord(const char* name) { return RecordIn(TheRegistry().functions, name, 0); }
 
+void SetStubStandIn(const char* name, StubStandIn standIn) {
+  if (standIn)
+    TheRegistry().standIns[name] = standIn;
+  else
+    TheRegistry().standIns.erase(name);
+}
+StubStandIn FindStubStandIn(const char* name) {
+  auto& standIns = TheRegistry().standIns;
+  auto it = standIns.find(name);
+  return it != standIns.end() ? it->second : nullptr;
+}
+
 Registration::Registration(const char* fullName, PFUNC_QTX function, bool script) {
   NameRecord* record = script ? new NameRecord{fullName, 0} : nullptr;
   TheRegistry().rows.push_back(Row{fullName, function, record});
@@ -65,6 +78,7 @@ struct ScriptFile::Bindings {
     PFUNC_QTX m_pFunction;
   };
   std::vector<Binding> items;
+  void (*statements)() = nullptr;
 };
 
 ScriptFile::ScriptFile(const char* file, PFUNC_QTX body) : m_pFile(file), m_pBindings(new Bindings) {
@@ -77,7 +91,10 @@ void ScriptFile::Bind(const char* name, PFUNC_QTX function) {
   m_pBindings->items.push_back(Bindings::Binding{UserVariableRecord(name), function});
 }
 
+void ScriptFile::SetStatements(void (*statements)()) { m_pBindings->statements = statements; }
+
 void ScriptFile::RunBody() const {
+  if (m_pBindings->statements) m_pBindings->statements();
   for (const Bindings::Binding& binding : m_pBindings->items) {
     V method;
     Method_Create(Raw(method), binding.m_pFunction, g_pGlobalObject);

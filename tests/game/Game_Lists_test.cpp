@@ -28,10 +28,12 @@ std::vector<SourceFile> GameCodeSources() {
 // What breaks the source lists, one line each: a declared script that no
 // source defines, a source whose script file or object is not named after
 // it, a script file and an object in one source, two sources of one name.
+// A stub script (QTX_STUB_SCRIPT) stands for a script not written yet.
 std::vector<std::string> SourceListProblems(const std::vector<SourceFile>& files) {
   std::set<std::string> defined;
   for (const SourceFile& f : files)
-    for (const MacroUse& u : MacroUses(f, "QTX_SCRIPT")) defined.insert(u.args.at(0));
+    for (const char* macro : {"QTX_SCRIPT", "QTX_STUB_SCRIPT"})
+      for (const MacroUse& u : MacroUses(f, macro)) defined.insert(u.args.at(0));
 
   std::vector<std::string> out;
   std::map<std::string, std::string> byStem;
@@ -68,7 +70,9 @@ TEST(GameListsTest, DeclaredScriptsAreDefinedAndSourcesAreNamedAfterWhatTheyHold
 
 TEST(GameListsTest, EachDisagreementIsNamedByFileAndLine) {
   const std::vector<SourceFile> files = {
-      {"game/core/Things.h", {"#pragma once", "QTX_DECLARE_SCRIPT(thing_a)", "QTX_DECLARE_SCRIPT(thing_b)"}},
+      {"game/core/Things.h",
+       {"#pragma once", "QTX_DECLARE_SCRIPT(thing_a)", "QTX_DECLARE_SCRIPT(thing_b)", "QTX_DECLARE_SCRIPT(thing_d)"}},
+      {"game/stubs/Stub_Scripts.cpp", {"QTX_STUB_SCRIPT(thing_d)"}},
       {"game/core/thing_a.cpp", {"QTX_SCRIPT_FILE(thing_a)", "QTX_SCRIPT(thing_a) { return V(); }"}},
       {"game/core/misnamed.cpp", {"QTX_SCRIPT_FILE(thing_c)", "QTX_SCRIPT(thing_c) { return V(); }"}},
       {"game/core/two.cpp", {"QTX_SCRIPT_FILE(two)", "QTX_SCRIPT_FILE(two)"}},
@@ -121,7 +125,8 @@ TEST_F(GameListsRunTest, DefinedScriptsAreRegisteredAndInTheDataFile) {
 
 // The builtin records name builtins (or scripts) that the link-up found,
 // and the builtin variable records name builtin variables rather than
-// becoming variables of the game.
+// becoming variables of the game (a builtin the engine lacks yet resolves
+// to its stub).
 TEST_F(GameListsRunTest, NameRecordsResolveAfterTheLinkUp) {
   ASSERT_NE(g_pCompiledCodeLink, nullptr);
   std::vector<std::string> problems;
@@ -129,8 +134,8 @@ TEST_F(GameListsRunTest, NameRecordsResolveAfterTheLinkUp) {
   for (NameRecord** r = g_pCompiledCodeLink->m_ppFunctions; *r; ++r) {
     functions.insert((*r)->m_pName);
     int32_t index = -1;
-    if (!Function_Find((*r)->m_pName, &index) || (*r)->m_slot != index)
-      problems.push_back(std::string("function ") + (*r)->m_pName);
+    const bool found = Function_Find((*r)->m_pName, &index);
+    if (!found || (*r)->m_slot != index) problems.push_back(std::string("function ") + (*r)->m_pName);
   }
   // The records of Builtins.h are among them.
   for (const char* name : {"abs", "clamp", "array_length", "@@NewQTXArray@@"}) EXPECT_EQ(functions.count(name), 1u);

@@ -12,6 +12,13 @@ namespace {
 
 // The builtins the game calls that are not built yet, in name order.
 constexpr const char* kStubNames[] = {
+    "buffer_get_size",
+    "buffer_read",
+    "buffer_save",
+    "buffer_seek",
+    "buffer_sizeof",
+    "buffer_tell",
+    "buffer_write",
     "camera_get_view_height",
     "camera_get_view_x",
     "camera_get_view_y",
@@ -51,6 +58,7 @@ constexpr const char* kStubNames[] = {
     "font_add_sprite_ext",
     "gpu_set_blendmode",
     "gpu_set_fog",
+    "instance_deactivate_layer",
     "is_keyboard_used_debug_overlay",
     "is_mouse_over_debug_overlay",
     "layer_create",
@@ -87,6 +95,7 @@ constexpr const char* kStubNames[] = {
     "sprite_get_height",
     "sprite_get_number",
     "sprite_get_width",
+    "string_width",
     "surface_create",
     "surface_exists",
     "surface_free",
