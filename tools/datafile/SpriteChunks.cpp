@@ -140,7 +140,7 @@ ChunkBody TilesetBody(const SpriteData& d) {
     b.I32(t.tileVersion);
     if (t.tileVersion < 2) continue;
     for (int32_t v : {t.tileWidth, t.tileHeight, t.tileSeparationX, t.tileSeparationY, t.borderX, t.borderY,
-                      t.columns, t.frameCount, t.tileCount, t.extra})
+                      t.columns, t.frameCount, t.tileCount, t.maskSprite})
       b.I32(v);
     b.U32(static_cast<uint32_t>(static_cast<uint64_t>(t.frameLength)));
     b.U32(static_cast<uint32_t>(static_cast<uint64_t>(t.frameLength) >> 32));

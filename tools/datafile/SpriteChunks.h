@@ -77,7 +77,7 @@ struct TilesetDesc {
   int32_t columns = 0;
   int32_t frameCount = 0;
   int32_t tileCount = 0;
-  int32_t extra = -1;
+  int32_t maskSprite = -1;  // the collision-mask sprite of tilemaps
   int64_t frameLength = 0;  // microseconds
   std::vector<uint32_t> tileIds;  // tileCount x frameCount, tile after tile
 };

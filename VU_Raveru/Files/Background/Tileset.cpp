@@ -72,7 +72,7 @@ bool CTileset::LoadFromChunk(const uint8_t* fileStart, size_t fileSize, uint64_t
   columns = ReadI32(p + 48);
   frameCount = ReadI32(p + 52);
   tileCount = ReadI32(p + 56);
-  extra = ReadI32(p + 60);
+  maskSprite = ReadI32(p + 60);
   frameLength = static_cast<int64_t>(ReadU32(p + 64) | static_cast<uint64_t>(ReadU32(p + 68)) << 32);
   if (frameCount < 0 || tileCount < 0) return Corrupt("negative tile count");
   const uint64_t ids = static_cast<uint64_t>(tileCount) * static_cast<uint64_t>(frameCount) * 4;
@@ -94,7 +94,7 @@ void CTileset::Release() {
   // The tile ids point into the data the record came from.
   tileCount = 0;
   tileIds = nullptr;
-  extra = -1;
+  maskSprite = -1;
 }
 
 void CTileset::CreateTexture() {

@@ -53,7 +53,7 @@ class CTileset {
   int32_t columns = 0;
   int32_t frameCount = 0;
   int32_t tileCount = 0;
-  int32_t extra = -1;         // kept, not used
+  int32_t maskSprite = -1;    // the collision-mask sprite of tilemaps (offset 60)
   int64_t frameLength = 0;    // microseconds
   const uint8_t* tileIds = nullptr;  // tileCount x frameCount u32 in the game data
 };

@@ -174,6 +174,24 @@ bool FunctionValue_IsCallable(const RValue* value) {
   return Function_IndexIsValid(RValue_ToInt32(value));
 }
 
+bool RValue_CheckScriptRef(const RValue* value, const char* name) {
+  switch (Kind(value)) {
+    case VALUE_REAL:
+    case VALUE_INT32:
+    case VALUE_INT64:
+    case VALUE_BOOL: return true;
+    case VALUE_OBJECT:
+      if (FunctionValue_IsCallable(value)) return true;
+      break;
+    case VALUE_REF:
+      if (RefTypeOf(value) == REFTYPE_SCRIPT) return true;
+      break;
+    default: break;
+  }
+  Error_Report("%s :: invalid script reference", name);
+  return false;
+}
+
 void Method_FromFunctionIndex(RValue* result, int32_t index) {
   RValue args[2];
   args[0] = Undefined();

@@ -28,6 +28,10 @@ RValue* FunctionValue_Call(CInstance* self, CInstance* other, RValue* result, in
                            RValue** args);
 // Whether FunctionValue_Call can call the value.
 bool FunctionValue_IsCallable(const RValue* value);
+// A value that can name a script: a number, int32, int64, bool, a callable
+// method or function struct, a ref of type script. Anything else reports
+// "<name> :: invalid script reference"; false then.
+bool RValue_CheckScriptRef(const RValue* value, const char* name);
 // Whether a function index names a builtin, a script or an extension
 // function.
 bool Function_IndexIsValid(int32_t index);

@@ -10,11 +10,9 @@
 #include <cstdint>
 
 #include "VU_Raveru/Files/Code/RValue.h"
+#include "VU_Raveru/Files/Room/Room_Layers.h"
 
 class CInstance;
-
-// The ref type of a tilemap (its index is the layer element id).
-constexpr uint32_t REFTYPE_TILEMAP = 0x100000c;
 
 // The tilemap side of the queries: each is true when the shape meets a
 // solid tile of the tilemap the ref names. Tilemaps plug their tests in

@@ -16,7 +16,7 @@
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Object/Object_Names.h"
 #include "VU_Raveru/Files/Object/Object_Table.h"
-#include "VU_Raveru/Files/Room/Room_Layer.h"
+#include "VU_Raveru/Files/Room/Room_Layers.h"
 #include "VU_Raveru/Files/Room/Room_Names.h"
 #include "VU_Raveru/Files/Room/Room_Table.h"
 #include "VU_Raveru/Files/Run/Run_Room.h"
@@ -240,31 +240,217 @@ void AddViews(XevObjectBase* info, const CRoom& room) {
   AddArray(info, "views", &views);
 }
 
-void AddLayers(XevObjectBase* info, const CRoom& room, bool elements) {
-  std::vector<RoomLayer*> layers;
-  Layer_List(&room, &layers);
-  RValue list = RValue_Undefined();
-  RValue_MakeArray(&list, static_cast<int32_t>(layers.size()));
-  for (size_t i = 0; i < layers.size(); ++i) {
-    const RoomLayer& l = *layers[i];
-    XevObjectBase* s = Struct_NewPlain(RValue_ArrayElementForWrite(&list, static_cast<int32_t>(i)));
-    s->AddMemberReal("id", l.m_id);
-    s->AddMemberString("name", l.m_pName != nullptr ? l.m_pName : "");
-    s->AddMemberReal("depth", static_cast<int32_t>(l.m_depth));
-    // Offsets, speeds, scripts and effects come with the full room layers;
-    // a layer has none of them yet.
-    for (const char* key : {"xoffset", "yoffset", "hspeed", "vspeed"}) s->AddMemberReal(key, 0.0);
-    s->AddMemberBool("visible", true);
-    for (const char* key : {"beginScript", "endScript", "effect"}) s->AddMemberReal(key, -1.0);
-    s->AddMemberBool("effectEnabled", true);
-    s->AddMemberBool("effectToBeEnabled", true);
-    s->AddMemberRef("shaderID", static_cast<int64_t>(static_cast<uint64_t>(AssetKind_RefType(ASSET_SHADER)) << 32 |
-                                                     0xffffffffu));
-    if (elements) {
-      RValue none = RValue_Undefined();
-      RValue_MakeArray(&none, 0);
-      AddArray(s, "elements", &none);
+int64_t AssetRef(int32_t kind, int32_t index) {
+  return static_cast<int64_t>(static_cast<uint64_t>(AssetKind_RefType(kind)) << 32 | static_cast<uint32_t>(index));
+}
+
+// The function index of a callable number value, else -1.
+int32_t FunctionIndexOf(const RValue* v) {
+  const uint32_t kind = RValue_Kind(v);
+  if (kind == VALUE_OBJECT || !FunctionValue_IsCallable(v)) return -1;
+  return RValue_ToInt32(v);
+}
+
+void AddEffectInfo(XevObjectBase* layer, const EffectInfo& info) {
+  RValue holder = RValue_Undefined();
+  XevObjectBase* s = Struct_NewPlain(&holder);
+  s->AddMemberString("name", info.typeName ? info.typeName : "");
+  s->AddMemberBool("singleLayerOnly", info.singleLayer);
+  RValue params = RValue_Undefined();
+  RValue_MakeArray(&params, info.paramCount);
+  for (int32_t i = 0; i < info.paramCount; ++i) {
+    const EffectParam& p = info.params[i];
+    XevObjectBase* ps = Struct_NewPlain(RValue_ArrayElementForWrite(&params, i));
+    ps->AddMemberString("name", p.name ? p.name : "");
+    RValue values = RValue_Undefined();
+    RValue_MakeArray(&values, p.count);
+    for (int32_t k = 0; k < p.count; ++k) {
+      RValue* slot = RValue_ArrayElementForWrite(&values, k);
+      switch (p.type) {
+        case 1: RValue_AssignReal(slot, static_cast<const float*>(p.values)[k]); break;
+        case 2: RValue_AssignReal(slot, static_cast<const int32_t*>(p.values)[k]); break;
+        case 3: RValue_AssignBool(slot, static_cast<const uint8_t*>(p.values)[k] != 0); break;
+        case 4: RValue_SetString(slot, static_cast<char* const*>(p.values)[k]); break;
+        default: RValue_AssignReal(slot, 0.0); break;
+      }
     }
+    AddArray(ps, "values", &values);
+  }
+  AddArray(s, "effectParams", &params);
+  AddArray(layer, "effectInfo", &holder);
+}
+
+// The cells of a tilemap as int64 words: decoded from the image, or its own.
+void AddTiles(XevObjectBase* s, const TilemapElement& t) {
+  const int64_t count = Tilemap_CellCount(t.m_width, t.m_height);
+  std::vector<uint32_t> cells(static_cast<size_t>(count > 0 ? count : 0), 0u);
+  if (count > 0 && t.m_pCells) {
+    if (Wad_Contains(t.m_pCells))
+      Tilemap_DecodeRLE(reinterpret_cast<const uint8_t*>(t.m_pCells), t.m_encodedBytes, cells.data(), count);
+    else
+      cells.assign(t.m_pCells, t.m_pCells + count);
+  }
+  RValue tiles = RValue_Undefined();
+  RValue_MakeArray(&tiles, static_cast<int32_t>(cells.size()));
+  for (size_t i = 0; i < cells.size(); ++i)
+    RValue_AssignInt64(RValue_ArrayElementForWrite(&tiles, static_cast<int32_t>(i)), cells[i]);
+  AddArray(s, "tiles", &tiles);
+}
+
+void AddElement(XevObjectBase* s, const LayerElement& e, bool tileData) {
+  if (e.m_pName) s->AddMemberString("name", e.m_pName);
+  s->AddMemberReal("id", e.m_id);
+  s->AddMemberReal("type", static_cast<double>(e.m_kind));
+  switch (e.m_kind) {
+    case LAYER_ELEMENT_BACKGROUND: {
+      const BackgroundData* b = static_cast<const BackgroundElement&>(e).m_pData;
+      if (!b) break;
+      s->AddMemberBool("visible", b->visible);
+      s->AddMemberRef("sprite_index", AssetRef(ASSET_SPRITE, b->sprite));
+      s->AddMemberBool("htiled", b->htiled);
+      s->AddMemberBool("vtiled", b->vtiled);
+      s->AddMemberReal("xscale", b->xscale);
+      s->AddMemberReal("yscale", b->yscale);
+      s->AddMemberBool("stretch", b->stretch);
+      s->AddMemberReal("blendColour", b->blend);
+      s->AddMemberReal("blendAlpha", b->alpha);
+      s->AddMemberReal("image_index", b->imageIndex);
+      s->AddMemberReal("image_speed", b->imageSpeed);
+      s->AddMemberReal("speed_type", b->speedType);
+      break;
+    }
+    case LAYER_ELEMENT_INSTANCE:
+      s->AddMemberRef("inst_id", static_cast<int64_t>(static_cast<uint64_t>(REFTYPE_INSTANCE) << 32 |
+                                                    static_cast<uint32_t>(
+                                                        static_cast<const InstanceElement&>(e).m_instanceId)));
+      break;
+    case LAYER_ELEMENT_SPRITE: {
+      const auto& t = static_cast<const SpriteElement&>(e);
+      s->AddMemberRef("sprite_index", AssetRef(ASSET_SPRITE, t.m_sprite));
+      s->AddMemberReal("image_index", t.m_imageIndex);
+      s->AddMemberReal("image_speed", t.m_imageSpeed);
+      s->AddMemberReal("speed_type", t.m_speedType);
+      s->AddMemberReal("image_xscale", t.m_xscale);
+      s->AddMemberReal("image_yscale", t.m_yscale);
+      s->AddMemberReal("image_angle", t.m_angle);
+      s->AddMemberReal("image_blend", t.m_blend);
+      s->AddMemberReal("image_alpha", t.m_alpha);
+      s->AddMemberReal("x", t.m_x);
+      s->AddMemberReal("y", t.m_y);
+      break;
+    }
+    case LAYER_ELEMENT_TILEMAP: {
+      const auto& t = static_cast<const TilemapElement&>(e);
+      s->AddMemberReal("x", t.m_x);
+      s->AddMemberReal("y", t.m_y);
+      s->AddMemberReal("width", t.m_width);
+      s->AddMemberReal("height", t.m_height);
+      s->AddMemberReal("data_mask", static_cast<int32_t>(t.m_mask));
+      s->AddMemberRef("tileset_index", AssetRef(ASSET_TILESET, t.m_tileset));
+      if (tileData) AddTiles(s, t);
+      break;
+    }
+    case LAYER_ELEMENT_PARTICLE_SYSTEM: {
+      const auto& t = static_cast<const ParticleSystemElement&>(e);
+      s->AddMemberReal("x", t.m_x);
+      s->AddMemberReal("y", t.m_y);
+      s->AddMemberRef("ps", AssetRef(ASSET_PARTICLE_SYSTEM, t.m_asset));
+      s->AddMemberReal("xscale", t.m_xscale);
+      s->AddMemberReal("yscale", t.m_yscale);
+      s->AddMemberReal("angle", t.m_angle);
+      s->AddMemberReal("blend", t.m_blend);
+      s->AddMemberReal("alpha", t.m_alpha);
+      break;
+    }
+    case LAYER_ELEMENT_TILE: {
+      const auto& t = static_cast<const TileElement&>(e);
+      s->AddMemberBool("visible", t.m_tileVisible);
+      s->AddMemberRef("sprite_index", AssetRef(ASSET_SPRITE, t.m_sprite));
+      s->AddMemberReal("x", t.m_x);
+      s->AddMemberReal("y", t.m_y);
+      s->AddMemberReal("width", t.m_width);
+      s->AddMemberReal("height", t.m_height);
+      s->AddMemberReal("image_xscale", t.m_xscale);
+      s->AddMemberReal("image_yscale", t.m_yscale);
+      s->AddMemberReal("image_angle", 0.0);
+      s->AddMemberReal("image_blend", t.m_blend);
+      s->AddMemberReal("image_alpha", static_cast<int32_t>(t.m_alpha));
+      s->AddMemberReal("xo", t.m_left);
+      s->AddMemberReal("yo", t.m_top);
+      break;
+    }
+    case LAYER_ELEMENT_SEQUENCE: {
+      const auto& t = static_cast<const SequenceElement&>(e);
+      s->AddMemberRef("seq_id", AssetRef(ASSET_SEQUENCE, t.m_sequence));
+      s->AddMemberReal("image_speed", t.m_imageSpeed);
+      s->AddMemberReal("speedType", t.m_speedType);
+      s->AddMemberReal("image_xscale", t.m_xscale);
+      s->AddMemberReal("image_yscale", t.m_yscale);
+      s->AddMemberReal("image_angle", t.m_angle);
+      s->AddMemberReal("image_blend", t.m_blend);
+      s->AddMemberReal("image_alpha", static_cast<int32_t>(t.m_alpha));
+      s->AddMemberReal("x", static_cast<int32_t>(t.m_x));
+      s->AddMemberReal("y", static_cast<int32_t>(t.m_y));
+      s->AddMemberReal("head_position", static_cast<int32_t>(t.m_headPosition));
+      break;
+    }
+    case LAYER_ELEMENT_TEXT: {
+      const auto& t = static_cast<const TextElement&>(e);
+      s->AddMemberReal("x", t.m_x);
+      s->AddMemberReal("y", t.m_y);
+      s->AddMemberRef("font_index", AssetRef(ASSET_FONT, t.m_font));
+      s->AddMemberReal("xscale", t.m_xscale);
+      s->AddMemberReal("yscale", t.m_yscale);
+      s->AddMemberReal("angle", t.m_angle);
+      s->AddMemberReal("blend", t.m_blend);
+      s->AddMemberReal("alpha", t.m_alpha);
+      s->AddMemberReal("xorigin", t.m_xorigin);
+      s->AddMemberReal("yorigin", t.m_yorigin);
+      s->AddMemberReal("origin", t.m_origin);
+      s->AddMemberString("text", t.m_pText ? t.m_pText : "");
+      s->AddMemberReal("h_align", t.m_alignment & 0xFF);
+      s->AddMemberReal("v_align", (t.m_alignment >> 8) & 0xFF);
+      s->AddMemberReal("char_spacing", t.m_charSpacing);
+      s->AddMemberReal("line_spacing", t.m_lineSpacing);
+      s->AddMemberReal("paragraph_spacing", t.m_paragraphSpacing);
+      s->AddMemberReal("frame_width", t.m_frameWidth);
+      s->AddMemberReal("frame_height", t.m_frameHeight);
+      s->AddMemberBool("wrap", t.m_wrap);
+      s->AddMemberReal("wrap_mode", t.m_wrapMode);
+      break;
+    }
+    default: break;
+  }
+}
+
+void AddLayers(XevObjectBase* info, const CRoom& room, bool elements, bool tileData) {
+  RValue list = RValue_Undefined();
+  RValue_MakeArray(&list, room.m_layerData.m_count);
+  int32_t i = 0;
+  for (const RoomLayer* l = room.m_layerData.m_pFirst; l; l = l->m_pNext, ++i) {
+    XevObjectBase* s = Struct_NewPlain(RValue_ArrayElementForWrite(&list, i));
+    s->AddMemberReal("id", l->m_id);
+    s->AddMemberString("name", l->m_pName != nullptr ? l->m_pName : "");
+    s->AddMemberReal("depth", l->m_depth);
+    s->AddMemberReal("xoffset", l->m_x);
+    s->AddMemberReal("yoffset", l->m_y);
+    s->AddMemberReal("hspeed", l->m_hspeed);
+    s->AddMemberReal("vspeed", l->m_vspeed);
+    s->AddMemberBool("visible", l->m_visible);
+    s->AddMemberReal("beginScript", FunctionIndexOf(&l->m_scriptBegin));
+    s->AddMemberReal("endScript", FunctionIndexOf(&l->m_scriptEnd));
+    s->AddMemberReal("effect", FunctionIndexOf(&l->m_effect));
+    s->AddMemberBool("effectEnabled", l->m_effectEnabled);
+    s->AddMemberBool("effectToBeEnabled", l->m_effectEnabledRequested);
+    s->AddMemberRef("shaderID", AssetRef(ASSET_SHADER, l->m_shader));
+    if (l->m_pEffectInfo) AddEffectInfo(s, *l->m_pEffectInfo);
+    if (!elements) continue;
+    RValue items = RValue_Undefined();
+    RValue_MakeArray(&items, l->m_elementCount);
+    int32_t k = 0;
+    for (const LayerElement* e = l->m_pFirst; e && k < l->m_elementCount; e = e->m_pNext, ++k)
+      AddElement(Struct_NewPlain(RValue_ArrayElementForWrite(&items, k)), *e, tileData);
+    AddArray(s, "elements", &items);
   }
   AddArray(info, "layers", &list);
 }
@@ -302,6 +488,7 @@ void F_RoomGetInfo(RValue* result, CInstance*, CInstance*, int argc, RValue* arg
     return argc > i && args[i].kind != VALUE_UNDEFINED ? BuiltinArg_GetBool(args, i) : fallback;
   };
   const bool views = flag(1, true), instances = flag(2, true), layers = flag(3, true), elements = flag(4, true);
+  const bool tileData = flag(5, true);
   const bool kept = flag(6, false);
   const CRoom* room = Room_GetByIndex(index);
   if (kept && room != nullptr) {
@@ -321,7 +508,7 @@ void F_RoomGetInfo(RValue* result, CInstance*, CInstance*, int argc, RValue* arg
   info->AddMemberBool("enableViews", room->m_viewsEnabled);
   info->AddMemberBool("clearViewportBackground", room->m_clearViewBackground);
   if (views) AddViews(info, *room);
-  if (layers) AddLayers(info, *room, elements);
+  if (layers) AddLayers(info, *room, elements, tileData);
   if (instances) AddInstances(info, *room);
 }
 

@@ -3,7 +3,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "VU_Raveru/Files/Background/Tileset.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Object.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
@@ -21,6 +20,7 @@
 #include "VU_Raveru/Files/Function/Function_Gamepad.h"
 #include "VU_Raveru/Files/Function/Function_Ignored.h"
 #include "VU_Raveru/Files/Function/Function_Language.h"
+#include "VU_Raveru/Files/Function/Function_Layer.h"
 #include "VU_Raveru/Files/Function/Function_Misc.h"
 #include "VU_Raveru/Files/Function/Function_OS.h"
 #include "VU_Raveru/Files/Function/Function_Platform.h"
@@ -59,7 +59,7 @@ struct FunctionFamily {
 const FunctionFamily kFamilies[] = {
     {"Game..", {Object_AddBuiltins, InstanceMotionRoom_AddBuiltins}},  // the object runtime's internal builtins and exceptions
     {"Math..", {Language_AddBuiltins}},
-    {"Graphic..", {Tileset_AddBuiltins}},
+    {"Graphic..", {}},
     {"File..", {FileFunctions_Register}},
     {"Resource..", {Resource_AddBuiltins}},
     {"Interaction..", {Interaction_RegisterFunctions}},
@@ -74,7 +74,7 @@ const FunctionFamily kFamilies[] = {
     {"Buffers..", {}},
     {"Networking..", {Extension_AddBuiltins}},
     {"Shaders..", {}},
-    {"Plimsa..", {Digest_AddBuiltins, GUI_RegisterFunctions, Url_AddBuiltins, Video_AddBuiltins, Ignored_AddBuiltins, Platform_RegisterUnsupported, OS_AddBuiltins, Misc_AddBuiltins}},
+    {"Plimsa..", {Digest_AddBuiltins, GUI_RegisterFunctions, Url_AddBuiltins, Video_AddBuiltins, Ignored_AddBuiltins, Platform_RegisterUnsupported, OS_AddBuiltins, Misc_AddBuiltins, Layer_RegisterBuiltins}},
     {"Multiplayer..", {}},
 };
 

@@ -13,7 +13,7 @@
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "VU_Raveru/Files/Object/Instance_PathState.h"
 #include "VU_Raveru/Files/Object/Object_Table.h"
-#include "VU_Raveru/Files/Room/Room_Layer.h"
+#include "VU_Raveru/Files/Room/Room_Layers.h"
 #include "VU_Raveru/Files/Room/Room_Table.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
 #include "VU_Raveru/Files/Run/Run_Room.h"

@@ -184,3 +184,10 @@ CInstance* DepthChange_Get(int32_t i) {
 }
 
 void DepthChange_Clear() { s_depthChangedCount = 0; }
+
+void DepthChange_Remove(CInstance* instance) {
+  int32_t kept = 0;
+  for (int32_t i = 0; i < s_depthChangedCount; ++i)
+    if (s_ppDepthChanged[i] != instance) s_ppDepthChanged[kept++] = s_ppDepthChanged[i];
+  s_depthChangedCount = kept;
+}

@@ -65,3 +65,5 @@ void DepthChange_Add(CInstance* instance);
 int32_t DepthChange_Count();
 CInstance* DepthChange_Get(int32_t i);
 void DepthChange_Clear();
+// An instance that goes leaves the list.
+void DepthChange_Remove(CInstance* instance);

@@ -6,7 +6,6 @@
 #include "VU_Raveru/Files/Object/Instance_Lifecycle.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "VU_Raveru/Files/Object/Object_Table.h"
-#include "VU_Raveru/Files/Room/Room_Layer.h"
 #include "VU_Raveru/Files/Room/Room_Table.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
 #include "VU_Raveru/Files/Run/Run_Room.h"
@@ -105,9 +104,9 @@ CInstance* CRoom::CreateInstanceAtDepth(float x, float y, float depth, int32_t o
 CInstance* CRoom::CreateInstanceOnLayer(float x, float y, RoomLayer* layer, int32_t object) {
   if (!layer) return nullptr;
   auto* instance = new CInstance(x, y, Room_NewInstanceId(), object, true);
-  instance->depth = layer->m_depth;
+  instance->depth = static_cast<float>(layer->m_depth);
   JoinRoom(instance);
-  Layer_AddInstance(this, layer, instance, false);
+  Layer_AddInstance(this, layer, instance, 0);
   FinishJoin(instance);
   return instance;
 }
@@ -176,6 +175,7 @@ void CRoom::ApplyActivation() {
     RoomDeactivated_Remove(instance);  // clears in_deactivated_list
     RoomList_Add(instance);
     if (instance->m_pObject) instance->m_pObject->AddInstance(instance);
+    Layer_ReorderInstanceElement(this, instance);
   }
   CInstance* next = nullptr;
   for (CInstance* i = RoomList_First(); i; i = next) {
@@ -184,6 +184,7 @@ void CRoom::ApplyActivation() {
     RoomList_Remove(i);
     if (i->m_pObject) i->m_pObject->RemoveInstance(i);
     RoomDeactivated_Add(i);  // sets in_deactivated_list
+    Layer_ReorderInstanceElement(this, i);
   }
   ActivatedInstances_Clear();
 }

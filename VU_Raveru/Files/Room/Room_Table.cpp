@@ -1,5 +1,4 @@
 #include "VU_Raveru/Files/Room/Room_Table.h"
-#include "VU_Raveru/Files/Room/Room_Layer.h"
 
 #include "VU_Raveru/Platform/ByteRead.h"
 
@@ -181,6 +180,7 @@ CRoom::CRoom() {
 }
 
 CRoom::~CRoom() {
+  Layer_FreeRoom(this);
   ResetToDefaults();
   for (RoomView*& view : m_pViews) {
     delete view;
@@ -230,6 +230,7 @@ void CRoom::ResetToDefaults() {
   MemoryManager::Free(m_pOwnedRecord);
   m_pOwnedRecord = nullptr;
   m_pRecord = nullptr;
+  Layer_ClearRoom(this);
 }
 
 void CRoom::AddToCreationOrder(int32_t id) {
@@ -338,7 +339,10 @@ bool CRoom::Load(const uint8_t* record) {
     int32_t count = FileList(ReadI32(record + 56), &words);
     for (int32_t i = 0; i < count; ++i) AddToCreationOrder(ReadI32(words + 4 * i));
   }
-  // Layers and sequences (offsets 92 and 96) are read by their own systems.
+  // Layers (offset 92); sequences (offset 96) are read by their own system.
+  if (format >= 2 &&
+      !Layer_BuildFromRoomData(this, g_GameCode.m_pFileStart, g_GameCode.m_fileSize, ReadU32(record + 92)))
+    return false;
   return true;
 }
 
@@ -360,7 +364,7 @@ void CRoom::Clear() {
   }
   for (int32_t i = 0; i < m_kept.m_count; ++i) DropInstance(m_kept.m_pItems[i]);
   m_kept.Clear();
-  Layer_FreeRoom(this);
+  Layer_ClearRoom(this);
 }
 
 void CRoom::Assign(CRoom* target, const CRoom* source, bool reset, bool withInstances) {
@@ -387,6 +391,8 @@ void CRoom::Assign(CRoom* target, const CRoom* source, bool reset, bool withInst
     // Cameras come with the camera manager.
     target->m_pViews[i]->m_cameraId = -1;
   }
+
+  Layer_CopyRoomLayers(target, source);
 
   target->FreePlaced();
   if (target->m_fRunTimeCopy) {
@@ -430,6 +436,12 @@ void CRoom::Assign(CRoom* target, const CRoom* source, bool reset, bool withInst
       if (r.m_objectIndex < 0 || IsPersistentId(r.m_id)) continue;
       CInstance* instance = MakePlacedInstance(r, false);
       instance->RemoveFromCollisionTree();
+      // On the target's layer that holds the source's element of the id.
+      const int32_t layerId = Layer_GetInstanceLayerId(const_cast<CRoom*>(source), r.m_id);
+      if (RoomLayer* layer = Layer_FindById(target, layerId)) {
+        instance->layer = layerId;
+        Layer_AddInstance(target, layer, instance, 0);
+      }
       target->m_kept.Add(instance);
       if (g_fFirstRoomAssigned || !sourceFirst) target->AddToCreationOrder(r.m_id);
     }
@@ -522,6 +534,8 @@ void Room_ResetTable() {
   s_orderCount = 0;
   Room_SetNameTable(nullptr, 0);
 }
+
+CRoom* Room_GetRunningCopy(int32_t index) { return Run_GetRoomCopy(index); }
 
 CRoom* Room_GetByIndex(int32_t index) {
   if (index < 0 || index >= s_roomCount) return nullptr;
@@ -675,6 +689,7 @@ int32_t Room_GetLastTileId() { return s_lastTileId; }
 // Run-time copies
 
 void Room_Fill(CRoom* room, const CRoom* resource) {
+  Layer_CopyRoomLayers(room, resource);
   room->m_persistent = resource->m_persistent;
   room->m_pCode = resource->m_pCode;
   room->m_width = resource->m_width;
@@ -700,7 +715,8 @@ void Room_Fill(CRoom* room, const CRoom* resource) {
     if (InstanceIdMap_Find(held->i_id)) continue;
     auto* instance = new CInstance(held->x, held->y, held->i_id, held->i_objectIndex, false);
     instance->CopyStateFrom(held, true);
-    instance->m_instFlags &= ~INSTFLAG_IN_DEACTIVATED_LIST;
+    // Bound to the copied layers at room start.
+    instance->m_instFlags &= ~(INSTFLAG_IN_DEACTIVATED_LIST | INSTFLAG_ON_LAYER);
     GC_AddRoot(instance);
     if (instance->m_instFlags & INSTFLAG_DEACTIVATED)
       RoomDeactivated_Add(instance);

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
+#include "VU_Raveru/Files/Room/Room_Layers.h"
 
 class CCode;
 class CInstance;
-struct RoomLayer;
 
 // An instance placed in the room editor: the 48-byte record of the file.
 // Loading copies it and replaces both code fields with indices of the
@@ -133,6 +133,8 @@ class CRoom {
   InstanceSet m_kept;
   // The placed records are the room's own blocks (not the file's).
   bool m_fOwnsPlaced = false;
+  // Layers, their elements and the maps by layer, element and instance id.
+  RoomLayerData m_layerData;
 
  private:
   // The creation code was made for this room (copies share it).
@@ -161,6 +163,9 @@ void Room_FreeAll();
 void Room_ResetTable();
 
 CRoom* Room_GetByIndex(int32_t index);
+// The run-time copy of a room index (the current room or a persistent
+// room's kept state), or null.
+CRoom* Room_GetRunningCopy(int32_t index);
 bool Room_Exists(int32_t index);
 int32_t Room_GetCount();
 int32_t Room_CountExisting();

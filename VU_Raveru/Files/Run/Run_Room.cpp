@@ -13,7 +13,8 @@
 #include "VU_Raveru/Files/Object/Event_Context.h"
 #include "VU_Raveru/Files/Object/Instance.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
-#include "VU_Raveru/Files/Room/Room_Layer.h"
+#include "VU_Raveru/Files/Object/Instance_PathState.h"
+#include "VU_Raveru/Files/Room/Room_Layers.h"
 #include "VU_Raveru/Files/Room/Room_Names.h"
 #include "VU_Raveru/Files/Room/Room_Table.h"
 #include "VU_Raveru/Files/Run/Run_Clock.h"
@@ -173,8 +174,12 @@ void Run_ForgetDeferred(CInstance* instance) { s_deferred.Remove(instance); }
 
 void Run_ForgetInstance(CInstance* instance) {
   // Instances deleted by the collector's thread have left the run loop's
-  // bookkeeping already; the set belongs to the main thread.
-  if (IsMainThread()) Run_ForgetDeferred(instance);
+  // bookkeeping already; the set and the depth queue belong to the main
+  // thread.
+  if (IsMainThread()) {
+    Run_ForgetDeferred(instance);
+    DepthChange_Remove(instance);
+  }
 }
 
 void Run_ProcessDeferredInstances() {
@@ -216,8 +221,12 @@ bool Run_StartGame(bool restart) {
   g_pOutputConsole->Output("Done ObjectLists\n");
   if (g_RunHooks.ExtensionInitialize && !g_RunHooks.ExtensionInitialize()) return false;
   g_pOutputConsole->Output("Done Extension_Initialize\n");
-  // A restarted game hears again of the pads that are connected.
-  if (restart) Gamepad_AnnounceConnected();
+  // A restarted game hears again of the pads that are connected and starts
+  // without the UI layers of the last run.
+  if (restart) {
+    Layer_ResetHeldLayers();
+    Gamepad_AnnounceConnected();
+  }
 
   SizeRoomCopies(Room_GetCount());
 
@@ -291,7 +300,12 @@ void StartRoom(int32_t index, bool gameStarting) {
   }
   g_GCRoomActive = true;
 
+  // The held UI layers come back and the elements bind their instances;
+  // the kept instances find their layers; then every instance is on one.
+  Layer_RestoreHeldLayers(room);
+  Layer_InitRoomElements(room);
   Run_PlacePersistentInstances();
+  Layer_StartRoomRuntime(room);
   // The room's instances enter the collision trees afresh.
   CollisionTrees_Rebuild(true);
 
@@ -366,6 +380,10 @@ void EndRoom(bool gameEnding) {
 
   CRoom* room = g_pCurrentRoom;
   if (!room) return;
+  // The elements let their run-time objects go (a persistent room keeps its
+  // layers for its next entry); the UI layers go with the game.
+  Layer_EndRoomRuntime(room);
+  Layer_HoldNonRoomLayers(room);
   if (room->m_persistent) {
     // The room keeps its instances until it is entered again.
     while (CInstance* instance = RoomList_First()) {
@@ -416,7 +434,8 @@ void Run_KeepPersistentInstance(CInstance* instance) {
   // that name; a layer made at run time has none worth keeping.
   MemoryManager::Free(s_ppPersistentLayers[s_persistentCount]);
   RoomLayer* layer = Layer_FindById(g_pCurrentRoom, instance->layer);
-  s_ppPersistentLayers[s_persistentCount] = layer && !layer->m_fDynamic ? MemStrDup(layer->m_pName) : nullptr;
+  s_ppPersistentLayers[s_persistentCount] =
+      layer && !layer->m_runtimeCreated && layer->m_pName ? MemStrDup(layer->m_pName) : nullptr;
   ++s_persistentCount;
 }
 
@@ -435,7 +454,6 @@ void Run_CollectPersistentInstances() {
     CInstance* instance = room.m_pItems[i];
     const bool fromActive = i < activeCount;
     uint32_t flags = instance->m_instFlags;
-    Layer_RemoveInstance(g_pCurrentRoom, instance);
     bool keep;
     if (!fromActive || (flags & INSTFLAG_DEACTIVATED))
       keep = (flags & INSTFLAG_COLLISION_SPACE_1) != 0;
@@ -443,6 +461,8 @@ void Run_CollectPersistentInstances() {
       keep = (flags & INSTFLAG_COLLISION_SPACE_1) ||
              (!(flags & (INSTFLAG_MARKED_DESTROYED | INSTFLAG_DESTROY_DEFERRED)) && (flags & INSTFLAG_PERSISTENT));
     if (!keep) continue;
+    // Off its element; the layer id stays for the name of its layer.
+    Layer_LeaveElement(g_pCurrentRoom, instance);
     Run_KeepPersistentInstance(instance);
     // Kept instances leave the room so that its teardown passes them by.
     if (fromActive)
@@ -466,7 +486,7 @@ void Run_PlacePersistentInstances() {
     RoomLayer* layer = nullptr;
     if (const char* name = s_ppPersistentLayers[i]) {
       layer = Layer_FindByName(room, name);
-      if (!layer) layer = Layer_Create(room, name, kept->depth, LAYER_KIND_INSTANCES, false);
+      if (!layer) layer = Layer_Create(room, static_cast<int32_t>(kept->depth), name, LAYER_CLASS_ROOM);
     }
     const int32_t layerId = layer ? layer->m_id : -1;
     CInstance* holder = InstanceIdMap_Find(kept->i_id);
@@ -479,7 +499,7 @@ void Run_PlacePersistentInstances() {
       holder->layer = layerId;
       holder->m_instFlags &= ~(INSTFLAG_ON_LAYER | INSTFLAG_COLLISION_SPACE);
       holder->m_instFlags |= INSTFLAG_SKIP_CREATION;
-      if (layer) Layer_AddInstance(room, layer, holder, false);
+      if (layer) Layer_AddInstance(room, layer, holder, 0);
       holder->m_instFlags &= ~INSTFLAG_NOT_IN_ROOM;
       // The kept instance is left to the collector.
       GC_RemoveRoot(kept);
@@ -500,7 +520,7 @@ void Run_PlacePersistentInstances() {
       RoomList_Add(kept);
       kept->m_instFlags &= ~INSTFLAG_ON_LAYER;
       kept->layer = layerId;
-      if (layer) Layer_AddInstance(room, layer, kept, false);
+      if (layer) Layer_AddInstance(room, layer, kept, 0);
     }
     InstanceIdMap_Add(kept);
     kept->m_instFlags &= ~INSTFLAG_NOT_IN_ROOM;
@@ -529,8 +549,10 @@ CInstance* Run_PersistentInstance(int32_t i) {
 
 void Run_EndGame() {
   Run_Trace("Run_EndGame");
+  Layer_ResetHeldLayers();
   EndRoom(true);
   Run_FreeRoomCopies();
+  Layer_ResetHeldLayers();
   g_pCurrentRoom = nullptr;
   if (g_RunHooks.ExtensionFinalize && !g_RunHooks.ExtensionFinalize()) return;
   // The cursor, sounds, render states and effects join here with their

@@ -43,7 +43,6 @@ constexpr uint32_t REF_TIMELINE = 0x1000007;
 constexpr uint32_t REF_DS_MAP = 0x2000002;
 constexpr uint32_t REF_INSTANCE = 0x4000001;
 constexpr uint32_t REF_SURFACE = 0x8000004;
-constexpr uint32_t REF_LAYER = 0x8000006;
 
 constexpr int32_t kMaxArguments = 16;
 
@@ -490,20 +489,21 @@ constexpr char kNormalY[] = "phy_col_normal_y";
 bool Get_display_aa(CInstance*, int32_t, RValue* out) { return Real(out, 0.0); }
 bool Get_delta_time(CInstance*, int32_t, RValue* out) { return Real(out, static_cast<double>(g_DeltaTime)); }
 bool Get_webgl_enabled(CInstance*, int32_t, RValue* out) { return Real(out, 1.0); }
-// No layer table yet: no layer exists.
 bool Get_layer(CInstance* self, int32_t, RValue* out) {
   NEED_SELF;
-  return MakeRef(out, REF_LAYER, -1);
+  return MakeRef(out, REFTYPE_LAYER, self->layer);
 }
+// Off its layer, then on the layer the id names when the room has it.
 bool Set_layer(CInstance* self, int32_t, const RValue* v) {
   NEED_SELF;
-  self->m_instFlags &= ~INSTFLAG_ON_LAYER;
-  self->layer = RefIndexOf(v, REF_LAYER);
+  Layer_RemoveInstance(g_pCurrentRoom, self);
+  self->layer = RefIndexOf(v, REFTYPE_LAYER);
+  if (RoomLayer* layer = Layer_FindById(g_pCurrentRoom, self->layer)) Layer_AddInstance(g_pCurrentRoom, layer, self, 0);
   return true;
 }
 bool Get_on_ui_layer(CInstance* self, int32_t, RValue* out) {
   NEED_SELF;
-  return Real(out, 0.0);
+  return FlagValue(out, self, INSTFLAG_COLLISION_SPACE_1);
 }
 bool Get_in_sequence(CInstance* self, int32_t, RValue* out) {
   NEED_SELF;

@@ -49,7 +49,7 @@ datafile::SpriteData Fixture() {
   ground.columns = 4;
   ground.frameCount = 3;
   ground.tileCount = 4;
-  ground.extra = 7;
+  ground.maskSprite = 7;
   ground.frameLength = 100000;
   ground.tileIds = {0, 0, 0, 1, 1, 0, 2, 5, 6, 3, 7, 0};
   datafile::TilesetDesc old;
@@ -83,13 +83,13 @@ TEST_F(TilesetTest, TilesetsLoadWithTheirGridAndAnimatedTiles) {
   EXPECT_EQ(g->GetWidth(), 66);  // the entry's untrimmed size
   EXPECT_EQ(g->GetHeight(), 34);
   EXPECT_TRUE(g->transparent);
-  EXPECT_EQ(g->extra, 7);
+  EXPECT_EQ(g->maskSprite, 7);
   EXPECT_EQ(g->TileId(2, 1), 5u);
   EXPECT_EQ(g->TileId(4, 0), 0u);
   const CTileset* old = Tileset_Get(2);
   EXPECT_EQ(old->tileWidth, 0);
   EXPECT_EQ(old->frameCount, 0);
-  EXPECT_EQ(old->extra, -1);
+  EXPECT_EQ(old->maskSprite, -1);
   EXPECT_EQ(old->tileIds, nullptr);
   std::vector<int32_t> listed;
   Tileset_ListIndices(&listed);

@@ -8,7 +8,7 @@
 #include "VU_Raveru/Files/Code/Code_Link.h"
 #include "VU_Raveru/Files/Function/Function_Instance.h"
 #include "VU_Raveru/Files/Object/Event_Dispatch.h"
-#include "VU_Raveru/Files/Room/Room_Layer.h"
+#include "VU_Raveru/Files/Room/Room_Layers.h"
 #include "support/CompiledGame.h"
 #include "tools/datafile/DataFileWriter.h"
 #include "tools/datafile/ObjectRoomChunks.h"

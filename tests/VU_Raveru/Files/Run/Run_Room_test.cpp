@@ -5,7 +5,7 @@
 #include "VU_Raveru/Files/Run/Run_GameValues.h"
 #include "VU_Raveru/Files/Timeline/TimeSource.h"
 #include "VU_Raveru/Win32/Window.h"
-#include "VU_Raveru/Files/Room/Room_Layer.h"
+#include "VU_Raveru/Files/Room/Room_Layers.h"
 #include "VU_Raveru/Files/Room/Room_Names.h"
 #include "support/Game.h"
 #include "tests/VU_Raveru/Files/Object/Collision_Sprites.h"
@@ -124,12 +124,16 @@ TEST_F(RoomDriverTest, ACarriedOverDeactivatedInstanceMovesToTheNextRoom) {
   CInstance* carried = InstanceIdMap_Find(100000);
   CInstance* plain = InstanceIdMap_Find(100001);
   ASSERT_TRUE(carried && plain);
+  // On a UI layer, which goes with the game from room to room.
+  RoomLayer* hud = Layer_Create(g_pCurrentRoom, 0, "hud_gui_layer", LAYER_CLASS_VIEW_UI);
+  Layer_RemoveInstance(g_pCurrentRoom, carried);
+  Layer_AddInstance(g_pCurrentRoom, hud, carried, 0);
+  EXPECT_TRUE(carried->m_instFlags & INSTFLAG_COLLISION_SPACE_1);
   for (CInstance* i : {carried, plain}) {
     RoomList_Remove(i);
     i->m_instFlags |= INSTFLAG_DEACTIVATED;
     RoomDeactivated_Add(i);
   }
-  carried->m_instFlags |= INSTFLAG_COLLISION_SPACE_1;
   New_Room = 1;
   RunFrames(1);
   ASSERT_EQ(g_CurrentRoom, 1);
@@ -141,6 +145,9 @@ TEST_F(RoomDriverTest, ACarriedOverDeactivatedInstanceMovesToTheNextRoom) {
   // Only carried-over instances leave a deactivated list with the room.
   EXPECT_FALSE(RoomDeactivated_List().Contains(plain));
   EXPECT_EQ(InstanceIdMap_Find(100001), nullptr);
+  // Its layer came along with its element.
+  EXPECT_EQ(Layer_FindByName(g_pCurrentRoom, "hud_gui_layer"), hud);
+  EXPECT_EQ(Layer_GetInstanceLayerId(g_pCurrentRoom, carried->i_id), hud->m_id);
 }
 
 // The driver's mark of an instance in no room has a bit of its own: an
@@ -186,7 +193,7 @@ TEST_F(RoomDriverTest, KeptInstancesAreInNoCollisionTree) {
 
 // A kept instance goes to the layer of its layer's name in the next room,
 // made at its depth when the room has none; a run-time layer's name is not
-// kept.
+// kept, and its instance is placed at its depth.
 TEST_F(RoomDriverTest, KeptInstancesFindTheirLayerByName) {
   AddRoom(0, "rm_home", 2, 100000, true);
   AddRoom(1, "rm_away", 0);
@@ -194,24 +201,33 @@ TEST_F(RoomDriverTest, KeptInstancesFindTheirLayerByName) {
   CInstance* named = InstanceIdMap_Find(100000);
   CInstance* loose = InstanceIdMap_Find(100001);
   ASSERT_TRUE(named && loose);
-  RoomLayer* actors = Layer_Create(g_pCurrentRoom, "Actors", 100.0f, LAYER_KIND_INSTANCES, false);
+  // Every instance of the room stands on a layer from the start.
+  EXPECT_TRUE(named->m_instFlags & INSTFLAG_ON_LAYER);
+  RoomLayer* actors = Layer_Create(g_pCurrentRoom, 50, "Actors", LAYER_CLASS_ROOM);
   const int32_t homeLayer = actors->m_id;
-  RoomLayer* made = Layer_Create(g_pCurrentRoom, "", 0.0f, LAYER_KIND_INSTANCES, true);
-  for (CInstance* i : {named, loose}) i->m_instFlags |= INSTFLAG_PERSISTENT;
-  named->depth = 50.0f;
-  Layer_AddInstance(g_pCurrentRoom, actors, named, false);
-  Layer_AddInstance(g_pCurrentRoom, made, loose, false);
+  RoomLayer* made = Layer_CreateAtDepth(g_pCurrentRoom, 7);
+  for (CInstance* i : {named, loose}) {
+    i->m_instFlags |= INSTFLAG_PERSISTENT;
+    Layer_RemoveInstance(g_pCurrentRoom, i);
+  }
+  Layer_AddInstance(g_pCurrentRoom, actors, named, 0);
+  Layer_AddInstance(g_pCurrentRoom, made, loose, 0);
+  EXPECT_FLOAT_EQ(named->depth, 50.0f);
 
   New_Room = 1;
   RunFrames(1);
   ASSERT_EQ(g_CurrentRoom, 1);
   RoomLayer* away = Layer_FindByName(g_pCurrentRoom, "Actors");
   ASSERT_NE(away, nullptr);
-  EXPECT_FLOAT_EQ(away->m_depth, 50.0f);
+  EXPECT_EQ(away->m_depth, 50);
+  EXPECT_FALSE(away->m_runtimeCreated);
   EXPECT_EQ(named->layer, away->m_id);
   EXPECT_TRUE(named->m_instFlags & INSTFLAG_ON_LAYER);
-  EXPECT_EQ(loose->layer, -1);
-  EXPECT_FALSE(loose->m_instFlags & INSTFLAG_ON_LAYER);
+  RoomLayer* looseLayer = Layer_FindById(g_pCurrentRoom, loose->layer);
+  ASSERT_NE(looseLayer, nullptr);
+  EXPECT_TRUE(looseLayer->m_runtimeCreated);
+  EXPECT_EQ(looseLayer->m_depth, 7);
+  EXPECT_EQ(Layer_GetInstanceLayerId(g_pCurrentRoom, loose->i_id), looseLayer->m_id);
 
   // Back home: the room's own layer of that name.
   New_Room = 0;
@@ -219,6 +235,7 @@ TEST_F(RoomDriverTest, KeptInstancesFindTheirLayerByName) {
   ASSERT_EQ(g_CurrentRoom, 0);
   EXPECT_EQ(named->layer, homeLayer);
   EXPECT_TRUE(named->m_instFlags & INSTFLAG_ON_LAYER);
+  EXPECT_EQ(Layer_GetInstanceLayerId(g_pCurrentRoom, named->i_id), homeLayer);
 }
 
 // Virtual keys belong to the room they were added in.
