@@ -77,6 +77,91 @@ struct PlacedInstanceDesc {
   int32_t preCreateCode = -1;
 };
 
+// Layer records of a room (room format 2 and above).
+struct EffectPropertyDesc {
+  int32_t kind = 0;  // 0 number, 1 colour, 2 string
+  std::string name;
+  std::optional<std::string> value;
+};
+
+struct LegacyTileDesc {
+  int32_t x = 0, y = 0, sprite = -1, left = 0, top = 0, width = 0, height = 0;
+  float xscale = 1.0f, yscale = 1.0f;
+  uint32_t colour = 0xFFFFFFFFu;
+};
+
+// The 44-byte sprite and sequence records share their layout (the sequence
+// record's image index is its head position).
+struct AssetSpriteDesc {
+  std::optional<std::string> name;
+  int32_t index = -1;  // sprite or sequence index
+  int32_t x = 0, y = 0;
+  float xscale = 1.0f, yscale = 1.0f;
+  uint32_t colour = 0xFFFFFFFFu;
+  float imageSpeed = 1.0f;
+  int32_t speedType = 0;
+  float imageIndex = 0.0f;
+  float angle = 0.0f;
+};
+
+struct AssetParticleDesc {
+  std::optional<std::string> name;
+  int32_t systemId = -1, asset = -1, x = 0, y = 0;
+  float xscale = 1.0f, yscale = 1.0f;
+  uint32_t colour = 0xFFFFFFFFu;
+  float angle = 0.0f;
+};
+
+struct AssetTextDesc {
+  std::optional<std::string> name;
+  int32_t x = 0, y = 0, font = -1;
+  float xscale = 1.0f, yscale = 1.0f, angle = 0.0f;
+  uint32_t colour = 0xFFFFFFFFu;
+  float xorigin = 0.0f, yorigin = 0.0f;
+  std::optional<std::string> text;
+  int32_t alignment = 0;
+  float charSpacing = 0.0f, lineSpacing = 0.0f, paragraphSpacing = 0.0f;
+  float frameWidth = -1.0f, frameHeight = -1.0f;
+  bool wrap = false;
+  int32_t wrapMode = 0, origin = 0;
+};
+
+struct LayerDesc {
+  std::optional<std::string> name;
+  int32_t id = 0;
+  int32_t type = 2;  // 1 background, 2 instances, 3 assets, 4 tilemap, 6 effect
+  int32_t depth = 0;
+  float x = 0.0f, y = 0.0f, hspeed = 0.0f, vspeed = 0.0f;
+  bool visible = true;
+  bool effectEnabled = true;
+  std::optional<std::string> effectType;
+  std::vector<EffectPropertyDesc> effectProperties;
+  // Type 1.
+  bool bgVisible = true, bgForeground = false, bgHtiled = false, bgVtiled = false, bgStretch = false;
+  int32_t bgSprite = -1;
+  uint32_t bgColour = 0xFFFFFFFFu;
+  float bgImageIndex = 0.0f, bgImageSpeed = 1.0f;
+  int32_t bgSpeedType = 0;
+  // Type 2.
+  std::vector<int32_t> instances;
+  // Type 3.
+  std::vector<LegacyTileDesc> tiles;
+  std::vector<AssetSpriteDesc> sprites;
+  std::vector<AssetSpriteDesc> sequences;
+  std::vector<AssetParticleDesc> particles;
+  std::vector<AssetTextDesc> texts;
+  // Type 4: width x height cells, written run-length coded unless the
+  // coded bytes are given.
+  int32_t tileset = -1;
+  int32_t width = 0, height = 0;
+  std::vector<uint32_t> cells;
+  std::optional<std::vector<uint8_t>> encodedCells;
+};
+
+// The run-length coding of tile cells: a repeated word as 0x80 | (n - 1)
+// and the word (n up to 128), other words as n (up to 127) and the words.
+std::vector<uint8_t> EncodeTileCells(const std::vector<uint32_t>& cells);
+
 struct RoomDesc {
   std::string name;
   std::optional<std::string> caption;
@@ -100,6 +185,9 @@ struct RoomDesc {
   // Legacy lists; a loader reports non-empty ones.
   uint32_t backgroundCount = 0;
   uint32_t tileCount = 0;
+  // The layer list (offset 92), written for format 2 and above when there
+  // are layers.
+  std::vector<LayerDesc> layers;
 };
 
 // Enters the names and adds the chunk; an empty slot writes offset 0.

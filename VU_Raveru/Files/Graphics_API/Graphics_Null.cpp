@@ -161,3 +161,22 @@ void NullDraw_Clear() {
   s_textCount = s_vertexCount = s_outsideOverlay = 0;
   LastBatch() = Batch();
 }
+
+// ---------------------------------------------------------------------------
+// Render states
+
+RenderStateManager g_RenderStateManager;
+
+void RenderStateManager::SetRenderState(int32_t index, int32_t value) {
+  if (index < 0 || index >= RENDER_STATE_COUNT || m_values[index] == value) return;
+  m_values[index] = value;
+  m_dirty |= uint64_t{1} << index;
+}
+
+int32_t RenderStateManager::GetRenderState(int32_t index) const {
+  return index >= 0 && index < RENDER_STATE_COUNT ? m_values[index] : 0;
+}
+
+bool RenderStateManager::IsDirty(int32_t index) const {
+  return index >= 0 && index < RENDER_STATE_COUNT && (m_dirty >> index & 1) != 0;
+}

@@ -38,6 +38,20 @@ void GR_D3D_SetMatrix(int32_t which, const float m[16]);
 void GR_D3D_GetRenderTargetSize(int32_t* width, int32_t* height);
 void GR_D3D_SetRenderTargetSize(int32_t width, int32_t height);
 
+// Render states by index (0 .. 37): the value last set for each, and which
+// changed since they were last sent to the device.
+constexpr int32_t RENDER_STATE_COUNT = 38;
+struct RenderStateManager {
+  int32_t m_values[RENDER_STATE_COUNT] = {};
+  uint64_t m_dirty = 0;  // a bit per state
+  // Sets a state, marking it dirty when the value differs; an index outside
+  // the table sets nothing.
+  void SetRenderState(int32_t index, int32_t value);
+  int32_t GetRenderState(int32_t index) const;
+  bool IsDirty(int32_t index) const;
+};
+extern RenderStateManager g_RenderStateManager;
+
 // Pending display reset: frames until the reset (0 none).
 extern int32_t g_DisplayResetCountdown;
 // Releases the device (shutdown).

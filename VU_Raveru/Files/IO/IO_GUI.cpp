@@ -55,30 +55,68 @@ void Window_GetAppSurfaceRect(int32_t* left, int32_t* top, int32_t* right, int32
   }
 }
 
-void GUI_UpdateTransform() {
-  float (&m)[4][4] = g_WindowToGUIMatrix;
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) m[r][c] = r == c ? 1.0f : 0.0f;
-  if (g_GUI.m_maximised) {
-    // The window at the GUI scale, shifted by the offsets that are set.
-    float sx = g_GUI.m_scaleX == 0.0f ? 1.0f : g_GUI.m_scaleX;
-    float sy = g_GUI.m_scaleY == 0.0f ? 1.0f : g_GUI.m_scaleY;
-    m[0][0] = 1.0f / sx;
-    m[1][1] = 1.0f / sy;
-    m[3][0] = g_GUI.m_offsetX == GUI_OFFSET_UNSET ? 0.0f : -g_GUI.m_offsetX / sx;
-    m[3][1] = g_GUI.m_offsetY == GUI_OFFSET_UNSET ? 0.0f : -g_GUI.m_offsetY / sy;
-    return;
-  }
-  // The GUI size stretched over the rectangle where the surface is drawn.
+void GUI_ComputeTransform(float view[16], float inverse[16], float* sx, float* sy, float* tx, float* ty) {
+  const auto W = static_cast<float>(Window_GetWidth()), H = static_cast<float>(Window_GetHeight());
+  const bool surface = SurfaceMade();
+  const float gw = g_GUI.m_width >= 0 ? static_cast<float>(g_GUI.m_width)
+                                      : surface ? static_cast<float>(g_AppSurface.m_width) : W;
+  const float gh = g_GUI.m_height >= 0 ? static_cast<float>(g_GUI.m_height)
+                                       : surface ? static_cast<float>(g_AppSurface.m_height) : H;
   int32_t l, t, r, b;
   Window_GetAppSurfaceRect(&l, &t, &r, &b);
-  if (r <= l || b <= t) return;
-  float gx = (float)GUI_GetWidth() / (float)(r - l);
-  float gy = (float)GUI_GetHeight() / (float)(b - t);
-  m[0][0] = gx;
-  m[1][1] = gy;
-  m[3][0] = -l * gx;
-  m[3][1] = -t * gy;
+  const auto aw = static_cast<float>(r - l), ah = static_cast<float>(b - t);
+  if (g_GUI.m_maximised) {
+    *tx = -floorf(W * 0.5f);
+    *ty = -floorf(H * 0.5f);
+    if (g_GUI.m_offsetX != GUI_OFFSET_UNSET) *tx += g_GUI.m_offsetX;
+    if (g_GUI.m_offsetY != GUI_OFFSET_UNSET) *ty += g_GUI.m_offsetY;
+    *sx = g_GUI.m_scaleX;
+    *sy = g_GUI.m_scaleY;
+  } else {
+    *sx = aw / gw;
+    *sy = ah / gh;
+    *tx = -(aw * 0.5f);
+    *ty = -(ah * 0.5f);
+  }
+  for (int i = 0; i < 16; ++i) view[i] = inverse[i] = (i % 5 == 0) ? 1.0f : 0.0f;
+  view[0] = *sx;
+  view[5] = *sy;
+  view[12] = *tx;
+  view[13] = *ty;
+  view[14] = 16000.0f;
+  inverse[0] = 1.0f / *sx;
+  inverse[5] = 1.0f / *sy;
+  inverse[12] = -(W * 0.5f + *tx) / *sx;
+  inverse[13] = -(H * 0.5f + *ty) / *sy;
+  inverse[14] = -1.0f;
+}
+
+namespace {
+// Through an integer and back.
+float Whole(double v) { return static_cast<float>(static_cast<int32_t>(v)); }
+
+void RectOf(float sx, float sy, float tx, float ty, float out[4]) {
+  const double W = Window_GetWidth(), H = Window_GetHeight();
+  out[0] = Whole(floor((-W * 0.5 - tx) / sx));
+  out[1] = Whole(floor((-H * 0.5 - ty) / sy));
+  out[2] = Whole(ceil((W * 0.5 - tx) / sx));
+  out[3] = Whole(ceil((H * 0.5 - ty) / sy));
+}
+}  // namespace
+
+void GUI_GetRect(float out[4]) {
+  float view[16], inverse[16], sx, sy, tx, ty;
+  GUI_ComputeTransform(view, inverse, &sx, &sy, &tx, &ty);
+  RectOf(sx, sy, tx, ty, out);
+}
+
+void GUI_ApplyTransform() {
+  float view[16], inverse[16], sx, sy, tx, ty;
+  GUI_ComputeTransform(view, inverse, &sx, &sy, &tx, &ty);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) g_WindowToGUIMatrix[r][c] = inverse[r * 4 + c];
+  RectOf(sx, sy, tx, ty, g_GUI.m_rect);
+  GR_D3D_SetMatrix(GR_MATRIX_VIEW, view);
 }
 
 void Window_ToGUICoords(float x, float y, float* guiX, float* guiY) {
@@ -205,7 +243,7 @@ void F_SetGuiSize(RValue* r, CInstance*, CInstance*, int, RValue* a) {
   g_GUI.m_maximised = false;
   g_GUI.m_offsetX = g_GUI.m_offsetY = GUI_OFFSET_UNSET;
   g_GUI.m_scaleX = g_GUI.m_scaleY = 1.0f;
-  if (g_GUI.m_drawing) GUI_UpdateTransform();
+  if (g_GUI.m_drawing) GUI_ApplyTransform();
   RValue_AssignReal(r, 0);
 }
 
@@ -221,7 +259,7 @@ void F_SetGuiMaximise(RValue*, CInstance*, CInstance*, int argc, RValue* a) {
     if (argc >= 3) g_GUI.m_offsetX = BuiltinArg_GetFloat(a, 2);
     if (argc >= 4) g_GUI.m_offsetY = BuiltinArg_GetFloat(a, 3);
   }
-  if (g_GUI.m_drawing) GUI_UpdateTransform();
+  if (g_GUI.m_drawing) GUI_ApplyTransform();
 }
 
 void F_GetGuiWidth(RValue* r, CInstance*, CInstance*, int, RValue*) { RValue_AssignReal(r, GUI_GetWidth()); }

@@ -15,6 +15,9 @@ struct GUIState {
   float m_offsetY = GUI_OFFSET_UNSET;
   bool m_maximised = false;
   bool m_drawing = false;  // set while the Draw GUI events run
+  // The GUI rectangle (left, top, right, bottom) the last applied
+  // transform made the drawing rectangle.
+  float m_rect[4] = {0, 0, 0, 0};
 };
 extern GUIState g_GUI;
 
@@ -37,8 +40,16 @@ extern float g_WindowToGUIMatrix[4][4];
 
 // The start values the game data's loading sets.
 void GUI_ResetState();
-// Recomputes the window-to-GUI matrix from the GUI state and window size.
-void GUI_UpdateTransform();
+// The GUI transform from the GUI settings, the back buffer (the window's
+// client area) and where the application surface is drawn: the view matrix
+// (row vectors: a GUI point maps to x sx + tx, y sy + ty, z + 16000), its
+// inverse (window pixels to GUI positions) and the scales and offsets.
+void GUI_ComputeTransform(float view[16], float inverse[16], float* sx, float* sy, float* tx, float* ty);
+// The GUI-space rectangle the back buffer covers: left, top, right, bottom.
+void GUI_GetRect(float out[4]);
+// The transform in force: the view matrix of the device, the window-to-GUI
+// matrix and the drawing rectangle.
+void GUI_ApplyTransform();
 // Where the application surface is drawn in the window.
 void Window_GetAppSurfaceRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
 void Window_ToGUICoords(float x, float y, float* guiX, float* guiY);

@@ -112,7 +112,7 @@ TEST_F(GuiTest, RawAndGuiMousePositions) {
   SDLWindow_GetClientSize(&w, &h);
   Value r;
   Call(r, "display_set_gui_size", {Real(w / 2), Real(h / 2)});
-  GUI_UpdateTransform();
+  GUI_ApplyTransform();
   EXPECT_EQ(CallReal("device_mouse_x_to_gui", {Real(2)}), 50);
   EXPECT_EQ(CallReal("device_mouse_y_to_gui", {Real(2)}), 25);  // floor of 25.5
   Value none;
