@@ -24,7 +24,13 @@ CRoom* Room() { return Layer_GetTargetRoom(); }
 
 void SetBool(RValue* result, bool b) { RValue_AssignBool(result, b); }
 double Unsigned(uint32_t word) { return static_cast<double>(word); }
-uint32_t Word(RValue* args, int i) { return static_cast<uint32_t>(BuiltinArg_GetInt32(args, i)); }
+// A tile word: a real is truncated to a 64-bit integer whose low 32 bits
+// are kept, so that a word with bit 31 set survives as a number.
+uint32_t Word(RValue* args, int i) {
+  const uint32_t kind = RValue_Kind(&args[i]);
+  if (kind == VALUE_REAL || kind == VALUE_BOOL) return static_cast<uint32_t>(BuiltinArg_GetInt64(args, i));
+  return static_cast<uint32_t>(BuiltinArg_GetInt32(args, i));
+}
 
 float ClampDepth(float depth) { return depth < -16000.0f ? -16000.0f : depth > 16000.0f ? 16000.0f : depth; }
 
