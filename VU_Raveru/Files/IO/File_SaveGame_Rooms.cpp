@@ -41,16 +41,24 @@ float CInstance::* const kFloatFields[] = {
 constexpr int32_t kFloatCount = static_cast<int32_t>(std::size(kFloatFields));
 
 // The fixed part of an instance record: id, object, flags, the floats,
-// blend, sprite, mask, the alarms, the path-state flag and the variable
-// count.
-constexpr int64_t kInstanceRecordMin = 3 * 4 + kFloatCount * 8 + 3 * 4 + kAlarmCount * 4 + 4 + 4;
+// blend, sprite, mask, layer, the alarms, the path-state flag and the
+// variable count.
+constexpr int64_t kInstanceRecordMin = 3 * 4 + kFloatCount * 8 + 4 * 4 + kAlarmCount * 4 + 4 + 4;
+
+// The least bytes of a layer record (its fields and four counts) and of
+// each element record.
+constexpr int64_t kLayerRecordMin = 4 + 1 + 4 + 4 * 8 + 2 * 4 + 4 * 4 + 4 * 4;
+constexpr int64_t kBackgroundRecord = 13 * 8;
+constexpr int64_t kTilemapRecordMin = 4 + 1 + 2 * 8 + 2 * 4 + 8 + 4;
+constexpr int64_t kSpriteRecord = 10 * 8;
+constexpr int64_t kTileRecord = 13 * 8;
 
 struct SavedInstance {
   int32_t id = 0;
   int32_t object = -1;
   uint32_t flags = 0;
   float floats[kFloatCount] = {};
-  int32_t blend = 0, sprite = -1, mask = -1;
+  int32_t blend = 0, sprite = -1, mask = -1, layer = -1;
   int32_t alarms[kAlarmCount] = {};
   bool hasPath = false;
   CInstancePathState path;
@@ -64,10 +72,20 @@ struct SavedRoom {
   int32_t width = 0, height = 0, speed = 0;
   bool persistent = false, viewsEnabled = false, clearViewBackground = false, clearDisplayBuffer = false;
   RoomView views[ROOM_VIEW_COUNT];
+  // Layers read whole, made outside any room until applied.
+  std::vector<RoomLayer*> layers;
   std::vector<SavedInstance> instances;
 };
 
 struct SavedRooms {
+  SavedRooms() = default;
+  SavedRooms(const SavedRooms&) = delete;
+  SavedRooms& operator=(const SavedRooms&) = delete;
+  // Layers that no room took are let go.
+  ~SavedRooms() {
+    for (SavedRoom& room : rooms)
+      for (RoomLayer* layer : room.layers) Layer_ReleaseLayer(layer);
+  }
   int32_t lastInstanceId = 0;
   int32_t lastTileId = 0;
   std::vector<SavedRoom> rooms;
@@ -93,6 +111,7 @@ void SaveInstance(IBuffer* b, CInstance* instance) {
   Buffer_WriteS32(b, static_cast<int32_t>(instance->image_blend));
   Buffer_WriteS32(b, instance->sprite_index);
   Buffer_WriteS32(b, instance->mask_index);
+  Buffer_WriteS32(b, instance->layer);
   for (int32_t n = 0; n < kAlarmCount; ++n) Buffer_WriteS32(b, instance->alarm[n]);
   const CInstancePathState* path = Instance_GetPathState(instance, false);
   PutFlag(b, path != nullptr);
@@ -136,11 +155,101 @@ std::vector<CInstance*> InstancesOf(CRoom* room) {
   return kept;
 }
 
+// A script value as a number: -1 for a method or struct.
+int32_t ScriptNumber(const RValue* v) {
+  const uint32_t kind = RValue_Kind(v);
+  if (kind == VALUE_OBJECT || kind == VALUE_UNDEFINED || kind == VALUE_UNSET || kind == VALUE_STRING ||
+      kind == VALUE_ARRAY)
+    return -1;
+  return RValue_ToInt32(v);
+}
+
+template <typename T>
+std::vector<const T*> ElementsOf(const RoomLayer* layer, uint32_t kind) {
+  std::vector<const T*> out;
+  for (const LayerElement* e = layer->m_pFirst; e; e = e->m_pNext)
+    if (e->m_kind == kind) out.push_back(static_cast<const T*>(e));
+  return out;
+}
+
+// The Room layers of a room with their backgrounds, tilemaps, sprites and
+// tiles; instances are saved with the room and placed again on load.
+void SaveLayers(IBuffer* b, const CRoom* room) {
+  int32_t count = 0;
+  for (const RoomLayer* l = room->m_layerData.m_pFirst; l; l = l->m_pNext) count += l->m_class == LAYER_CLASS_ROOM;
+  Buffer_WriteS32(b, count);
+  for (const RoomLayer* l = room->m_layerData.m_pFirst; l; l = l->m_pNext) {
+    if (l->m_class != LAYER_CLASS_ROOM) continue;
+    Buffer_WriteS32(b, l->m_id);
+    b->WriteString(l->m_pName ? l->m_pName : "");
+    Buffer_WriteS32(b, l->m_depth);
+    for (float f : {l->m_x, l->m_y, l->m_hspeed, l->m_vspeed}) Buffer_WriteF64(b, f);
+    PutFlag(b, l->m_visible);
+    PutFlag(b, l->m_runtimeCreated);
+    for (int32_t n : {ScriptNumber(&l->m_scriptBegin), ScriptNumber(&l->m_scriptEnd), ScriptNumber(&l->m_effect),
+                      l->m_shader})
+      Buffer_WriteS32(b, n);
+    const auto backgrounds = ElementsOf<BackgroundElement>(l, LAYER_ELEMENT_BACKGROUND);
+    Buffer_WriteS32(b, static_cast<int32_t>(backgrounds.size()));
+    for (const BackgroundElement* e : backgrounds) {
+      const BackgroundData d = e->m_pData ? *e->m_pData : BackgroundData{};
+      for (bool on : {d.visible, d.foreground}) PutFlag(b, on);
+      Buffer_WriteS32(b, d.sprite);
+      for (bool on : {d.htiled, d.vtiled}) PutFlag(b, on);
+      for (float f : {d.xscale, d.yscale}) Buffer_WriteF64(b, f);
+      PutFlag(b, d.stretch);
+      Buffer_WriteS32(b, d.blend);
+      for (float f : {d.alpha, d.imageIndex, d.imageSpeed}) Buffer_WriteF64(b, f);
+      Buffer_WriteS32(b, d.speedType);
+    }
+    const auto tilemaps = ElementsOf<TilemapElement>(l, LAYER_ELEMENT_TILEMAP);
+    Buffer_WriteS32(b, static_cast<int32_t>(tilemaps.size()));
+    for (const TilemapElement* e : tilemaps) {
+      Tilemap_EnsureDecompressed(const_cast<TilemapElement*>(e));
+      const bool cells = e->m_pCells != nullptr;
+      Buffer_WriteS32(b, e->m_tileset);
+      b->WriteString(e->m_pName ? e->m_pName : "");
+      for (float f : {e->m_x, e->m_y}) Buffer_WriteF64(b, f);
+      Buffer_WriteS32(b, cells ? e->m_width : 0);
+      Buffer_WriteS32(b, cells ? e->m_height : 0);
+      Buffer_WriteF64(b, e->m_frame);
+      const int64_t n = cells ? int64_t{e->m_width} * e->m_height : 0;
+      for (int64_t i = 0; i < n; ++i) Buffer_WriteS32(b, static_cast<int32_t>(e->m_pCells[i]));
+      Buffer_WriteS32(b, static_cast<int32_t>(e->m_mask));
+    }
+    const auto sprites = ElementsOf<SpriteElement>(l, LAYER_ELEMENT_SPRITE);
+    Buffer_WriteS32(b, static_cast<int32_t>(sprites.size()));
+    for (const SpriteElement* e : sprites) {
+      Buffer_WriteS32(b, e->m_sprite);
+      Buffer_WriteF64(b, e->m_imageSpeed);
+      Buffer_WriteS32(b, e->m_speedType);
+      for (float f : {e->m_xscale, e->m_yscale, e->m_angle}) Buffer_WriteF64(b, f);
+      Buffer_WriteS32(b, e->m_blend);
+      for (float f : {e->m_alpha, e->m_x, e->m_y}) Buffer_WriteF64(b, f);
+    }
+    const auto tiles = ElementsOf<TileElement>(l, LAYER_ELEMENT_TILE);
+    Buffer_WriteS32(b, static_cast<int32_t>(tiles.size()));
+    for (const TileElement* e : tiles) {
+      PutFlag(b, e->m_tileVisible);
+      Buffer_WriteS32(b, e->m_sprite);
+      for (float f : {e->m_x, e->m_y}) Buffer_WriteF64(b, f);
+      Buffer_WriteS32(b, e->m_left);
+      Buffer_WriteS32(b, e->m_top);
+      for (float f : {e->m_xscale, e->m_yscale, e->m_stateValue}) Buffer_WriteF64(b, f);
+      Buffer_WriteS32(b, e->m_blend);
+      Buffer_WriteF64(b, e->m_alpha);
+      Buffer_WriteS32(b, e->m_width);
+      Buffer_WriteS32(b, e->m_height);
+    }
+  }
+}
+
 void SaveRoom(IBuffer* b, CRoom* room) {
   for (int32_t n : {room->m_width, room->m_height, room->m_speed}) Buffer_WriteS32(b, n);
   for (bool on : {room->m_persistent, room->m_viewsEnabled, room->m_clearViewBackground, room->m_clearDisplayBuffer})
     PutFlag(b, on);
   for (const RoomView* view : room->m_pViews) SaveView(b, *view);
+  SaveLayers(b, room);
   std::vector<CInstance*> instances = InstancesOf(room);
   Buffer_WriteS32(b, static_cast<int32_t>(instances.size()));
   for (CInstance* instance : instances) SaveInstance(b, instance);
@@ -194,7 +303,9 @@ bool ReadInstance(IBuffer* b, SavedInstance* s, std::unordered_set<int32_t>* ids
   if (!Object_Find(s->object) || (s->flags & ~kSavedFlags) != 0) return false;
   for (float& f : s->floats)
     if (!GetFloat(b, &f)) return false;
-  if (!Buffer_ReadS32(b, &s->blend) || !Buffer_ReadS32(b, &s->sprite) || !Buffer_ReadS32(b, &s->mask)) return false;
+  if (!Buffer_ReadS32(b, &s->blend) || !Buffer_ReadS32(b, &s->sprite) || !Buffer_ReadS32(b, &s->mask) ||
+      !Buffer_ReadS32(b, &s->layer))
+    return false;
   for (int32_t& alarm : s->alarms)
     if (!Buffer_ReadS32(b, &alarm)) return false;
   if (!GetFlag(b, &s->hasPath) || (s->hasPath && !ReadPath(b, &s->path))) return false;
@@ -209,6 +320,109 @@ bool ReadInstance(IBuffer* b, SavedInstance* s, std::unordered_set<int32_t>* ids
   return true;
 }
 
+// A count of records of at least `size` bytes each that the data can hold.
+bool GetCount(IBuffer* b, int64_t size, int32_t* count) {
+  return Buffer_ReadS32(b, count) && *count >= 0 && *count <= Buffer_BytesLeft(b) / size;
+}
+
+bool GetText(IBuffer* b, const char** out) {
+  char* text = b->ReadString();
+  if (!text) return false;
+  *out = text;
+  return true;
+}
+
+// Reads whole and checks each layer: unique ids, counts and cell arrays
+// the data holds. The layers are made outside any room, their elements
+// added by the element order.
+bool ReadLayers(IBuffer* b, SavedRoom* room) {
+  int32_t count;
+  if (!GetCount(b, kLayerRecordMin, &count)) return false;
+  Layer_InitPools();
+  std::unordered_set<int32_t> ids;
+  for (int32_t n = 0; n < count; ++n) {
+    RoomLayer* l = Layer_AllocLayer();
+    room->layers.push_back(l);
+    int32_t begin, end, effect;
+    bool visible, runtime;
+    if (!Buffer_ReadS32(b, &l->m_id) || !ids.insert(l->m_id).second || !GetText(b, &l->m_pName) ||
+        !Buffer_ReadS32(b, &l->m_depth) || !GetFloat(b, &l->m_x) || !GetFloat(b, &l->m_y) ||
+        !GetFloat(b, &l->m_hspeed) || !GetFloat(b, &l->m_vspeed) || !GetFlag(b, &visible) || !GetFlag(b, &runtime) ||
+        !Buffer_ReadS32(b, &begin) || !Buffer_ReadS32(b, &end) || !Buffer_ReadS32(b, &effect) ||
+        !Buffer_ReadS32(b, &l->m_shader))
+      return false;
+    l->m_visible = visible;
+    l->m_runtimeCreated = runtime;
+    RValue_AssignReal(&l->m_scriptBegin, begin);
+    RValue_AssignReal(&l->m_scriptEnd, end);
+    RValue_Release(&l->m_effect);
+    l->m_effect = RValue_Undefined();
+    l->m_effect.kind = VALUE_INT32;
+    l->m_effect.v32 = effect;
+    int32_t items;
+    if (!GetCount(b, kBackgroundRecord, &items)) return false;
+    for (int32_t k = 0; k < items; ++k) {
+      BackgroundElement* e = Layer_AllocBackgroundElement();
+      e->m_id = Layer_NewElementId();
+      e->m_pData = new BackgroundData();
+      Layer_InsertElement(nullptr, l, e);
+      BackgroundData& d = *e->m_pData;
+      if (!GetFlag(b, &d.visible) || !GetFlag(b, &d.foreground) || !Buffer_ReadS32(b, &d.sprite) ||
+          !GetFlag(b, &d.htiled) || !GetFlag(b, &d.vtiled) || !GetFloat(b, &d.xscale) || !GetFloat(b, &d.yscale) ||
+          !GetFlag(b, &d.stretch) || !Buffer_ReadS32(b, &d.blend) || !GetFloat(b, &d.alpha) ||
+          !GetFloat(b, &d.imageIndex) || !GetFloat(b, &d.imageSpeed) || !Buffer_ReadS32(b, &d.speedType))
+        return false;
+    }
+    if (!GetCount(b, kTilemapRecordMin, &items)) return false;
+    for (int32_t k = 0; k < items; ++k) {
+      TilemapElement* e = Layer_AllocTilemapElement();
+      e->m_id = Layer_NewElementId();
+      Layer_InsertElement(nullptr, l, e);
+      int32_t w, h, mask;
+      if (!Buffer_ReadS32(b, &e->m_tileset) || !GetText(b, &e->m_pName) || !GetFloat(b, &e->m_x) ||
+          !GetFloat(b, &e->m_y) || !Buffer_ReadS32(b, &w) || !Buffer_ReadS32(b, &h) || !GetFloat(b, &e->m_frame))
+        return false;
+      const int64_t cells = Tilemap_CellCount(w, h);
+      if (cells < 0 || cells > Buffer_BytesLeft(b) / 4) return false;
+      e->m_pCells = Tilemap_NewCells(cells);
+      if (cells > 0 && !e->m_pCells) return false;
+      e->m_width = w;
+      e->m_height = h;
+      for (int64_t i = 0; i < cells; ++i) {
+        int32_t word;
+        if (!Buffer_ReadS32(b, &word)) return false;
+        e->m_pCells[i] = static_cast<uint32_t>(word);
+      }
+      if (!Buffer_ReadS32(b, &mask)) return false;
+      e->m_mask = static_cast<uint32_t>(mask);
+    }
+    if (!GetCount(b, kSpriteRecord, &items)) return false;
+    for (int32_t k = 0; k < items; ++k) {
+      SpriteElement* e = Layer_AllocSpriteElement();
+      e->m_id = Layer_NewElementId();
+      Layer_InsertElement(nullptr, l, e);
+      if (!Buffer_ReadS32(b, &e->m_sprite) || !GetFloat(b, &e->m_imageSpeed) || !Buffer_ReadS32(b, &e->m_speedType) ||
+          !GetFloat(b, &e->m_xscale) || !GetFloat(b, &e->m_yscale) || !GetFloat(b, &e->m_angle) ||
+          !Buffer_ReadS32(b, &e->m_blend) || !GetFloat(b, &e->m_alpha) || !GetFloat(b, &e->m_x) ||
+          !GetFloat(b, &e->m_y))
+        return false;
+    }
+    if (!GetCount(b, kTileRecord, &items)) return false;
+    for (int32_t k = 0; k < items; ++k) {
+      TileElement* e = Layer_AllocTileElement();
+      e->m_id = Layer_NewElementId();
+      Layer_InsertElement(nullptr, l, e);
+      if (!GetFlag(b, &e->m_tileVisible) || !Buffer_ReadS32(b, &e->m_sprite) || !GetFloat(b, &e->m_x) ||
+          !GetFloat(b, &e->m_y) || !Buffer_ReadS32(b, &e->m_left) || !Buffer_ReadS32(b, &e->m_top) ||
+          !GetFloat(b, &e->m_xscale) || !GetFloat(b, &e->m_yscale) || !GetFloat(b, &e->m_stateValue) ||
+          !Buffer_ReadS32(b, &e->m_blend) || !GetFloat(b, &e->m_alpha) || !Buffer_ReadS32(b, &e->m_width) ||
+          !Buffer_ReadS32(b, &e->m_height))
+        return false;
+    }
+  }
+  return true;
+}
+
 bool ReadRoom(IBuffer* b, SavedRoom* room, std::unordered_set<int32_t>* ids) {
   if (!Buffer_ReadS32(b, &room->width) || !Buffer_ReadS32(b, &room->height) || !Buffer_ReadS32(b, &room->speed))
     return false;
@@ -216,6 +430,7 @@ bool ReadRoom(IBuffer* b, SavedRoom* room, std::unordered_set<int32_t>* ids) {
     if (!GetFlag(b, on)) return false;
   for (RoomView& view : room->views)
     if (!ReadView(b, &view)) return false;
+  if (!ReadLayers(b, room)) return false;
   int32_t count;
   if (!Buffer_ReadS32(b, &count) || count < 0 || count > Buffer_BytesLeft(b) / kInstanceRecordMin) return false;
   room->instances.resize(static_cast<size_t>(count));
@@ -280,7 +495,8 @@ CInstance* MakeInstance(const SavedInstance& s, bool joinObjectLists) {
   instance->mask_index = s.mask;
   for (int32_t n = 0; n < kAlarmCount; ++n) instance->alarm[n] = s.alarms[n];
   instance->m_instFlags = s.flags | INSTFLAG_BBOX_DIRTY;
-  instance->layer = -1;
+  // Placed again on the layer of its id, else at its depth.
+  instance->layer = s.layer;
   instance->UpdateDefaultTransformFlag();
   if (s.hasPath) *Instance_GetPathState(instance, true) = s.path;
   return instance;
@@ -302,7 +518,7 @@ void LoadVariables(IBuffer* b, const SavedInstance& s, CInstance* instance) {
   }
 }
 
-void ApplyRooms(IBuffer* b, const SavedRooms& saved, int32_t currentRoom) {
+void ApplyRooms(IBuffer* b, SavedRooms& saved, int32_t currentRoom) {
   // The instances that go with the game leave the current room first;
   // every copy is torn down (Clean Up events run).
   if (g_pCurrentRoom) Run_CollectPersistentInstances();
@@ -311,7 +527,8 @@ void ApplyRooms(IBuffer* b, const SavedRooms& saved, int32_t currentRoom) {
   Room_SetLastInstanceId(saved.lastInstanceId);
   Room_SetLastTileId(saved.lastTileId);
 
-  for (const SavedRoom& s : saved.rooms) {
+  CRoom* currentCopy = nullptr;
+  for (SavedRoom& s : saved.rooms) {
     auto* room = new CRoom();
     ApplySettings(room, s);
     Run_SetRoomCopy(s.index, room);
@@ -320,7 +537,16 @@ void ApplyRooms(IBuffer* b, const SavedRooms& saved, int32_t currentRoom) {
       Run_SetCurrentRoom(room);
       g_CurrentRoom = s.index;
       g_CurrentRoomIndex = s.index;
+      currentCopy = room;
     }
+    // The layers first, so that the instances find theirs.
+    for (RoomLayer* layer : s.layers) {
+      Layer_AdoptLayer(room, layer);
+      Layer_RaiseRoomDataLayerIdMax(layer->m_id);
+      Layer_EnsureScriptInstance(&layer->m_scriptBegin);
+      Layer_EnsureScriptInstance(&layer->m_scriptEnd);
+    }
+    s.layers.clear();
     for (const SavedInstance& si : s.instances) {
       const bool deactivated = (si.flags & INSTFLAG_DEACTIVATED) != 0;
       CInstance* instance = MakeInstance(si, current && !deactivated);
@@ -340,7 +566,10 @@ void ApplyRooms(IBuffer* b, const SavedRooms& saved, int32_t currentRoom) {
     }
   }
   g_GCRoomActive = true;
+  Layer_RestoreHeldLayers(currentCopy);
+  Layer_InitRoomElements(currentCopy);
   Run_PlacePersistentInstances();
+  Layer_StartRoomRuntime(currentCopy);
   CollisionTrees_Rebuild(true);
 }
 

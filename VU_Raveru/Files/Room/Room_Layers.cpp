@@ -973,13 +973,18 @@ void Layer_ProcessDepthChanges() {
 // ---------------------------------------------------------------------------
 // Rooms
 
+void Layer_AdoptLayer(CRoom* room, RoomLayer* layer) {
+  if (!room || !layer) return;
+  Layer_InsertLayer(room, layer);
+  for (LayerElement* e = layer->m_pFirst; e; e = e->m_pNext) EnterMaps(room, e);
+}
+
 void Layer_RestoreHeldLayers(CRoom* room) {
   if (!room) return;
   LayerState& s = g_LayerState;
   while (RoomLayer* layer = s.m_pHeldLast) {
     UnlinkLayer(&s.m_pHeldFirst, &s.m_pHeldLast, &s.m_heldCount, layer);
-    Layer_InsertLayer(room, layer);
-    for (LayerElement* e = layer->m_pFirst; e; e = e->m_pNext) EnterMaps(room, e);
+    Layer_AdoptLayer(room, layer);
   }
 }
 

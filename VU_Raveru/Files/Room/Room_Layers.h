@@ -356,6 +356,9 @@ RoomLayer* Layer_FindByName(CRoom* room, const char* name);
 RoomLayer* Layer_FindAtDepth(CRoom* room, int32_t depth, bool onlyRuntimeCreated);
 // Inserts a layer into the room's list by the layer order and into its map.
 void Layer_InsertLayer(CRoom* room, RoomLayer* layer);
+// A layer made outside any room, with its elements, joins a room: the
+// layer order, the room's maps.
+void Layer_AdoptLayer(CRoom* room, RoomLayer* layer);
 // Releases what a layer record owns (name, effect info, proxy, values) and
 // gives it back to its pool; its elements must be gone.
 void Layer_ReleaseLayer(RoomLayer* layer);

@@ -1,10 +1,14 @@
 #include "VU_Raveru/Files/Room/Room_Layers.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "VU_Raveru/Files/Buffer/Buffer.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
+#include "VU_Raveru/Files/IO/File_SaveGame.h"
+#include "VU_Raveru/Files/IO/IO_Input.h"
 #include "VU_Raveru/Files/Object/Instance_PathState.h"
 #include "VU_Raveru/Files/Object/Object_Table.h"
 #include "support/LayerGame.h"
@@ -543,6 +547,73 @@ TEST_F(RoomLayersTest, EveryInstanceStaysOnExactlyOneLayer) {
   EXPECT_EQ(static_cast<InstanceElement*>(layer->m_pFirst)->m_pInstance, placed);
   EXPECT_EQ(Layer_FindById(g_pCurrentRoom, made->layer)->m_depth, 300);
   ExpectEachInstanceOnOneLayer();
+}
+
+// A saved game keeps the room's layers with their backgrounds, tilemaps,
+// sprites and tiles; the instances go back on the layers of their ids.
+TEST_F(RoomLayersTest, ASavedGameRestoresTheLayers) {
+  IO_Init();
+  ASSERT_TRUE(Start({LayeredRoom()}));
+  CRoom* room = g_pCurrentRoom;
+  auto* map = static_cast<TilemapElement*>(LayerNamed("Tiles")->m_pFirst);
+  map->m_pCells[5] = 0x20000009;
+  LayerNamed("Tiles")->m_x = 12.5f;
+  SpriteElement* sprite = Layer_AllocSpriteElement();
+  sprite->m_sprite = 4;
+  sprite->m_x = 33;
+  Layer_AddElement(room, LayerNamed("Background"), sprite, true);
+  CInstance* mover = InstanceIdMap_Find(100003);
+  Layer_RemoveInstance(room, mover);
+  Layer_AddInstance(room, LayerNamed("Tiles"), mover, 0);
+
+  IBuffer saved(64, eBuffer_Grow, 1);
+  SaveGame_Write(&saved);
+  map->m_pCells[5] = 1;
+  Layer_Destroy(room, 12);
+  Layer_Destroy(room, 40);
+  // A tilemap larger than the saved cells is refused, the game left as it
+  // was.
+  std::vector<uint8_t> bytes(saved.m_pData, saved.m_pData + saved.m_UsedSize);
+  const std::string name("Tiles\0", 6);
+  size_t at = std::string(bytes.begin(), bytes.end()).find(name);
+  at = std::string(bytes.begin(), bytes.end()).find(name, at + 1);  // the tilemap's own name
+  ASSERT_NE(at, std::string::npos);
+  int32_t width = 0;
+  memcpy(&width, &bytes[at + 6 + 16], 4);
+  ASSERT_EQ(width, 4);
+  const int32_t huge = 0x7FFFFFFF;
+  memcpy(&bytes[at + 6 + 16], &huge, 4);
+  IBuffer damaged(static_cast<int32_t>(bytes.size()), eBuffer_Grow, 1);
+  damaged.WriteBytes(bytes.data(), 1, bytes.size());
+  EXPECT_FALSE(SaveGame_Read(&damaged));
+  EXPECT_EQ(Layer_FindById(g_pCurrentRoom, 40), nullptr);
+  saved.Seek(eSeek_Start, 0);
+  ASSERT_TRUE(SaveGame_Read(&saved));
+
+  room = g_pCurrentRoom;
+  // The run-time layer went when its instance moved.
+  EXPECT_EQ(Names(room), (std::vector<std::string>{"Assets", "Fx", "Glow", "Instances", "Tiles", "Background"}));
+  RoomLayer* tiles = Layer_FindById(room, 40);
+  ASSERT_NE(tiles, nullptr);
+  EXPECT_FLOAT_EQ(tiles->m_x, 12.5f);
+  ASSERT_NE(tiles->m_pFirst, nullptr);
+  std::vector<uint32_t> cells;
+  for (LayerElement* e = tiles->m_pFirst; e; e = e->m_pNext)
+    if (e->m_kind == LAYER_ELEMENT_TILEMAP) {
+      const auto* t = static_cast<TilemapElement*>(e);
+      cells.assign(t->m_pCells, t->m_pCells + int64_t{t->m_width} * t->m_height);
+    }
+  std::vector<uint32_t> expected = kCells;
+  expected[5] = 0x20000009;
+  EXPECT_EQ(cells, expected);
+  bool spriteBack = false;
+  for (LayerElement* e = LayerNamed("Background")->m_pFirst; e; e = e->m_pNext)
+    if (e->m_kind == LAYER_ELEMENT_SPRITE) spriteBack = static_cast<SpriteElement*>(e)->m_x == 33.0f;
+  EXPECT_TRUE(spriteBack);
+  EXPECT_EQ(InstanceIdMap_Find(100003)->layer, 40);
+  EXPECT_EQ(InstanceIdMap_Find(100001)->layer, 5);
+  ExpectEachInstanceOnOneLayer();
+  IO_Shutdown();
 }
 
 }  // namespace
