@@ -27,6 +27,9 @@ int64_t Graphics_FramesPresented();
 bool Graphics_GetTextureFiltering();
 void Graphics_SetTextureFiltering(bool linear);
 
+// Surfaces: the null device makes none, so no surface id names one.
+bool GR_Surface_Exists(int32_t surface);
+
 // Pending display reset: frames until the reset (0 none).
 extern int32_t g_DisplayResetCountdown;
 // Releases the device (shutdown).
