@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "VU_Raveru/Files/Buffer/Buffer_Builtins.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Object.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
@@ -71,7 +72,7 @@ const FunctionFamily kFamilies[] = {
     {"Sound..", {}},
     {"Physics..", {}},
     {"Gamepad..", {}},
-    {"Buffers..", {}},
+    {"Buffers..", {Buffer_RegisterFunctions}},
     {"Networking..", {}},
     {"Shaders..", {}},
     {"Plimsa..", {Digest_AddBuiltins, GUI_RegisterFunctions, Url_AddBuiltins, Video_AddBuiltins, Ignored_AddBuiltins, OS_AddBuiltins, Misc_AddBuiltins}},
