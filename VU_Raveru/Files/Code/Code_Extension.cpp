@@ -18,6 +18,4 @@ bool Extension_CallFunction(CInstance* self, CInstance* other, int32_t id, int a
   }
 }
 
-void DLL_CallFunction(CInstance*, CInstance*, int32_t, int, RValue*, RValue*) {}
-
 void Extension_CallScriptFunction(CInstance*, CInstance*, int32_t, int, RValue*, RValue*) {}

@@ -14,7 +14,8 @@ constexpr int32_t EXTENSION_KIND_SCRIPT = 2;
 bool Extension_GetFunctionInfo(int32_t id, int32_t* kind, int32_t* libraryFunction);
 // Calls extension function id; false for an unknown id or another kind.
 bool Extension_CallFunction(CInstance* self, CInstance* other, int32_t id, int argc, RValue* args, RValue* result);
-// Calls a bound library function.
+// Calls a bound library function (Extension_DLL): the result is 0 unless
+// the function is callable with that many arguments.
 void DLL_CallFunction(CInstance* self, CInstance* other, int32_t libraryFunction, int argc, RValue* args,
                       RValue* result);
 // Runs an extension function defined in a script file.

@@ -19,6 +19,7 @@
 #include "VU_Raveru/Files/Function/Function_Debug.h"
 #include "VU_Raveru/Files/Function/Function_Digest.h"
 #include "VU_Raveru/Files/Function/Function_Event.h"
+#include "VU_Raveru/Files/Function/Function_Extension.h"
 #include "VU_Raveru/Files/Function/Function_File.h"
 #include "VU_Raveru/Files/Function/Function_Ignored.h"
 #include "VU_Raveru/Files/Function/Function_Instance.h"
@@ -54,7 +55,7 @@ std::unordered_map<std::string, int32_t>& NameIndex() {
 // subsystem that implements a family lists its registrar here.
 struct FunctionFamily {
   const char* m_pAnnouncement;
-  TFunctionRegistrar m_registrars[8];
+  TFunctionRegistrar m_registrars[12];
 };
 
 const FunctionFamily kFamilies[] = {
@@ -66,7 +67,8 @@ const FunctionFamily kFamilies[] = {
     {"Interaction..", {Interaction_RegisterFunctions}},
     {"3D..", {}},
     {"Particle..", {}},
-    {"Misc..", {Method_AddBuiltins, GC_RegisterFunctions, VM_AddDebugBuiltins, Debug_AddBuiltins, Event_AddBuiltins, Alarm_AddBuiltins, GameSpeed_AddBuiltins}},
+    {"Misc..", {Method_AddBuiltins, GC_RegisterFunctions, VM_AddDebugBuiltins, Debug_AddBuiltins, Event_AddBuiltins,
+              External_AddBuiltins, Alarm_AddBuiltins, GameSpeed_AddBuiltins, Extension_AddBuiltins}},
     {"Time..", {Time_InitFunctions}},
     {"DS..", {DataStructures_RegisterFunctions, DsGrid_RegisterFunctions}},
     {"Sound..", {}},

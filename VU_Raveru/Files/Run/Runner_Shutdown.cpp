@@ -8,6 +8,7 @@
 #include "VU_Raveru/Files/Code/Code_Load.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
+#include "VU_Raveru/Files/Extension/Extension_DLL.h"
 #include "VU_Raveru/Files/Function/Function_DS_Tables.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
@@ -55,6 +56,8 @@ void ShutdownSequence() {
   GameData_Free();
   // Clipboard and the profiler keep nothing.
   Audio_Quit();
+  // Native libraries bound by the game.
+  DLL_FreeAll();
   if (Window_Exists()) DestroyMainWindow();
   // Buffers and data structures live in their own tables: every one goes,
   // so none survives into a relaunched game.
