@@ -1,0 +1,29 @@
+// Shared set-up of the fuzz targets: the engine's allocator and main
+// thread, a private save area, and error reports that end the input.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// Thrown by the report hook: a reported error ends the input (the engine
+// would show it and stop the game); the target catches it.
+struct FuzzStop {};
+
+// Once per process: allocator, main thread, save area and game folder
+// under a fresh folder in /tmp (removed at exit; the working folder is
+// left alone for libFuzzer's paths), reports that throw FuzzStop.
+void Fuzz_Init();
+// The private folder of this process (holding data, home, tmp, game).
+const std::string& Fuzz_Root();
+// Runs body, catching the end of an input by a report.
+template <typename F>
+void Fuzz_Guard(F body) {
+  try {
+    body();
+  } catch (FuzzStop&) {
+  }
+}
+// Writes bytes as a file of the save area (name relative to it); its path.
+std::string Fuzz_WriteSaveFile(const char* name, const uint8_t* data, size_t size);
+// The input as a NUL-terminated text.
+std::string Fuzz_Text(const uint8_t* data, size_t size);
