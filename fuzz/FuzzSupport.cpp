@@ -42,6 +42,14 @@ void Fuzz_Init() {
   Error_SetReportHook([](const char*) { throw FuzzStop(); });
 }
 
+__attribute__((weak)) void Fuzz_TargetInit() {}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Fuzz_Init();
+  Fuzz_TargetInit();
+  return 0;
+}
+
 std::string Fuzz_WriteSaveFile(const char* name, const uint8_t* data, size_t size) {
   char path[4096];
   if (LoadSave_MapSavePath(path, sizeof path, name) != 0) abort();

@@ -13,6 +13,10 @@ struct FuzzStop {};
 // under a fresh folder in /tmp (removed at exit; the working folder is
 // left alone for libFuzzer's paths), reports that throw FuzzStop.
 void Fuzz_Init();
+// What a target sets up once after Fuzz_Init (LLVMFuzzerInitialize, which
+// the support library defines, calls it); nothing unless the target
+// defines it.
+void Fuzz_TargetInit();
 // The private folder of this process (holding data, home, tmp, game).
 const std::string& Fuzz_Root();
 // Runs body, catching the end of an input by a report.

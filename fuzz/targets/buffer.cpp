@@ -6,10 +6,8 @@
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "fuzz/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Fuzz_Init();
+void Fuzz_TargetInit() {
   GlobalObject_Create(0);
-  return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

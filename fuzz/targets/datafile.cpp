@@ -20,11 +20,9 @@ namespace {
 std::string s_path;
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Fuzz_Init();
+void Fuzz_TargetInit() {
   Game_Install();
   s_path = Fuzz_Root() + "/game/data.win";
-  return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

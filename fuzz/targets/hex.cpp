@@ -3,11 +3,6 @@
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "fuzz/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Fuzz_Init();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text = Fuzz_Text(data, size);
   Fuzz_Guard([&] {

@@ -2,11 +2,6 @@
 #include "VU_Raveru/Files/Support/HighScore.h"
 #include "fuzz/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Fuzz_Init();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Fuzz_WriteSaveFile("hiscore.dat", data, size);
   Fuzz_Guard([] {

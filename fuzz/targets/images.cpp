@@ -14,11 +14,6 @@ void Drop(uint8_t* pixels) {
 }
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Fuzz_Init();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t n = static_cast<int32_t>(size);
   int32_t w = 0, h = 0;

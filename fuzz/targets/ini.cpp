@@ -5,11 +5,6 @@
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "fuzz/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Fuzz_Init();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Fuzz_WriteSaveFile("fuzz.ini", data, size);
   Fuzz_Guard([] {

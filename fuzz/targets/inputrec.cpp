@@ -3,12 +3,10 @@
 #include "VU_Raveru/Files/IO/IO_Input.h"
 #include "fuzz/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Fuzz_Init();
+void Fuzz_TargetInit() {
   IO_Init();
   g_InputRecordMaxSize = size_t{1} << 22;
   g_pIO_QueueSystemEvent = [](int32_t map) { DsMap_DestroyIndex(map); };
-  return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,8 +6,7 @@
 #include "VU_Raveru/Files/Variable/Variable_Access.h"
 #include "fuzz/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  Fuzz_Init();
+void Fuzz_TargetInit() {
   GlobalObject_Create(0);
   IO_Init();
   g_SaveGameSections.SaveGlobals = [](IBuffer* b) {
@@ -20,7 +19,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return true;
   };
   g_SaveGameSections.LoadVirtualKeys = VirtualKeys_Load;
-  return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

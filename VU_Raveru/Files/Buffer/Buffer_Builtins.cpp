@@ -31,6 +31,16 @@ IBuffer* ArgBuffer(RValue* args, int i, int32_t* indexOut = nullptr) {
   return buffer;
 }
 
+// Runs body (buffer, arguments) on the buffer that argument 0 names;
+// a bad one is reported and nothing runs. Missing arguments read as
+// undefined.
+template <int Need, typename F>
+void WithBuffer(int argc, RValue* args, F body) {
+  Args a;
+  args = a.Get(args, argc, Need);
+  if (IBuffer* buffer = ArgBuffer(args, 0)) body(buffer, args);
+}
+
 // A slot number from a value of a number-like kind or a buffer ref,
 // without any message; -1 for anything else.
 int32_t QuietIndex(const RValue* v) {
@@ -136,65 +146,53 @@ void F_BufferGetAlignment(RValue* result, CInstance*, CInstance*, int argc, RVal
 // --- typed access -------------------------------------------------------------
 
 void F_BufferWrite(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  Args a;
-  args = a.Get(args, argc, 3);
   RValue_AssignReal(result, -1.0);
-  IBuffer* buffer = ArgBuffer(args, 0);
-  if (buffer == nullptr) return;
-  int32_t type = BuiltinArg_GetInt32(args, 1);
-  if (RValue_Kind(&args[2]) == VALUE_UNDEFINED)
-    Error_Report("%s: argument 3 incorrect type (%s) expecting a Number (XevGR)", Builtin_GetName(),
-                 RValue_KindName(&args[2]));
-  RValue_AssignReal(result, buffer->Write(type, &args[2]));
+  WithBuffer<3>(argc, args, [&](IBuffer* buffer, RValue* args) {
+    int32_t type = BuiltinArg_GetInt32(args, 1);
+    if (RValue_Kind(&args[2]) == VALUE_UNDEFINED)
+      Error_Report("%s: argument 3 incorrect type (%s) expecting a Number (XevGR)", Builtin_GetName(),
+                   RValue_KindName(&args[2]));
+    RValue_AssignReal(result, buffer->Write(type, &args[2]));
+  });
 }
 
 void F_BufferRead(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  Args a;
-  args = a.Get(args, argc, 2);
   RValue_AssignReal(result, 0.0);
-  IBuffer* buffer = ArgBuffer(args, 0);
-  if (buffer == nullptr) return;
-  int32_t type = BuiltinArg_GetInt32(args, 1);
-  if (buffer->Read(type, result) == BUFFER_BAD_TYPE && RValue_Kind(result) == VALUE_REAL && result->val == -3.0) {
-    RValue_AssignReal(result, 0.0);
-    Error_Report("Attempting to read from outside the buffer, returning 0");
-  }
+  WithBuffer<2>(argc, args, [&](IBuffer* buffer, RValue* args) {
+    int32_t type = BuiltinArg_GetInt32(args, 1);
+    if (buffer->Read(type, result) == BUFFER_BAD_TYPE && RValue_Kind(result) == VALUE_REAL && result->val == -3.0) {
+      RValue_AssignReal(result, 0.0);
+      Error_Report("Attempting to read from outside the buffer, returning 0");
+    }
+  });
 }
 
 void F_BufferPoke(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
-  Args a;
-  args = a.Get(args, argc, 4);
-  IBuffer* buffer = ArgBuffer(args, 0);
-  if (buffer == nullptr) return;
-  buffer->Poke(BuiltinArg_GetInt32(args, 1), BuiltinArg_GetInt32(args, 2), &args[3]);
+  WithBuffer<4>(argc, args, [&](IBuffer* buffer, RValue* args) {
+    buffer->Poke(BuiltinArg_GetInt32(args, 1), BuiltinArg_GetInt32(args, 2), &args[3]);
+  });
 }
 
 void F_BufferPeek(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  Args a;
-  args = a.Get(args, argc, 3);
-  IBuffer* buffer = ArgBuffer(args, 0);
-  if (buffer == nullptr) return;
-  buffer->Peek(BuiltinArg_GetInt32(args, 1), BuiltinArg_GetInt32(args, 2), result);
+  WithBuffer<3>(argc, args, [&](IBuffer* buffer, RValue* args) {
+    buffer->Peek(BuiltinArg_GetInt32(args, 1), BuiltinArg_GetInt32(args, 2), result);
+  });
 }
 
 void F_BufferSeek(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  Args a;
-  args = a.Get(args, argc, 3);
   RValue_AssignReal(result, -1.0);
-  IBuffer* buffer = ArgBuffer(args, 0);
-  if (buffer == nullptr) return;
-  RValue_AssignReal(result, buffer->Seek(BuiltinArg_GetInt32(args, 1), BuiltinArg_GetInt32(args, 2)));
+  WithBuffer<3>(argc, args, [&](IBuffer* buffer, RValue* args) {
+    RValue_AssignReal(result, buffer->Seek(BuiltinArg_GetInt32(args, 1), BuiltinArg_GetInt32(args, 2)));
+  });
 }
 
 void F_BufferFill(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
-  Args a;
-  args = a.Get(args, argc, 5);
-  IBuffer* buffer = ArgBuffer(args, 0);
-  if (buffer == nullptr) return;
-  int32_t offset = BuiltinArg_GetInt32(args, 1);
-  int32_t type = BuiltinArg_GetInt32(args, 2);
-  int32_t size = BuiltinArg_GetInt32(args, 4);
-  buffer->Fill(offset, size, type, &args[3], -1, true);
+  WithBuffer<5>(argc, args, [&](IBuffer* buffer, RValue* args) {
+    int32_t offset = BuiltinArg_GetInt32(args, 1);
+    int32_t type = BuiltinArg_GetInt32(args, 2);
+    int32_t size = BuiltinArg_GetInt32(args, 4);
+    buffer->Fill(offset, size, type, &args[3], -1, true);
+  });
 }
 
 // --- queries -------------------------------------------------------------------
@@ -202,11 +200,8 @@ void F_BufferFill(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
 // One number of a buffer, -1 before the buffer is known.
 template <typename F>
 void Query(RValue* result, int argc, RValue* args, F read) {
-  Args a;
-  args = a.Get(args, argc, 1);
   RValue_AssignReal(result, -1.0);
-  IBuffer* buffer = ArgBuffer(args, 0);
-  if (buffer != nullptr) RValue_AssignReal(result, read(buffer));
+  WithBuffer<1>(argc, args, [&](IBuffer* buffer, RValue*) { RValue_AssignReal(result, read(buffer)); });
 }
 
 void F_BufferGetSize(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -222,17 +217,15 @@ void F_BufferGetUsedSize(RValue* result, CInstance*, CInstance*, int argc, RValu
 }
 
 void F_BufferSetUsedSize(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
-  Args a;
-  args = a.Get(args, argc, 2);
-  IBuffer* buffer = ArgBuffer(args, 0);
-  if (buffer == nullptr) return;
-  int32_t size = BuiltinArg_GetInt32(args, 1);
-  if (size < 0) {
-    Error_Report("Illegal size passed to buffer_set_used_size %d", size);
-    return;
-  }
-  uint32_t used = buffer->m_UsedSize > static_cast<uint32_t>(size) ? buffer->m_UsedSize : static_cast<uint32_t>(size);
-  buffer->m_UsedSize = used < static_cast<uint32_t>(buffer->m_Size) ? used : static_cast<uint32_t>(buffer->m_Size);
+  WithBuffer<2>(argc, args, [&](IBuffer* buffer, RValue* args) {
+    int32_t size = BuiltinArg_GetInt32(args, 1);
+    if (size < 0) {
+      Error_Report("Illegal size passed to buffer_set_used_size %d", size);
+      return;
+    }
+    uint32_t used = buffer->m_UsedSize > static_cast<uint32_t>(size) ? buffer->m_UsedSize : static_cast<uint32_t>(size);
+    buffer->m_UsedSize = used < static_cast<uint32_t>(buffer->m_Size) ? used : static_cast<uint32_t>(buffer->m_Size);
+  });
 }
 
 void F_BufferResize(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
@@ -262,11 +255,22 @@ void F_BufferGetAddress(RValue* result, CInstance*, CInstance*, int argc, RValue
 
 template <void (IBuffer::*Digest)(RValue*, int32_t, int32_t)>
 void F_BufferDigest(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  Args a;
-  args = a.Get(args, argc, 3);
-  IBuffer* buffer = ArgBuffer(args, 0);
-  if (buffer == nullptr) return;
-  (buffer->*Digest)(result, BuiltinArg_GetInt32(args, 1), BuiltinArg_GetInt32(args, 2));
+  WithBuffer<3>(argc, args, [&](IBuffer* buffer, RValue* args) {
+    (buffer->*Digest)(result, BuiltinArg_GetInt32(args, 1), BuiltinArg_GetInt32(args, 2));
+  });
+}
+
+// buffer_load and buffer_base64_decode: a new empty grow buffer that takes
+// a slot only when fill succeeds.
+template <typename F>
+bool NewFilledBuffer(RValue* result, F fill) {
+  IBuffer* buffer = new Buffer_Standard(0, eBuffer_Grow, 1);
+  if (!fill(buffer)) {
+    delete buffer;
+    return false;
+  }
+  Buffer_MakeHandle(result, Buffer_Insert(buffer));
+  return true;
 }
 
 void F_BufferBase64Decode(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
@@ -274,21 +278,14 @@ void F_BufferBase64Decode(RValue* result, CInstance*, CInstance*, int argc, RVal
   args = a.Get(args, argc, 1);
   Buffer_MakeHandle(result, -1);
   const char* text = BuiltinArg_GetString(args, 0);
-  IBuffer* buffer = new Buffer_Standard(0, eBuffer_Grow, 1);
-  if (!buffer->Base64Decode(text, 0, -1)) {
-    delete buffer;
-    return;
-  }
-  Buffer_MakeHandle(result, Buffer_Insert(buffer));
+  NewFilledBuffer(result, [&](IBuffer* b) { return b->Base64Decode(text, 0, -1); });
 }
 
 void F_BufferBase64DecodeExt(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
-  Args a;
-  args = a.Get(args, argc, 3);
-  IBuffer* buffer = ArgBuffer(args, 0);
-  if (buffer == nullptr) return;
-  const char* text = BuiltinArg_GetString(args, 1);
-  buffer->Base64Decode(text, BuiltinArg_GetInt32(args, 2), -1);
+  WithBuffer<3>(argc, args, [&](IBuffer* buffer, RValue* args) {
+    const char* text = BuiltinArg_GetString(args, 1);
+    buffer->Base64Decode(text, BuiltinArg_GetInt32(args, 2), -1);
+  });
 }
 
 // --- files ----------------------------------------------------------------------
@@ -302,44 +299,33 @@ void F_BufferSave(RValue* result, CInstance*, CInstance*, int argc, RValue* args
 }
 
 void F_BufferSaveExt(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
-  Args a;
-  args = a.Get(args, argc, 4);
-  IBuffer* buffer = ArgBuffer(args, 0);
-  if (buffer == nullptr) return;
-  const char* name = BuiltinArg_GetString(args, 1);
-  buffer->Save(name, BuiltinArg_GetInt32(args, 2), BuiltinArg_GetInt32(args, 3));
+  WithBuffer<4>(argc, args, [&](IBuffer* buffer, RValue* args) {
+    const char* name = BuiltinArg_GetString(args, 1);
+    buffer->Save(name, BuiltinArg_GetInt32(args, 2), BuiltinArg_GetInt32(args, 3));
+  });
 }
 
 void F_BufferLoad(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
   Args a;
   args = a.Get(args, argc, 1);
   const char* name = BuiltinArg_GetString(args, 0);
-  IBuffer* buffer = new Buffer_Standard(0, eBuffer_Grow, 1);
-  if (buffer->Load(name, 0, -1, 0) == 0) {
-    delete buffer;
-    g_pDebugConsole->Output("ERROR!!! :: Failed to open file: %s for buffer_load()\n", name);
-    RValue_AssignReal(result, -1.0);
-    return;
-  }
-  Buffer_MakeHandle(result, Buffer_Insert(buffer));
+  if (NewFilledBuffer(result, [&](IBuffer* b) { return b->Load(name, 0, -1, 0) != 0; })) return;
+  g_pDebugConsole->Output("ERROR!!! :: Failed to open file: %s for buffer_load()\n", name);
+  RValue_AssignReal(result, -1.0);
 }
 
 void F_BufferLoadExt(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
-  Args a;
-  args = a.Get(args, argc, 3);
-  IBuffer* buffer = ArgBuffer(args, 0);
-  if (buffer == nullptr) return;
-  const char* name = BuiltinArg_GetString(args, 1);
-  buffer->Load(name, 0, -1, BuiltinArg_GetInt32(args, 2));
+  WithBuffer<3>(argc, args, [&](IBuffer* buffer, RValue* args) {
+    const char* name = BuiltinArg_GetString(args, 1);
+    buffer->Load(name, 0, -1, BuiltinArg_GetInt32(args, 2));
+  });
 }
 
 void F_BufferLoadPartial(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
-  Args a;
-  args = a.Get(args, argc, 5);
-  IBuffer* buffer = ArgBuffer(args, 0);
-  if (buffer == nullptr) return;
-  const char* name = BuiltinArg_GetString(args, 1);
-  buffer->Load(name, BuiltinArg_GetInt32(args, 2), BuiltinArg_GetInt32(args, 3), BuiltinArg_GetInt32(args, 4));
+  WithBuffer<5>(argc, args, [&](IBuffer* buffer, RValue* args) {
+    const char* name = BuiltinArg_GetString(args, 1);
+    buffer->Load(name, BuiltinArg_GetInt32(args, 2), BuiltinArg_GetInt32(args, 3), BuiltinArg_GetInt32(args, 4));
+  });
 }
 
 // --- asynchronous saves and loads -------------------------------------------------
@@ -583,57 +569,61 @@ void F_BufferCreateFromVertexBufferExt(RValue* result, CInstance*, CInstance*, i
 // --- surfaces ---------------------------------------------------------------------------
 
 void F_BufferGetSurface(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
-  Args a;
-  args = a.Get(args, argc, 3);
-  IBuffer* buffer = ArgBuffer(args, 0);
-  if (buffer == nullptr) return;
-  int32_t surface = ArgSurface(args, 1);
-  if (surface < 0) return;
-  buffer->Seek(eSeek_Start, BuiltinArg_GetInt32(args, 2));
-  buffer->GetSurface(surface);
+  WithBuffer<3>(argc, args, [&](IBuffer* buffer, RValue* args) {
+    int32_t surface = ArgSurface(args, 1);
+    if (surface < 0) return;
+    buffer->Seek(eSeek_Start, BuiltinArg_GetInt32(args, 2));
+    buffer->GetSurface(surface);
+  });
 }
 
 void F_BufferGetSurfaceDepth(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  Args a;
-  args = a.Get(args, argc, 3);
   RValue_AssignBool(result, false);
-  IBuffer* buffer = ArgBuffer(args, 0);
-  if (buffer == nullptr) return;
-  int32_t surface = ArgSurface(args, 1);
-  if (surface < 0) return;
-  buffer->Seek(eSeek_Start, BuiltinArg_GetInt32(args, 2));
-  RValue_AssignBool(result, buffer->GetSurfaceDepth(surface));
+  WithBuffer<3>(argc, args, [&](IBuffer* buffer, RValue* args) {
+    int32_t surface = ArgSurface(args, 1);
+    if (surface < 0) return;
+    buffer->Seek(eSeek_Start, BuiltinArg_GetInt32(args, 2));
+    RValue_AssignBool(result, buffer->GetSurfaceDepth(surface));
+  });
 }
 
 void F_BufferSetSurface(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
-  Args a;
-  args = a.Get(args, argc, 3);
-  IBuffer* buffer = ArgBuffer(args, 0);
-  if (buffer == nullptr) return;
-  int32_t surface = ArgSurface(args, 1);
-  if (surface >= 0) buffer->SetSurface(surface, BuiltinArg_GetInt32(args, 2));
+  WithBuffer<3>(argc, args, [&](IBuffer* buffer, RValue* args) {
+    int32_t surface = ArgSurface(args, 1);
+    if (surface >= 0) buffer->SetSurface(surface, BuiltinArg_GetInt32(args, 2));
+  });
 }
 
 void F_BufferSetSurfaceDepth(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  Args a;
-  args = a.Get(args, argc, 3);
   RValue_AssignBool(result, false);
-  IBuffer* buffer = ArgBuffer(args, 0);
-  if (buffer == nullptr) return;
-  int32_t surface = ArgSurface(args, 1);
-  if (surface >= 0) RValue_AssignBool(result, buffer->SetSurfaceDepth(surface, BuiltinArg_GetInt32(args, 2)));
+  WithBuffer<3>(argc, args, [&](IBuffer* buffer, RValue* args) {
+    int32_t surface = ArgSurface(args, 1);
+    if (surface >= 0) RValue_AssignBool(result, buffer->SetSurfaceDepth(surface, BuiltinArg_GetInt32(args, 2)));
+  });
 }
 
 // --- zlib ---------------------------------------------------------------------------------
 
-// buffer_compress and buffer_decompress: a new buffer of the source's kind
-// over the new block.
-void NewBufferFromBlock(RValue* result, IBuffer* source, uint8_t* block, int32_t count) {
+// buffer_compress and buffer_decompress: make (source, arguments, out
+// count) gives a new block; a new buffer of the source's kind over it.
+template <typename F>
+void NewBufferFromSource(RValue* result, int argc, RValue* args, int need, const char* message, F make) {
+  Args a;
+  args = a.Get(args, argc, need);
+  Buffer_MakeHandle(result, -1);
+  IBuffer* source = Buffer_GetByIndex(BuiltinArg_GetRefIndex(args, 0, REFTYPE_BUFFER));
+  if (source == nullptr) {
+    Error_Report("%s", message);
+    return;
+  }
+  int32_t count = 0;
+  uint8_t* block = make(source, args, &count);
   if (block == nullptr) return;
   if (count <= 0) {
     MemoryManager::Free(block);
     return;
   }
+  // A fast buffer copies the bytes in; the others take the block.
   bool fast = source->m_Type == eBuffer_Fast;
   int32_t index = Buffer_CreateFromMemory(block, count, true, source->m_Type, source->m_Alignment);
   if (fast) MemoryManager::Free(block);
@@ -641,31 +631,15 @@ void NewBufferFromBlock(RValue* result, IBuffer* source, uint8_t* block, int32_t
 }
 
 void F_BufferCompress(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  Args a;
-  args = a.Get(args, argc, 3);
-  Buffer_MakeHandle(result, -1);
-  IBuffer* buffer = Buffer_GetByIndex(BuiltinArg_GetRefIndex(args, 0, REFTYPE_BUFFER));
-  if (buffer == nullptr) {
-    Error_Report("Error in buffer_compress(): Illegal Buffer Index");
-    return;
-  }
-  int32_t count = 0;
-  uint8_t* block = buffer->Compress(BuiltinArg_GetInt32(args, 1), BuiltinArg_GetInt32(args, 2), &count);
-  NewBufferFromBlock(result, buffer, block, count);
+  NewBufferFromSource(result, argc, args, 3, "Error in buffer_compress(): Illegal Buffer Index",
+                      [](IBuffer* source, RValue* a, int32_t* count) {
+                        return source->Compress(BuiltinArg_GetInt32(a, 1), BuiltinArg_GetInt32(a, 2), count);
+                      });
 }
 
 void F_BufferDecompress(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  Args a;
-  args = a.Get(args, argc, 1);
-  Buffer_MakeHandle(result, -1);
-  IBuffer* buffer = Buffer_GetByIndex(BuiltinArg_GetRefIndex(args, 0, REFTYPE_BUFFER));
-  if (buffer == nullptr) {
-    Error_Report("Error in buffer_decompress(): Illegal Buffer Index");
-    return;
-  }
-  int32_t count = 0;
-  uint8_t* block = buffer->Decompress(&count);
-  NewBufferFromBlock(result, buffer, block, count);
+  NewBufferFromSource(result, argc, args, 1, "Error in buffer_decompress(): Illegal Buffer Index",
+                      [](IBuffer* source, RValue*, int32_t* count) { return source->Decompress(count); });
 }
 
 IBuffer* HttpBufferLookup(int32_t index) { return Buffer_GetByIndex(index); }

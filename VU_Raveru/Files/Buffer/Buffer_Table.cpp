@@ -234,17 +234,24 @@ ASYNC_SAVE_LOAD_REQ_CONTEXT::~ASYNC_SAVE_LOAD_REQ_CONTEXT() {
 
 bool BufferAsync_GroupOpen() { return s_pGroupName != nullptr; }
 
-int32_t Buffer_LoadAsync(int32_t index, const char* fileName, int32_t offset, int32_t size, THttpFinish finish,
-                         void* user, void* pathContext, bool groupAllowed, const char* groupName) {
-  if (groupAllowed && s_pPendingSaves != nullptr) {
+namespace {
+// The buffer a load or save is queued for; null (reported) when the open
+// group already holds requests of the other kind or the slot is free.
+IBuffer* QueueTarget(int32_t index, bool groupAllowed, const BufferAsyncNode* otherKind) {
+  if (groupAllowed && otherKind != nullptr) {
     Error_Report("mixing async save and loads in the same group");
-    return -1;
+    return nullptr;
   }
   IBuffer* buffer = Buffer_GetByIndex(index);
-  if (buffer == nullptr) {
-    Error_Report("Illegal Buffer Index %d", index);
-    return -1;
-  }
+  if (buffer == nullptr) Error_Report("Illegal Buffer Index %d", index);
+  return buffer;
+}
+}  // namespace
+
+int32_t Buffer_LoadAsync(int32_t index, const char* fileName, int32_t offset, int32_t size, THttpFinish finish,
+                         void* user, void* pathContext, bool groupAllowed, const char* groupName) {
+  IBuffer* buffer = QueueTarget(index, groupAllowed, s_pPendingSaves);
+  if (buffer == nullptr) return -1;
   ++buffer->m_RefCount;
   BufferAsyncNode* node = NewNode(index, fileName, size, offset, user);
   if (groupAllowed) {
@@ -260,15 +267,8 @@ int32_t Buffer_LoadAsync(int32_t index, const char* fileName, int32_t offset, in
 
 int32_t Buffer_SaveAsync(int32_t index, const char* fileName, int32_t offset, int32_t size, THttpFinish finish,
                          void* user, void* pathContext, bool groupAllowed, const char* groupName) {
-  if (groupAllowed && s_pPendingLoads != nullptr) {
-    Error_Report("mixing async save and loads in the same group");
-    return -1;
-  }
-  IBuffer* buffer = Buffer_GetByIndex(index);
-  if (buffer == nullptr) {
-    Error_Report("Illegal Buffer Index %d", index);
-    return -1;
-  }
+  IBuffer* buffer = QueueTarget(index, groupAllowed, s_pPendingLoads);
+  if (buffer == nullptr) return -1;
   int64_t used = buffer->m_UsedSize;
   int64_t from = offset < 0 ? 0 : offset;
   if (from > used) from = used;

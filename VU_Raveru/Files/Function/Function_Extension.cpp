@@ -67,40 +67,45 @@ void F_ExternalFree(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc > 0) DLL_Free(BuiltinArg_GetString(args, 0));
 }
 
-// The queries check their own argument count.
-bool CountIs(int argc, int needed, const char* message) {
-  if (argc == needed) return true;
-  Error_Report("%s", message);
-  return false;
+// The queries check their own argument count; query (package, result).
+void PackageQuery(RValue* result, int argc, RValue* args, const char* message, void (*query)(int32_t, RValue*)) {
+  if (argc != 1) {
+    Error_Report("%s", message);
+    return;
+  }
+  query(Extension_FindPackage(BuiltinArg_GetString(args, 0)), result);
 }
 
 void F_ExtensionExists(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  if (!CountIs(argc, 1, "extension_exists() - requires one argument to be passed in")) return;
-  RValue_AssignReal(result, Extension_FindPackage(BuiltinArg_GetString(args, 0)) >= 0 ? 1.0 : 0.0);
+  PackageQuery(result, argc, args, "extension_exists() - requires one argument to be passed in",
+               [](int32_t package, RValue* r) { RValue_AssignReal(r, package >= 0 ? 1.0 : 0.0); });
 }
 
 void F_ExtensionGetVersion(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  if (!CountIs(argc, 1, "extension_get_version() - requires one argument to be passed in")) return;
-  Extension_GetVersion(Extension_FindPackage(BuiltinArg_GetString(args, 0)), result);
+  PackageQuery(result, argc, args, "extension_get_version() - requires one argument to be passed in",
+               Extension_GetVersion);
 }
 
 void F_ExtensionGetOptions(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  if (!CountIs(argc, 1, "extension_get_options() - requires one argument to be passed in")) return;
-  Extension_GetOptions(Extension_FindPackage(BuiltinArg_GetString(args, 0)), result);
+  PackageQuery(result, argc, args, "extension_get_options() - requires one argument to be passed in",
+               Extension_GetOptions);
 }
 
 void F_ExtensionGetOptionCount(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  if (!CountIs(argc, 1, "extension_get_option_count() - requires one argument to be passed in")) return;
-  Extension_GetOptionCount(Extension_FindPackage(BuiltinArg_GetString(args, 0)), result);
+  PackageQuery(result, argc, args, "extension_get_option_count() - requires one argument to be passed in",
+               Extension_GetOptionCount);
 }
 
 void F_ExtensionGetOptionNames(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  if (!CountIs(argc, 1, "extension_get_option_names() - requires one argument to be passed in")) return;
-  Extension_GetOptionNames(Extension_FindPackage(BuiltinArg_GetString(args, 0)), result);
+  PackageQuery(result, argc, args, "extension_get_option_names() - requires one argument to be passed in",
+               Extension_GetOptionNames);
 }
 
 void F_ExtensionGetOptionValue(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  if (!CountIs(argc, 2, "extension_get_option_value() - requires two arguments to be passed in")) return;
+  if (argc != 2) {
+    Error_Report("extension_get_option_value() - requires two arguments to be passed in");
+    return;
+  }
   const char* package = BuiltinArg_GetString(args, 0);
   Extension_GetOptionValue(Extension_FindPackage(package), BuiltinArg_GetString(args, 1), result);
 }

@@ -38,42 +38,38 @@ void CBitmap32::ConstructFilled(int32_t width, int32_t height, uint32_t colour) 
   for (int32_t i = 0; i < m_width * m_height; ++i) m_pPixels[i] = pixel;
 }
 
+template <typename F>
+void CBitmap32::FromRows(const IBitmap* bitmap, bool removeBackground, bool smooth, F convertRow) {
+  const int32_t width = bitmap->GetWidth(), height = bitmap->GetHeight();
+  Allocate(width > 0 ? width : 0, height > 0 ? height : 0);
+  IBitmap* source = const_cast<IBitmap*>(bitmap);
+  for (int32_t y = 0; y < m_height; ++y) {
+    uint8_t* row = nullptr;
+    int32_t stride = 0;
+    uint8_t* lock = source->Lock(y, &row, &stride);
+    convertRow(m_pPixels + y * m_width, row);
+    source->Unlock(lock);
+  }
+  if (removeBackground) RemoveBackground(smooth);
+}
+
 void CBitmap32::ConstructOpaqueFromBitmap(const IBitmap* bitmap, bool removeBackground, bool smooth) {
   Free();
   if (bitmap == nullptr) return;
   const int32_t format = bitmap->GetFormat();
   if (format != BITMAP_24BIT && format != BITMAP_32BIT) return;
   const int32_t bytes = format == BITMAP_24BIT ? 3 : 4;
-  const int32_t width = bitmap->GetWidth(), height = bitmap->GetHeight();
-  Allocate(width > 0 ? width : 0, height > 0 ? height : 0);
-  IBitmap* source = const_cast<IBitmap*>(bitmap);
-  for (int32_t y = 0; y < m_height; ++y) {
-    uint8_t* row = nullptr;
-    int32_t stride = 0;
-    uint8_t* lock = source->Lock(y, &row, &stride);
-    for (int32_t x = 0; x < m_width; ++x) {
-      const uint8_t* p = row + x * bytes;
-      m_pPixels[y * m_width + x] = 0xFF000000u | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
-    }
-    source->Unlock(lock);
-  }
-  if (removeBackground) RemoveBackground(smooth);
+  FromRows(bitmap, removeBackground, smooth, [&](uint32_t* out, const uint8_t* in) {
+    for (int32_t x = 0; x < m_width; ++x, in += bytes)
+      out[x] = 0xFF000000u | static_cast<uint32_t>(in[2]) << 16 | static_cast<uint32_t>(in[1]) << 8 | in[0];
+  });
 }
 
 void CBitmap32::ConstructFromBitmap32(const IBitmap* bitmap, bool removeBackground, bool smooth) {
   Free();
   if (bitmap == nullptr || bitmap->GetFormat() != BITMAP_32BIT) return;
-  const int32_t width = bitmap->GetWidth(), height = bitmap->GetHeight();
-  Allocate(width > 0 ? width : 0, height > 0 ? height : 0);
-  IBitmap* source = const_cast<IBitmap*>(bitmap);
-  for (int32_t y = 0; y < m_height; ++y) {
-    uint8_t* row = nullptr;
-    int32_t stride = 0;
-    uint8_t* lock = source->Lock(y, &row, &stride);
-    memcpy(m_pPixels + y * m_width, row, static_cast<size_t>(m_width) * 4);
-    source->Unlock(lock);
-  }
-  if (removeBackground) RemoveBackground(smooth);
+  FromRows(bitmap, removeBackground, smooth,
+           [&](uint32_t* out, const uint8_t* in) { memcpy(out, in, static_cast<size_t>(m_width) * 4); });
 }
 
 void CBitmap32::ConstructFromBitmap(const IBitmap* bitmap, bool removeBackground, bool smooth) {

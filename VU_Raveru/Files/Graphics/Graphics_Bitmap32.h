@@ -56,4 +56,8 @@ class CBitmap32 {
   void Free();
   void Allocate(int32_t width, int32_t height);
   void RemoveBackground(bool smooth);
+  // The size of bitmap; each row converted by convertRow (pixels, source
+  // row); then the background passes.
+  template <typename F>
+  void FromRows(const IBitmap* bitmap, bool removeBackground, bool smooth, F convertRow);
 };

@@ -27,39 +27,50 @@ eImageKind Image_Recognise(const uint8_t* data, int32_t size) {
   }
 }
 
-bool Image_SubmitJob(void (*run)(void* job), void* job, int32_t taskToken) {
-  JobManager* manager = JobManager_Create();
-  if (manager->Submit(run, 0, job, taskToken, nullptr, 0, false) < 0) {
+namespace {
+
+struct ImageDecodeJob {
+  const uint8_t* m_pData;
+  int32_t m_size;
+  bool m_fFlag;
+  TImageDecode m_pDecode;
+  TImageDecoded m_pCompletion;
+  TImageDecodedFlag m_pCompletionFlag;
+  void* m_pUser;
+};
+
+void RunDecodeJob(void* user) {
+  ImageDecodeJob* job = static_cast<ImageDecodeJob*>(user);
+  int32_t width = -1, height = -1;
+  uint8_t* pixels = job->m_pDecode(job->m_pData, job->m_size, &width, &height, job->m_fFlag);
+  if (pixels == nullptr) width = height = -1;
+  if (job->m_pCompletion != nullptr)
+    job->m_pCompletion(pixels, width, height, job->m_pUser);
+  else
+    job->m_pCompletionFlag(pixels, width, height, job->m_pUser, job->m_fFlag);
+  MemoryManager::Free(job);
+}
+
+uint8_t* DecodePage(const uint8_t* data, int32_t size, int32_t* width, int32_t* height, bool) {
+  return DecodeQoiTexturePage(data, size, width, height);
+}
+
+}  // namespace
+
+bool Image_SubmitDecode(const uint8_t* data, int32_t size, bool flag, TImageDecode decode, TImageDecoded completion,
+                        TImageDecodedFlag completionFlag, void* user, int32_t taskToken) {
+  if (data == nullptr || size == 0 || (completion == nullptr && completionFlag == nullptr)) return false;
+  ImageDecodeJob* job =
+      static_cast<ImageDecodeJob*>(MemoryManager::Alloc(sizeof(ImageDecodeJob), DECODE_TAG, __LINE__, true));
+  *job = {data, size, flag, decode, completion, completionFlag, user};
+  if (JobManager_Create()->Submit(RunDecodeJob, 0, job, taskToken, nullptr, 0, false) < 0) {
     MemoryManager::Free(job);
     return false;
   }
   return true;
 }
 
-namespace {
-
-struct PageJob {
-  const uint8_t* m_pData;
-  int32_t m_size;
-  bool m_fFlag;
-  TImageDecodedFlag m_pCompletion;
-  void* m_pUser;
-};
-
-void PageJobRun(void* user) {
-  PageJob* job = static_cast<PageJob*>(user);
-  int32_t width = -1, height = -1;
-  uint8_t* pixels = DecodeQoiTexturePage(job->m_pData, job->m_size, &width, &height);
-  job->m_pCompletion(pixels, width, height, job->m_pUser, job->m_fFlag);
-  MemoryManager::Free(job);
-}
-
-}  // namespace
-
 bool DecodeQoiTexturePage_Async(const uint8_t* data, int32_t size, TImageDecodedFlag completion, void* user,
                                 int32_t taskToken, bool flag) {
-  if (data == nullptr || size == 0 || completion == nullptr) return false;
-  PageJob* job = static_cast<PageJob*>(MemoryManager::Alloc(sizeof(PageJob), DECODE_TAG, __LINE__, true));
-  *job = {data, size, flag, completion, user};
-  return Image_SubmitJob(PageJobRun, job, taskToken);
+  return Image_SubmitDecode(data, size, flag, DecodePage, nullptr, completion, user, taskToken);
 }

@@ -33,9 +33,13 @@ extern int32_t g_TextureScale;
 void Image_Halve(int32_t newWidth, int32_t newHeight, uint8_t* destination, int32_t oldWidth, int32_t oldHeight,
                  const uint8_t* source);
 
-// Queues a decode job on the job workers; the job record (engine
-// allocator) is freed when it cannot be queued. False then.
-bool Image_SubmitJob(void (*run)(void* job), void* job, int32_t taskToken);
+// The decode jobs: decode (data, size, out width, out height, flag) runs on
+// a job worker and its result goes to the completion given (one of the
+// two forms). False when the data is null or empty, no completion is
+// given or the job cannot be queued.
+typedef uint8_t* (*TImageDecode)(const uint8_t* data, int32_t size, int32_t* width, int32_t* height, bool flag);
+bool Image_SubmitDecode(const uint8_t* data, int32_t size, bool flag, TImageDecode decode, TImageDecoded completion,
+                        TImageDecodedFlag completionFlag, void* user, int32_t taskToken);
 
 // Texture pages. A packed page must unpack to a page of its own size.
 uint8_t* DecodeQoiTexturePage(const uint8_t* data, int32_t size, int32_t* width, int32_t* height);

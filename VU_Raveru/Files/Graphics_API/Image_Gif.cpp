@@ -82,20 +82,9 @@ void Bleed(uint8_t* pixels, int32_t width, int32_t height) {
   }
 }
 
-struct GifJob {
-  const uint8_t* m_pData;
-  int32_t m_size;
-  TImageDecoded m_pCompletion;
-  void* m_pUser;
-};
-
-void GifJobRun(void* user) {
-  GifJob* job = static_cast<GifJob*>(user);
-  int32_t width = -1, height = -1;
-  uint8_t* pixels = ReadGIF(job->m_pData, job->m_size, &width, &height, false, true);
-  if (pixels == nullptr) width = height = -1;
-  job->m_pCompletion(pixels, width, height, job->m_pUser);
-  MemoryManager::Free(job);
+// The GIF job reads with bleeding.
+uint8_t* DecodeForJob(const uint8_t* data, int32_t size, int32_t* width, int32_t* height, bool) {
+  return ReadGIF(data, size, width, height, false, true);
 }
 
 }  // namespace
@@ -177,9 +166,6 @@ uint8_t* ReadGIF(const uint8_t* data, int32_t size, int32_t* width, int32_t* hei
 }
 
 bool ReadGIF_Async(const uint8_t* data, int32_t size, TImageDecoded completion, void* user, int32_t taskToken,
-                   bool) {
-  if (data == nullptr || size == 0 || completion == nullptr) return false;
-  GifJob* job = static_cast<GifJob*>(MemoryManager::Alloc(sizeof(GifJob), GIF_TAG, __LINE__, true));
-  *job = {data, size, completion, user};
-  return Image_SubmitJob(GifJobRun, job, taskToken);
+                   bool flag) {
+  return Image_SubmitDecode(data, size, flag, DecodeForJob, completion, nullptr, user, taskToken);
 }

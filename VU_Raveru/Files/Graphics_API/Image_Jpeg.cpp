@@ -84,21 +84,8 @@ bool ReadHeader(Decoder* d) {
   return status == JPEG_HEADER_OK;
 }
 
-struct JpegJob {
-  const uint8_t* m_pData;
-  int32_t m_size;
-  bool m_fFlag;
-  TImageDecodedFlag m_pCompletion;
-  void* m_pUser;
-};
-
-void JpegJobRun(void* user) {
-  JpegJob* job = static_cast<JpegJob*>(user);
-  int32_t width = -1, height = -1;
-  uint8_t* pixels = ReadJPEG(job->m_pData, job->m_size, &width, &height);
-  if (pixels == nullptr) width = height = -1;
-  job->m_pCompletion(pixels, width, height, job->m_pUser, job->m_fFlag);
-  MemoryManager::Free(job);
+uint8_t* DecodeForJob(const uint8_t* data, int32_t size, int32_t* width, int32_t* height, bool) {
+  return ReadJPEG(data, size, width, height);
 }
 
 }  // namespace
@@ -176,8 +163,5 @@ uint8_t* ReadJPEG(const uint8_t* data, int32_t size, int32_t* width, int32_t* he
 
 bool ReadJPEG_Async(const uint8_t* data, int32_t size, TImageDecodedFlag completion, void* user, int32_t taskToken,
                     bool flag) {
-  if (data == nullptr || size == 0 || completion == nullptr) return false;
-  JpegJob* job = static_cast<JpegJob*>(MemoryManager::Alloc(sizeof(JpegJob), JPEG_TAG, __LINE__, true));
-  *job = {data, size, flag, completion, user};
-  return Image_SubmitJob(JpegJobRun, job, taskToken);
+  return Image_SubmitDecode(data, size, flag, DecodeForJob, nullptr, completion, user, taskToken);
 }

@@ -139,35 +139,20 @@ void ApplyScale(uint8_t* pixels, int32_t* width, int32_t* height) {
   }
 }
 
-struct PngJob {
-  const uint8_t* m_pData;
-  int32_t m_size;
-  bool m_fScale;
-  TImageDecoded m_pCompletion;
-  void* m_pUser;
-};
-
-void PngJobRun(void* user) {
-  PngJob* job = static_cast<PngJob*>(user);
-  int32_t width = -1, height = -1;
-  uint8_t* pixels = nullptr;
-  if (PNG_GetSize(job->m_pData, job->m_size, &width, &height) && width > 0 && height > 0) {
-    pixels = static_cast<uint8_t*>(MemoryManager::Alloc(
-        static_cast<size_t>(width) * static_cast<size_t>(height) * 4, PNG_TAG, __LINE__, false));
-    PngReader* r = NewReader(job->m_pData, job->m_size);
-    if (pixels == nullptr || !ReadPNG(r, pixels) || r->m_width != width || r->m_height != height) {
-      if (pixels != nullptr) MemoryManager::Free(pixels);
-      pixels = nullptr;
-    }
-    FreeReader(r);
+// The PNG job: the header gives the size, then the whole image is read
+// straight into a block of that size, which the completion owns.
+uint8_t* DecodeForJob(const uint8_t* data, int32_t size, int32_t* width, int32_t* height, bool scale) {
+  if (!PNG_GetSize(data, size, width, height) || *width <= 0 || *height <= 0) return nullptr;
+  uint8_t* pixels = static_cast<uint8_t*>(
+      MemoryManager::Alloc(static_cast<size_t>(*width) * static_cast<size_t>(*height) * 4, PNG_TAG, __LINE__, false));
+  PngReader* r = NewReader(data, size);
+  if (pixels == nullptr || !ReadPNG(r, pixels) || r->m_width != *width || r->m_height != *height) {
+    if (pixels != nullptr) MemoryManager::Free(pixels);
+    pixels = nullptr;
   }
-  if (pixels == nullptr) {
-    width = height = -1;
-  } else if (job->m_fScale) {
-    ApplyScale(pixels, &width, &height);
-  }
-  job->m_pCompletion(pixels, width, height, job->m_pUser);
-  MemoryManager::Free(job);
+  FreeReader(r);
+  if (pixels != nullptr && scale) ApplyScale(pixels, width, height);
+  return pixels;
 }
 
 }  // namespace
@@ -229,8 +214,5 @@ void DecodePNG_Release() {
 
 bool DecodePNG_Async(const uint8_t* data, int32_t size, TImageDecoded completion, void* user, int32_t taskToken,
                      bool scale) {
-  if (data == nullptr || size == 0 || completion == nullptr) return false;
-  PngJob* job = static_cast<PngJob*>(MemoryManager::Alloc(sizeof(PngJob), PNG_TAG, __LINE__, true));
-  *job = {data, size, scale, completion, user};
-  return Image_SubmitJob(PngJobRun, job, taskToken);
+  return Image_SubmitDecode(data, size, scale, DecodeForJob, completion, nullptr, user, taskToken);
 }
