@@ -330,7 +330,10 @@ void F_BufferLoadPartial(RValue*, CInstance*, CInstance*, int argc, RValue* args
 
 // --- asynchronous saves and loads -------------------------------------------------
 
-void F_BufferSaveAsync(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+// buffer_save_async and buffer_load_async: queue (index, name, offset,
+// size, finish, user, path context, groups allowed, group name).
+typedef int32_t (*TQueue)(int32_t, const char*, int32_t, int32_t, THttpFinish, void*, void*, bool, const char*);
+void QueueAsync(RValue* result, int argc, RValue* args, TQueue queue) {
   Args a;
   args = a.Get(args, argc, 4);
   RValue_AssignReal(result, -1.0);
@@ -339,19 +342,15 @@ void F_BufferSaveAsync(RValue* result, CInstance*, CInstance*, int argc, RValue*
   const char* name = BuiltinArg_GetString(args, 1);
   int32_t offset = BuiltinArg_GetInt32(args, 2);
   int32_t size = BuiltinArg_GetInt32(args, 3);
-  RValue_AssignReal(result, Buffer_SaveAsync(index, name, offset, size, nullptr, nullptr, nullptr, true, nullptr));
+  RValue_AssignReal(result, queue(index, name, offset, size, nullptr, nullptr, nullptr, true, nullptr));
+}
+
+void F_BufferSaveAsync(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+  QueueAsync(result, argc, args, Buffer_SaveAsync);
 }
 
 void F_BufferLoadAsync(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  Args a;
-  args = a.Get(args, argc, 4);
-  RValue_AssignReal(result, -1.0);
-  int32_t index = BuiltinArg_GetRefInRange(args, 0, REFTYPE_BUFFER, g_BufferCapacity);
-  if (index < 0 || index >= g_BufferCapacity) return;
-  const char* name = BuiltinArg_GetString(args, 1);
-  int32_t offset = BuiltinArg_GetInt32(args, 2);
-  int32_t size = BuiltinArg_GetInt32(args, 3);
-  RValue_AssignReal(result, Buffer_LoadAsync(index, name, offset, size, nullptr, nullptr, nullptr, true, nullptr));
+  QueueAsync(result, argc, args, Buffer_LoadAsync);
 }
 
 void F_BufferAsyncGroupBegin(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
