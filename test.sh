@@ -11,8 +11,10 @@ cd "$(dirname "$0")"
 PRESET=default
 BUILD_DIR=build
 if [ "${1:-}" = "--sanitize" ]; then PRESET=sanitize; BUILD_DIR=build-sanitize; fi
-# Runs of each fuzz target: seconds for all of them together.
+# Runs of each fuzz target: seconds for all of them together (the data
+# file's start-up and shutdown take the longest).
 FUZZ_RUNS=500
+FUZZ_RUNS_DATAFILE=100
 
 cmake --preset "$PRESET" >/dev/null || exit 1
 cmake --build --preset "$PRESET" -- -k 0 || { echo "build failed"; echo "0 passed, 1 failed"; exit 1; }
@@ -36,10 +38,12 @@ if cmake --preset fuzz >/dev/null && cmake --build --preset fuzz -- -k 0; then
   while read -r target; do
     [ -n "$target" ] || continue
     mkdir -p "$scratch/$target"
-    if "./build-fuzz/fuzz/fuzz_$target" -runs="$FUZZ_RUNS" -seed=1 -timeout=10 -close_fd_mask=1 \
+    runs=$FUZZ_RUNS
+    [ "$target" = datafile ] && runs=$FUZZ_RUNS_DATAFILE
+    if "./build-fuzz/fuzz/fuzz_$target" -runs="$runs" -seed=1 -timeout=10 -close_fd_mask=1 \
       -artifact_prefix="$scratch/$target-" "$scratch/$target" "build-fuzz/fuzz/seeds/$target" \
       >"$scratch/$target.log" 2>&1; then
-      echo "fuzz $target: $FUZZ_RUNS runs passed"
+      echo "fuzz $target: $runs runs passed"
       passed=$((passed + 1))
     else
       echo "fuzz $target: FAILED"

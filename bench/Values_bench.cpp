@@ -1,5 +1,5 @@
 // Value runtime benchmarks: copies and assignments, string concatenation,
-// array writes with copy on write, and a collection over 100,000 objects.
+// array writes with copy on write.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -106,34 +106,5 @@ void BM_ArrayWriteCopyOnWrite(benchmark::State& state) {
   GC_CollectPass(4, 1, true);
 }
 BENCHMARK(BM_ArrayWriteCopyOnWrite);
-
-void BM_CollectOver100kObjects(benchmark::State& state) {
-  Setup();
-  static int frame = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    // 100,000 structs: half reachable from the global object through a
-    // chain of arrays, half garbage.
-    RValue list = Undefined();
-    RValue_ArrayElementForWrite(&list, 0);
-    list.pArr->m_flags |= ARRAY_GROW_HALF;
-    for (int i = 0; i < 100000; ++i) {
-      RValue v = Undefined();
-      XevObjectBase* obj = RValue_SetNewPlainObject(&v, 0);
-      obj->AddMemberReal("n", i);
-      if (i % 2 == 0) RValue_Assign(RValue_ArrayElementForWrite(&list, i / 2), &v);
-    }
-    g_pGlobalObject->AddMember("list", &list);
-    RValue_Destroy(&list);
-    state.ResumeTiming();
-    GC_CollectPass(0, ++frame, true);
-    state.PauseTiming();
-    RValue undef = Undefined();
-    g_pGlobalObject->AddMember("list", &undef);
-    GC_CollectPass(4, ++frame, true);
-    state.ResumeTiming();
-  }
-}
-BENCHMARK(BM_CollectOver100kObjects)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
+#include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Code/Code_Load.h"
 #include "VU_Raveru/Files/IO/LoadSave.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
@@ -62,3 +65,28 @@ std::string Fuzz_WriteSaveFile(const char* name, const uint8_t* data, size_t siz
 }
 
 std::string Fuzz_Text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
+
+void Fuzz_Call(const char* name, std::vector<RValue> args, RValue* result) {
+  int32_t index = Function_FindBuiltin(name);
+  if (index < 0) abort();
+  std::vector<RValue*> pointers;
+  for (RValue& a : args) pointers.push_back(&a);
+  RValue_Destroy(result);
+  RValue_InitUndefined(result);
+  Builtin_CallByIndex(nullptr, nullptr, result, static_cast<int>(args.size()), index, pointers.data());
+}
+
+RValue Fuzz_String(const std::string& text) {
+  RValue v;
+  v.flags = 0;
+  RValue_InitUndefined(&v);
+  RValue_SetStringN(&v, text.data(), static_cast<int32_t>(text.size()));
+  return v;
+}
+
+RValue Fuzz_Real(double value) {
+  RValue v;
+  v.flags = 0;
+  RValue_InitReal(&v, value);
+  return v;
+}

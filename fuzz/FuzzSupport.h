@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "VU_Raveru/Files/Code/RValue.h"
 
 // Thrown by the report hook: a reported error ends the input (the engine
 // would show it and stop the game); the target catches it.
@@ -31,3 +34,10 @@ void Fuzz_Guard(F body) {
 std::string Fuzz_WriteSaveFile(const char* name, const uint8_t* data, size_t size);
 // The input as a NUL-terminated text.
 std::string Fuzz_Text(const uint8_t* data, size_t size);
+
+// Calls a registered builtin by name through the builtin table; result is
+// released first. The arguments stay the caller's.
+void Fuzz_Call(const char* name, std::vector<RValue> args, RValue* result);
+// A string value (the caller releases it) and a real.
+RValue Fuzz_String(const std::string& text);
+RValue Fuzz_Real(double value);

@@ -35,10 +35,18 @@
 #include "VU_Raveru/Platform/Mutex.h"
 
 #if defined(DRU_SANITIZE)
+#include <sanitizer/asan_interface.h>
 extern "C" size_t __sanitizer_get_current_allocated_bytes(void);  // sanitizer runtime
 #define MM_NO_ASAN __attribute__((noinline, no_sanitize("address")))
+// A free pool element is poisoned whole, its free-list link included, so
+// that the sanitizer reports any use of it; the pool reads and writes the
+// link through MM_NO_ASAN helpers.
+#define MM_POISON(p, n) __asan_poison_memory_region((p), (n))
+#define MM_UNPOISON(p, n) __asan_unpoison_memory_region((p), (n))
 #else
 #define MM_NO_ASAN
+#define MM_POISON(p, n) ((void)0)
+#define MM_UNPOISON(p, n) ((void)0)
 #endif
 
 // The error reporter and the console (error unit) and the recycled value
@@ -97,6 +105,9 @@ MM_NO_ASAN uint32_t PeekU32(const void* at) {
 }
 
 inline void PokeU32(void* at, uint32_t v) { memcpy(at, &v, 4); }
+
+// The free-list link in the first word of a free (poisoned) pool element.
+MM_NO_ASAN void* FreeLink(const void* element) { return *static_cast<void* const*>(element); }
 
 bool HasMarkers(const void* user) {
   const unsigned char* u = static_cast<const unsigned char*>(user);
@@ -283,7 +294,10 @@ class CBucket final : public CBucketBase {
       ScopedSRWLock guard(&m_lock);
       if (!m_pFreeList && !MakePage()) return nullptr;
       p = m_pFreeList;
-      m_pFreeList = *static_cast<void**>(p);
+      m_pFreeList = FreeLink(p);
+      // The next take reads that element's link: fetch it meanwhile.
+      __builtin_prefetch(m_pFreeList, 1);
+      MM_UNPOISON(p, kElementSize);
       --m_free;
       ++m_used;
     }
@@ -298,7 +312,7 @@ class CBucket final : public CBucketBase {
 
   void CheckFreeList() override {
     ScopedSRWLock guard(&m_lock);
-    for (void* e = m_pFreeList; e; e = *static_cast<void**>(e)) {
+    for (void* e = m_pFreeList; e; e = FreeLink(e)) {
       g_checkedElements.fetch_add(1, std::memory_order_relaxed);
       if (!OwnsLocked(e)) FreeListCorrupted();
     }
@@ -309,7 +323,9 @@ class CBucket final : public CBucketBase {
   bool Free(void* p) override {
     ScopedSRWLock guard(&m_lock);
     if (kNoCheck == 0 && !OwnsLocked(p)) return false;
+    // A block freed twice is poisoned already: the sanitizer stops here.
     *static_cast<void**>(p) = m_pFreeList;
+    MM_POISON(p, kElementSize);
     m_pFreeList = p;
     --m_used;
     ++m_free;
@@ -350,6 +366,7 @@ class CBucket final : public CBucketBase {
       *static_cast<void**>(e) = link;
       link = e;
     }
+    MM_POISON(page + 16, kPageSize - 16);
     m_pFreeList = link;
     m_free += kPerPage;
     return true;

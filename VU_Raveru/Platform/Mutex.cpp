@@ -1,6 +1,10 @@
 // Named mutex over a recursive pthread mutex (the critical section of the
-// Windows build) and the exclusive-only slim reader/writer lock helpers.
+// Windows build) and the contended halves of the slim reader/writer lock.
 #include "VU_Raveru/Platform/Mutex.h"
+
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,8 +39,23 @@ bool Mutex::Lock() {
 
 void Mutex::Unlock() { pthread_mutex_unlock(static_cast<pthread_mutex_t*>(m_pSection)); }
 
-void SRWLock_Init(SRWLock* lock) { pthread_mutex_init(&lock->m_mutex, nullptr); }
+namespace {
+long Futex(std::atomic<uint32_t>* word, int op, uint32_t value) {
+  return syscall(SYS_futex, reinterpret_cast<uint32_t*>(word), op, value, nullptr, nullptr, 0);
+}
+}  // namespace
 
-void SRWLock_AcquireExclusive(SRWLock* lock) { pthread_mutex_lock(&lock->m_mutex); }
+void SRWLock_AcquireContended(SRWLock* lock) {
+  // A short spin first: locks are held for a few instructions.
+  for (int i = 0; i < 64; ++i) {
+    __builtin_ia32_pause();
+    uint32_t expected = 0;
+    if (lock->m_state.load(std::memory_order_relaxed) == 0 &&
+        lock->m_state.compare_exchange_weak(expected, 1, std::memory_order_acquire, std::memory_order_relaxed))
+      return;
+  }
+  // Then sleep, marking the word as having sleepers.
+  while (lock->m_state.exchange(2, std::memory_order_acquire) != 0) Futex(&lock->m_state, FUTEX_WAIT_PRIVATE, 2);
+}
 
-void SRWLock_ReleaseExclusive(SRWLock* lock) { pthread_mutex_unlock(&lock->m_mutex); }
+void SRWLock_WakeOne(SRWLock* lock) { Futex(&lock->m_state, FUTEX_WAKE_PRIVATE, 1); }

@@ -2,6 +2,8 @@
 // locks, always taken exclusively.
 #pragma once
 #include <pthread.h>
+
+#include <atomic>
 #include <cstdint>
 
 class Mutex {
@@ -17,13 +19,25 @@ class Mutex {
   void* m_pSection;  // recursive critical section
 };
 
-// A slim reader/writer lock; usable zero-initialised (static storage).
+// A slim reader/writer lock, always taken exclusively: one word, 0 free,
+// 1 held, 2 held with sleepers; usable zero-initialised (static storage).
+// Taking and giving back a free lock is one atomic operation each.
 struct SRWLock {
-  pthread_mutex_t m_mutex = PTHREAD_MUTEX_INITIALIZER;
+  std::atomic<uint32_t> m_state{0};
 };
-void SRWLock_Init(SRWLock* lock);
-void SRWLock_AcquireExclusive(SRWLock* lock);
-void SRWLock_ReleaseExclusive(SRWLock* lock);
+// The contended halves: spins, then sleeps on the word; wakes one sleeper.
+void SRWLock_AcquireContended(SRWLock* lock);
+void SRWLock_WakeOne(SRWLock* lock);
+
+inline void SRWLock_Init(SRWLock* lock) { lock->m_state.store(0, std::memory_order_relaxed); }
+inline void SRWLock_AcquireExclusive(SRWLock* lock) {
+  uint32_t expected = 0;
+  if (!lock->m_state.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed))
+    SRWLock_AcquireContended(lock);
+}
+inline void SRWLock_ReleaseExclusive(SRWLock* lock) {
+  if (lock->m_state.exchange(0, std::memory_order_release) == 2) SRWLock_WakeOne(lock);
+}
 
 class ScopedSRWLock {
  public:

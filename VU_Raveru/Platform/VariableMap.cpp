@@ -1,6 +1,7 @@
 #include "VU_Raveru/Platform/VariableMap.h"
 
 #include <cstring>
+#include <new>
 
 #include "VU_Raveru/Platform/MemoryManager.h"
 
@@ -58,9 +59,29 @@ CVariableMap::CVariableMap()
     : m_curSize(8), m_numUsed(0), m_curMask(7), m_growThreshold(GrowThresholdOf(8)),
       m_elements(AllocElements(8)) {}
 
-CVariableMap::~CVariableMap() {
-  if (m_elements != nullptr) MemoryManager::Free(m_elements);
+CVariableMap::CVariableMap(InBlock)
+    : m_curSize(8), m_numUsed(0), m_curMask(7), m_growThreshold(GrowThresholdOf(8)),
+      m_elements(InlineElements()) {}
+
+CVariableMap::~CVariableMap() { FreeElements(); }
+
+void CVariableMap::FreeElements() {
+  // The first entry array of a map made by Create lies in the map's block.
+  if (m_elements != nullptr && m_elements != InlineElements()) MemoryManager::Free(m_elements);
   m_elements = nullptr;
+}
+
+CVariableMap* CVariableMap::Create() {
+  void* block = MemoryManager::Alloc(sizeof(CVariableMap) + 8 * sizeof(Element), "VU_Raveru\\Platform\\VariableMap",
+                                     31, true);
+  if (!block) return nullptr;
+  return new (block) CVariableMap(InBlock{});
+}
+
+void CVariableMap::Destroy(CVariableMap* map) {
+  if (!map) return;
+  map->~CVariableMap();
+  MemoryManager::Free(map);
 }
 
 RValue* CVariableMap::Find(int32_t id) const {
@@ -85,6 +106,29 @@ void CVariableMap::Insert(int32_t id, RValue* slot) {
   if (!PlaceEntry(this, id, slot, hash)) --m_numUsed;
 }
 
+void CVariableMap::Remove(int32_t id) {
+  const int32_t hash = HashOf(id);
+  if (hash == 0 || m_elements == nullptr) return;
+  int32_t i = hash & m_curMask;
+  int32_t dist = 0;
+  for (;;) {
+    const Element& e = m_elements[i];
+    if (e.m_hash == 0) return;
+    if (e.m_hash == hash && e.m_key == id) break;
+    if (dist > ProbeDistance(i)) return;
+    i = (i + 1) & m_curMask;
+    ++dist;
+  }
+  for (;;) {
+    const int32_t next = (i + 1) & m_curMask;
+    if (m_elements[next].m_hash <= 0 || ProbeDistance(next) == 0) break;
+    m_elements[i] = m_elements[next];
+    i = next;
+  }
+  m_elements[i] = Element{nullptr, 0, 0};
+  --m_numUsed;
+}
+
 void CVariableMap::Rebuild(int32_t newSize) {
   // A power of two that still holds every live entry.
   int32_t size = 1;
@@ -103,7 +147,7 @@ void CVariableMap::Rebuild(int32_t newSize) {
     ++m_numUsed;
     PlaceEntry(this, old[i].m_key, old[i].m_pValue, old[i].m_hash);
   }
-  MemoryManager::Free(old);
+  if (old != InlineElements()) MemoryManager::Free(old);
 }
 
 void CVariableMap::Clear() {

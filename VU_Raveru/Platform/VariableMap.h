@@ -21,8 +21,16 @@ class CVariableMap {
   CVariableMap(const CVariableMap&) = delete;
   CVariableMap& operator=(const CVariableMap&) = delete;
 
+  // A map of 8 empty entries made in one block with its entry array (the
+  // variables of script objects); Destroy frees both.
+  static CVariableMap* Create();
+  static void Destroy(CVariableMap* map);
+
   RValue* Find(int32_t id) const;
   void Insert(int32_t id, RValue* slot);
+  // Removes the entry of id (the slot is the caller's); the entries that
+  // follow it in its probe run move one place back.
+  void Remove(int32_t id);
   // Moves every live entry into a fresh array of newSize entries (rounded up
   // to a power of two that holds them all) and frees the old array.
   void Rebuild(int32_t newSize);
@@ -42,8 +50,15 @@ class CVariableMap {
   int32_t m_curMask;
   int32_t m_growThreshold;
   Element* m_elements;
+
+ private:
+  struct InBlock {};
+  explicit CVariableMap(InBlock);
+  Element* InlineElements() { return reinterpret_cast<Element*>(this + 1); }
+  void FreeElements();
 };
 static_assert(sizeof(CVariableMap::Element) == 16, "variable map entry is 16 bytes");
+static_assert(sizeof(CVariableMap) % 8 == 0, "entries follow the map in its block");
 
 // Hash policies of CHashMap.
 struct CHashMapPointerHash {

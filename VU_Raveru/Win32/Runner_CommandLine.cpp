@@ -7,6 +7,7 @@
 #include "VU_Raveru/Files/Code/Code_Load.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
+#include "VU_Raveru/Files/Code/VM_ExecContext.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
 #include "VU_Raveru/Files/Run/Run_Thread.h"
 #include "VU_Raveru/Files/Sound/Audio_Null.h"
@@ -25,8 +26,6 @@ char* g_pExitGameFile = nullptr;
 bool g_fDebugOverlay = false;
 uint32_t g_DebugOverlayMask = 0;
 bool g_fCallTrace = false;
-bool g_fVMTrace = false;
-bool g_fExtensionCallsOff = false;
 bool g_fRecordInput = false;
 bool g_fPlaybackInput = false;
 char* g_pRecordFileName = nullptr;
@@ -192,26 +191,31 @@ const CommandLineOption g_CommandLineOptions[] = {
 };
 const int32_t g_CommandLineOptionCount = sizeof(g_CommandLineOptions) / sizeof(g_CommandLineOptions[0]);
 
-int32_t CommandLine_NextToken(int32_t position, const char* text) {
+bool CommandLine_ReadToken(const char* text, int32_t* position, char* out, size_t size) {
   const unsigned char* s = reinterpret_cast<const unsigned char*>(text);
-  while (s[position] != 0 && s[position] < '!') ++position;
-  if (s[position] == 0) {
-    g_TokenBuffer[0] = '\0';
-    return position;
-  }
-  int32_t length = 0;
+  int32_t at = *position;
+  while (s[at] != 0 && s[at] < '!') ++at;
+  out[0] = '\0';
+  *position = at;
+  if (s[at] == 0) return false;
+  size_t length = 0;
   bool quoted = false;
-  while (s[position] != 0 && (quoted || s[position] >= '!')) {
-    unsigned char c = s[position++];
+  while (s[at] != 0 && (quoted || s[at] >= '!')) {
+    unsigned char c = s[at++];
     if (c == '"') {
       quoted = !quoted;
       continue;
     }
     // A longer token is cut to what the buffer holds.
-    if (length < TOKEN_BUFFER_SIZE - 1) g_TokenBuffer[length++] = static_cast<char>(c);
+    if (length + 1 < size) out[length++] = static_cast<char>(c);
   }
-  g_TokenBuffer[length] = '\0';
-  AppendArgument(g_TokenBuffer);
+  out[length] = '\0';
+  *position = at;
+  return true;
+}
+
+int32_t CommandLine_NextToken(int32_t position, const char* text) {
+  if (CommandLine_ReadToken(text, &position, g_TokenBuffer, TOKEN_BUFFER_SIZE)) AppendArgument(g_TokenBuffer);
   return position;
 }
 

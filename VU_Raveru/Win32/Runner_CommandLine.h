@@ -1,7 +1,11 @@
 // The command line: tokens, the argument list that parameter_count and
 // parameter_string read, and the option table with the settings it stores.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+
+// -ext sets g_fExtensionCallsOff, kept with the extension functions.
+#include "VU_Raveru/Files/Extension/Extension_Functions.h"
 
 // The command line (engine allocator) and its plain copy.
 extern char* g_pCommandLine;
@@ -24,8 +28,6 @@ extern uint32_t g_DebugOverlayMask;  // overlay window mask
 constexpr uint32_t DEBUG_OVERLAY_MASK_DEFAULT = 0x40000002u;
 constexpr uint32_t DEBUG_OVERLAY_MASK_AUDIO = 0x40000010u;
 extern bool g_fCallTrace;            // -trace
-extern bool g_fVMTrace;              // -vmtrace
-extern bool g_fExtensionCallsOff;    // -ext
 extern bool g_fRecordInput;          // -record
 extern bool g_fPlaybackInput;        // -playback
 extern char* g_pRecordFileName;      // shared by -record and -playback
@@ -42,6 +44,10 @@ constexpr int32_t MONITOR_MAIN = -1;
 constexpr int32_t MONITOR_SPAN = -2;
 extern int32_t g_MonitorIndex;
 
+// Reads the token at or after *position into out (cut to size - 1 bytes):
+// blanks and control characters separate tokens, double quotes group and
+// are dropped. False at the end of the text. *position moves past it.
+bool CommandLine_ReadToken(const char* text, int32_t* position, char* out, size_t size);
 // Reads the token at or after position into the token buffer, appends a
 // copy to the argument list and returns the position after it (at the end
 // of the text when there is no further token; the token is then empty and

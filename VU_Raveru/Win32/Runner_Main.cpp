@@ -1,6 +1,7 @@
 #include "VU_Raveru/Win32/Runner_Main.h"
 #include "VU_Raveru/Files/IO/IO_Input.h"
 
+#include "VU_Raveru/Files/Extension/Extension_Packages.h"
 #include "VU_Raveru/Files/Http/Http_Request.h"
 #include "VU_Raveru/Files/IO/File_SaveGame.h"
 #include "VU_Raveru/Files/Function/Function_Misc.h"
@@ -23,12 +24,15 @@
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
 #include "VU_Raveru/Files/Code/ObjectModel.h"
+#include "VU_Raveru/Files/Code/VM_ExecContext.h"
 #include "VU_Raveru/Files/Debug/Debug_Support.h"
 #include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
 #include "VU_Raveru/Files/IO/IO_RawInput.h"
 #include "VU_Raveru/Files/IO/LoadSave_Paths.h"
 #include "VU_Raveru/Files/Run/JobManager.h"
+#include "VU_Raveru/Files/Function/Function_Platform.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
+#include "VU_Raveru/Files/Run/Run_InputEvents.h"
 #include "VU_Raveru/Files/Run/Run_Room.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
 #include "VU_Raveru/Files/Run/Run_Thread.h"
@@ -39,6 +43,7 @@
 #include "VU_Raveru/Win32/Runner_CommandLine.h"
 #include "VU_Raveru/Win32/Window.h"
 #include "VU_Raveru/Win32/Window_Crash.h"
+#include "platform/win32/ErrorDialog.h"
 #include "platform/win32/Files.h"
 #include "platform/win32/WinMessages.h"
 
@@ -101,6 +106,8 @@ void InstallDeviceHooks() {
   g_RunHooks.Present = Graphics_Present;
   g_RunHooks.pDisplayResetCount = &g_DisplayResetCountdown;
   g_RunHooks.WindowIsActive = [] { return g_WindowRecord.m_fHasFocus; };
+  // Long interpreted runs keep the window answering.
+  g_VMHost.ProcessMessages = ProcessMessages;
   // The asynchronous request pass and the queued game load.
   Async_InstallHooks();
   SaveGame_InstallHooks();
@@ -110,6 +117,10 @@ void InstallDeviceHooks() {
   InstanceLifecycle_InstallHooks();
   Plimsa_InstallHooks();
   VirtualKeys_InstallHooks();
+  // Extension start and end steps, the options file's library call.
+  Extension_InstallHooks();
+  // The keyboard and mouse event passes.
+  InputEvents_InstallHooks();
 }
 
 // The game file beside the program ("data.win"), when it opens.
@@ -150,6 +161,7 @@ bool Runner_InitPlatform() {
     TempDirectory_Create();
     HighScore_Reset();
     CRC32_CalcString("");
+    Runner_StartupHook();
     setlocale(LC_CTYPE, "C.UTF-8");
     setlocale(LC_NUMERIC, "C");
     setlocale(LC_TIME, "");
@@ -176,14 +188,21 @@ bool Runner_StartUp() {
   try {
     Run_MarkMainThread();
     g_pSilentConsole->Output("Create Error Form\n");
+    static ErrorDialogRecord s_errorRecord = {nullptr, 0};
+    ErrorForm_Create(&s_errorRecord);
     JobManager_Create();
     // No texture load manager with the null device.
 
+    // A relaunch emptied the save-folder name; the game's own comes back
+    // before anything reads the save area.
+    SaveFolder_SetGameName();
     RunnerLoadGame(g_pGameFileName);
     if (!g_GameData.m_pData) return StartUpFailed();
     s_startTime = time(nullptr);
 
     g_pSilentConsole->Output("Get Resolution\n");
+    // The chunk owners first: the extension chunk is read by the first walk.
+    GameData_RegisterOwners();
     if (!Code_Load(g_GameData.m_pData, g_GameData.m_size)) return StartUpFailed();
 
     g_pSilentConsole->Output("Create Window\n");
@@ -218,7 +237,6 @@ bool Runner_StartUp() {
     srand((unsigned)s_startTime);
     CRC32_CalcString("");
 
-    GameData_RegisterOwners();
     if (!LoadGameData()) {
       g_pDebugConsole->Output("Failed to load the game\n");
       return StartUpFailed();
@@ -240,6 +258,8 @@ bool Runner_StartUp() {
 void Runner_MessageLoop() {
   while (!g_fHeadless && g_fRunning) {
     Run_Frame();
+    // A runner started by game_change has taken over once a frame is shown.
+    GameChange_SignalTakeover();
     if (Thread_CurrentId() == g_MainThreadId) ProcessMessages();
   }
 }
@@ -285,6 +305,7 @@ int Runner_Main(int argc, char** argv) {
   g_ExitCode = 0;
   g_MainThreadId = Thread_CurrentId();
 
+  GameChange_AdoptHandover();
   g_pCommandLine = CommandLine_FromArguments(argc, argv);
   g_pCommandLineCopy = MemStrDup(g_pCommandLine);
   Runner_TidyAtFiles();

@@ -7,6 +7,7 @@
 
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
+#include "VU_Raveru/Files/IO/IO_DirectInput.h"
 #include "VU_Raveru/Files/IO/IO_Gamepad.h"
 #include "VU_Raveru/Files/IO/IO_RawInput.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
@@ -38,14 +39,6 @@ int32_t s_schedulerPeriod = 0;
 bool s_fSchedulerPeriodSet = false;
 int32_t s_savedSleepMargin = 0;
 
-int32_t CurrentModifiers() {
-  int32_t m = 0;
-  if (g_RawInput.m_keyHeld[16]) m |= INPUT_MOD_SHIFT;
-  if (g_RawInput.m_keyHeld[18]) m |= INPUT_MOD_ALT;
-  if (g_RawInput.m_keyHeld[17]) m |= INPUT_MOD_CONTROL;
-  return m;
-}
-
 int32_t ButtonOf(uint32_t message, uint64_t wParam) {
   switch (message) {
     case WM_LBUTTONDOWN: case WM_LBUTTONUP: return 1;
@@ -60,17 +53,16 @@ int32_t ButtonOf(uint32_t message, uint64_t wParam) {
 void KeyMessage(uint64_t wParam, int64_t lParam, bool down) {
   int32_t key = (int32_t)(wParam & 0xFF);
   if (key == 229 || key == 242) return;
-  int32_t modifiers = CurrentModifiers();
   bool extended = (lParam & KEY_EXTENDED_BIT) != 0;
   bool repeat = (lParam & KEY_REPEAT_BIT) != 0;
   if (down) {
-    Input_KeyDown(key, modifiers, repeat);
-    if (key == 17) Input_KeyDown(extended ? 0xA3 : 0xA2, modifiers, repeat);
-    if (key == 18) Input_KeyDown(extended ? 0xA5 : 0xA4, modifiers, repeat);
+    IO_OnKeyDown(key, repeat);
+    if (key == 17) IO_OnKeyDown(extended ? 0xA3 : 0xA2, repeat);
+    if (key == 18) IO_OnKeyDown(extended ? 0xA5 : 0xA4, repeat);
   } else {
-    Input_KeyUp(key, modifiers);
-    if (key == 17) Input_KeyUp(extended ? 0xA3 : 0xA2, modifiers);
-    if (key == 18) Input_KeyUp(extended ? 0xA5 : 0xA4, modifiers);
+    IO_OnKeyUp(key);
+    if (key == 17) IO_OnKeyUp(extended ? 0xA3 : 0xA2);
+    if (key == 18) IO_OnKeyUp(extended ? 0xA5 : 0xA4);
   }
 }
 
@@ -149,6 +141,8 @@ void DestroyMainWindow() {
 
 bool Window_Exists() { return SDLWindow_Exists(); }
 
+bool Window_IsVisible() { return SDLWindow_IsVisible(); }
+
 namespace {
 bool s_fCursorShown = true;
 }
@@ -214,7 +208,7 @@ int64_t WndProc(uint32_t message, uint64_t wParam, int64_t lParam) {
       return 0;
     case WM_KILLFOCUS:
       g_WindowRecord.m_fHasFocus = false;
-      Input_ReleaseAllButtons();
+      IO_ReleaseAllButtons();
       return 0;
     case WM_CLOSE:
       g_pOutputConsole->Output("###game_end###254\n");
@@ -234,7 +228,7 @@ int64_t WndProc(uint32_t message, uint64_t wParam, int64_t lParam) {
       if (!g_fWallpaper) {
         if (++g_MouseCaptureCount == 1) SDLWindow_CaptureMouse(true);
       }
-      Input_PointerDown(ButtonOf(message, wParam), PointParamX(lParam), PointParamY(lParam));
+      IO_OnMouseDown(ButtonOf(message, wParam), PointParamX(lParam), PointParamY(lParam));
       return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
@@ -243,7 +237,7 @@ int64_t WndProc(uint32_t message, uint64_t wParam, int64_t lParam) {
       if (!g_fWallpaper) {
         if (g_MouseCaptureCount > 0 && --g_MouseCaptureCount == 0) SDLWindow_CaptureMouse(false);
       }
-      Input_PointerUp(ButtonOf(message, wParam), PointParamX(lParam), PointParamY(lParam));
+      IO_OnMouseUp(ButtonOf(message, wParam), PointParamX(lParam), PointParamY(lParam));
       return 0;
     case WM_CAPTURECHANGED:
       g_MouseCaptureCount = 0;
@@ -305,20 +299,22 @@ void HandleThreadMessage(uint32_t message, uint64_t wParam, int64_t lParam) {
       IO_ClearMouseDevice(0);
       break;
     case WM_CHAR:
-      Input_Char((uint32_t)wParam);
+      IO_OnChar((uint32_t)wParam);
       break;
     case WM_MOUSEMOVE:
-      Input_MousePosition(PointParamX(lParam), PointParamY(lParam));
+      IO_OnMouseMove(PointParamX(lParam), PointParamY(lParam));
       break;
     case WM_MOUSEWHEEL: {
       int32_t delta = (int16_t)HighWord(wParam);
-      g_RawInput.m_wheelAmount = (float)delta / 120.0f;
-      if (delta > 0) Input_WheelUp(PointParamX(lParam), PointParamY(lParam));
-      else Input_WheelDown(PointParamX(lParam), PointParamY(lParam));
+      IO_SetWheelAmounts(0.0f, (float)delta / 120.0f);
+      if (delta > 0) IO_OnWheelUp();
+      else IO_OnWheelDown();
       break;
     }
     case WM_DEVICECHANGE:
+      Joystick_CheckPresence();
       XInput_Detect();
+      if (!g_fNoDirectInput) DInput_Reenumerate();
       break;
     case THREAD_EVENT_RESIZE_CHECK: {
       if (g_WindowRecord.m_fFullscreen) break;
@@ -351,10 +347,10 @@ void HandleThreadMessage(uint32_t message, uint64_t wParam, int64_t lParam) {
       KeyMessage(wParam, lParam, false);
       break;
     case WM_USER + 2:
-      Input_PointerDown((int32_t)wParam, PointParamX(lParam), PointParamY(lParam));
+      IO_OnMouseDown((int32_t)wParam, PointParamX(lParam), PointParamY(lParam));
       break;
     case WM_USER + 3:
-      Input_PointerUp((int32_t)wParam, PointParamX(lParam), PointParamY(lParam));
+      IO_OnMouseUp((int32_t)wParam, PointParamX(lParam), PointParamY(lParam));
       break;
     default:
       break;

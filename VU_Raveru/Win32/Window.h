@@ -59,6 +59,8 @@ void Window_FitToScreen(int32_t* width, int32_t* height, int32_t screenWidth, in
 void CreateMainWindow(int32_t width, int32_t height);
 void DestroyMainWindow();
 bool Window_Exists();
+// window_get_visible: the main window is shown.
+bool Window_IsVisible();
 // The mouse cursor over the window: shown (the arrow) or hidden.
 void Window_ShowCursor(bool shown);
 bool Window_IsCursorShown();

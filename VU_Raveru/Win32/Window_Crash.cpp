@@ -8,6 +8,8 @@
 
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Console.h"
+#include "VU_Raveru/Files/Code/VM_Debug.h"
+#include "VU_Raveru/Files/Code/VM_ExecContext.h"
 #include "VU_Raveru/Files/IO/LoadSave_Paths.h"
 #include "platform/win32/Crash.h"
 #include "platform/win32/Files.h"
@@ -33,12 +35,11 @@ void CreateFolders(const char* folder) {
   Files_CreateDirectory(path);
 }
 
-// The script call stack, newest first, as "name (line n)" texts.
+// The script call stack, newest first, as debug_get_callstack lists it.
 int32_t ScriptStackLines(char lines[][256], const char* pointers[], int32_t capacity) {
   int32_t count = 0;
   for (StackTraceRecord* r = g_pStackTrace; r && count < capacity; r = r->m_pPrev) {
-    if (r->m_line >= 0) snprintf(lines[count], 256, "%s (line %d)", r->m_pName ? r->m_pName : "<unknown>", r->m_line);
-    else snprintf(lines[count], 256, "%s", r->m_pName ? r->m_pName : "<unknown>");
+    VM_CallstackEntryText(r, lines[count], 256);
     pointers[count] = lines[count];
     ++count;
   }
@@ -103,9 +104,10 @@ void Runner_UnhandledCrashFilter(const CrashInfo* info) {
   const char* pointers[kMaxStackLines];
   int32_t count = ScriptStackLines(lines, pointers, kMaxStackLines);
   for (int32_t i = 0; i < count; ++i) printf("%s\n", pointers[i]);
-  if (g_pStackTrace && g_pStackTrace->m_pName) {
+  // The code entry that was running.
+  if (g_pVMExec && g_pVMExec->m_pName) {
     printf("Failing function is\n");
-    printf("%s\n", g_pStackTrace->m_pName);
+    printf("%s\n", g_pVMExec->m_pName);
   }
   fflush(stdout);
   if (g_fMiniDump) CreateMiniDump(info);
@@ -119,6 +121,13 @@ void Runner_UnhandledCrashFilter(const CrashInfo* info) {
   _exit(1);
 }
 
+void Runner_AssertionHandler(int32_t kind, const char* file, int32_t line, const char* text) {
+  printf("Error type %d at %s line %d in %s", kind, file ? file : "", line, text ? text : "");
+  fflush(stdout);
+  _exit(1);
+}
+
 void Runner_InstallCrashHandlers() {
   Crash_InstallHandlers([](const CrashInfo* info) { Runner_UnhandledCrashFilter(info); });
+  Crash_SetAssertHandler(Runner_AssertionHandler);
 }

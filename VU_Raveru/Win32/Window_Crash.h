@@ -2,6 +2,7 @@
 // stands in for a minidump (a text file named by a new UUID).
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 struct CrashInfo;
 
@@ -21,5 +22,10 @@ bool CreateMiniDump(const CrashInfo* info);
 // report when dumps are on, reports the crash and ends the process with
 // exit code 1.
 [[noreturn]] void Runner_UnhandledCrashFilter(const CrashInfo* info);
-// Installs the filter (start-up, with -minidump, -fullminidump, -headless).
+// The assertion handler: prints "Error type %d at %s line %d in %s" (kind,
+// file, line, text) on standard output and ends the process with exit
+// code 1.
+[[noreturn]] void Runner_AssertionHandler(int32_t kind, const char* file, int32_t line, const char* text);
+// Installs the filter and the assertion handler (start-up, with -minidump,
+// -fullminidump, -headless).
 void Runner_InstallCrashHandlers();

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "VU_Raveru/Files/Buffer/Buffer.h"
+#include "VU_Raveru/Files/Function/Function_DS_Builtins.h"
+#include "VU_Raveru/Files/Function/Function_Json.h"
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/ObjectModel.h"
@@ -22,7 +24,6 @@
 #include "VU_Raveru/Files/Support/HighScore.h"
 #include "VU_Raveru/Files/Support/Support_Png.h"
 #include "VU_Raveru/Files/Support/Support_Stream.h"
-#include "VU_Raveru/Files/Variable/Variable_Access.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "fuzz/FuzzSupport.h"
 #include "tools/datafile/DataFileWriter.h"
@@ -104,6 +105,69 @@ void Texts() {
   MemoryManager::Free(hex);
 }
 
+// The text of a builtin's string result.
+std::string CallText(const char* name, std::vector<RValue> args) {
+  RValue out;
+  out.flags = 0;
+  RValue_InitUndefined(&out);
+  Fuzz_Call(name, std::move(args), &out);
+  std::string text = RValue_Kind(&out) == VALUE_STRING ? RValue_GetStringOrEmpty(&out) : "";
+  RValue_Destroy(&out);
+  return text;
+}
+
+RValue Made(const char* name, std::vector<RValue> args = {}) {
+  RValue out;
+  out.flags = 0;
+  RValue_InitUndefined(&out);
+  Fuzz_Call(name, std::move(args), &out);
+  return out;
+}
+
+void DataStructures() {
+  GlobalObject_Create(0);
+  DataStructures_RegisterFunctions();
+  Json_AddBuiltins();
+  RValue two = Fuzz_String("two"), key = Fuzz_String("key"), text = Fuzz_String("text");
+  RValue map = Made("ds_map_create");
+  RValue unused = Made("ds_map_add", {map, key, Fuzz_Real(7)});
+  unused = Made("ds_map_add", {map, text, two});
+  RValue list = Made("ds_list_create");
+  unused = Made("ds_list_add", {list, Fuzz_Real(1.5), two, map});
+  unused = Made("ds_list_mark_as_map", {list, Fuzz_Real(2)});
+  Put("dstext", "list.txt", CallText("ds_list_write", {list}));
+  Put("dstext", "map.txt", CallText("ds_map_write", {map}));
+  Put("json", "map.json", CallText("json_encode", {map}));
+  RValue grid = Made("ds_grid_create", {Fuzz_Real(2), Fuzz_Real(2)});
+  unused = Made("ds_grid_set", {grid, Fuzz_Real(1), Fuzz_Real(1), two});
+  Put("dstext", "grid.txt", CallText("ds_grid_write", {grid}));
+  for (const char* kind : {"stack", "queue", "priority"}) {
+    const std::string name = std::string("ds_") + kind;
+    RValue s = Made((name + "_create").c_str());
+    if (name == "ds_priority") {
+      unused = Made("ds_priority_add", {s, two, Fuzz_Real(3)});
+      unused = Made("ds_priority_add", {s, Fuzz_Real(4), Fuzz_Real(-1)});
+    } else {
+      unused = Made((name == "ds_stack" ? "ds_stack_push" : "ds_queue_enqueue"), {s, Fuzz_Real(4), two});
+    }
+    Put("dstext", (std::string(kind) + ".txt").c_str(), CallText((name + "_write").c_str(), {s}));
+  }
+  RValue array;
+  array.flags = 0;
+  RValue_InitUndefined(&array);
+  RValue_MakeArray(&array, 4);
+  RValue_AssignReal(RValue_ArrayElementForWrite(&array, 0), 1e300);
+  RValue_SetString(RValue_ArrayElementForWrite(&array, 1), "quoted \"text\"");
+  RValue_AssignInt64(RValue_ArrayElementForWrite(&array, 2), -(1ll << 50));
+  RValue_AssignBool(RValue_ArrayElementForWrite(&array, 3), true);
+  Put("json", "array.json", CallText("json_stringify", {array}));
+  RValue_Destroy(&array);
+  RValue_Destroy(&two);
+  RValue_Destroy(&key);
+  RValue_Destroy(&text);
+  RValue_Destroy(&unused);
+}
+
 void Buffers() {
   IBuffer b(0, eBuffer_Grow, 1);
   for (int32_t type = eBuffer_U8; type <= eBuffer_Text; ++type) {
@@ -172,16 +236,7 @@ void Images() {
 }
 
 void SavedState() {
-  GlobalObject_Create(0);
   IO_Init();
-  g_SaveGameSections.SaveGlobals = [](IBuffer* b) {
-    Globals_Save(b);
-    return true;
-  };
-  g_SaveGameSections.SaveVirtualKeys = [](IBuffer* b) {
-    VirtualKeys_Save(b);
-    return true;
-  };
   IBuffer save(0, eBuffer_Grow, 1);
   SaveGame_Write(&save);
   Put("savegame", "state.sav", Used(save));
@@ -193,12 +248,12 @@ void SavedState() {
   Put("hiscore", "hiscore.dat", SaveFile("hiscore.dat"));
 
   InputRecorder_StartRecording(INPUT_RECORD_MOUSE0 | INPUT_RECORD_KEYBOARD);
-  Input_KeyDown('A', 0, false);
-  Input_Char('h');
+  IO_OnKeyDown('A', false);
+  IO_OnChar('h');
   IO_StartStep();
-  Input_PointerDown(1, 40, 5);
+  IO_OnMouseDown(1, 40, 5);
   IO_StartStep();
-  Input_KeyUp('A', 0);
+  IO_OnKeyUp('A');
   IO_StartStep();
   InputRecorder_StopAndSave("seed.rec");
   Put("inputrec", "frames.rec", SaveFile("seed.rec"));
@@ -219,6 +274,7 @@ int main(int argc, char** argv) {
   Error_SetReportHook(nullptr);
   Game_Install();
   DataFiles();
+  DataStructures();
   Texts();
   Buffers();
   Images();

@@ -15,6 +15,17 @@ namespace qtx {
     return CallBuiltin(qtx_fn_##name, qtx_argc_, qtx_args_);       \
   }
 
+// A builtin that no landed engine code provides yet (see
+// MissingBuiltinRecord); its line moves to the list above once the engine
+// has it.
+#define QTX_MISSING_BUILTIN(name)                                         \
+  inline NameRecord* const qtx_fn_##name = MissingBuiltinRecord(#name);   \
+  template <class... A>                                                   \
+  inline V name(const A&... a) {                                          \
+    QTX_PACK_ARGS(a);                                                     \
+    return CallBuiltin(qtx_fn_##name, qtx_argc_, qtx_args_);              \
+  }
+
 // Numbers.
 QTX_BUILTIN(abs)
 QTX_BUILTIN(sign)
@@ -45,6 +56,88 @@ QTX_BUILTIN(array_set)
 QTX_BUILTIN(script_execute)
 QTX_BUILTIN(event_user)
 QTX_BUILTIN(event_perform)
+QTX_BUILTIN(is_string)
+QTX_BUILTIN(is_array)
+QTX_BUILTIN(is_struct)
+QTX_BUILTIN(is_undefined)
+QTX_BUILTIN(method)
+QTX_BUILTIN(method_get_self)
+QTX_BUILTIN(static_get)
+QTX_BUILTIN(static_set)
+QTX_BUILTIN(variable_global_exists)
+QTX_BUILTIN(variable_global_get)
+QTX_BUILTIN(variable_struct_exists)
+QTX_BUILTIN(variable_struct_set)
+// Strings.
+QTX_BUILTIN(string)
+QTX_BUILTIN(string_length)
+QTX_BUILTIN(string_char_at)
+QTX_BUILTIN(string_copy)
+QTX_BUILTIN(string_delete)
+QTX_BUILTIN(string_pos)
+QTX_BUILTIN(string_last_pos)
+QTX_BUILTIN(string_replace)
+QTX_BUILTIN(string_replace_all)
+QTX_BUILTIN(string_digits)
+QTX_BUILTIN(string_count)
+QTX_BUILTIN(ord)
+QTX_BUILTIN(chr)
+// Lists and maps.
+QTX_BUILTIN(ds_list_create)
+QTX_BUILTIN(ds_list_destroy)
+QTX_BUILTIN(ds_list_add)
+QTX_BUILTIN(ds_list_size)
+QTX_BUILTIN(ds_list_empty)
+QTX_BUILTIN(ds_list_find_value)
+QTX_BUILTIN(ds_list_find_index)
+QTX_BUILTIN(ds_list_delete)
+// Files and ini files.
+QTX_BUILTIN(file_exists)
+QTX_BUILTIN(file_find_first)
+QTX_BUILTIN(file_find_next)
+QTX_BUILTIN(file_find_close)
+QTX_BUILTIN(file_text_open_read)
+QTX_BUILTIN(file_text_read_string)
+QTX_BUILTIN(file_text_read_real)
+QTX_BUILTIN(file_text_readln)
+QTX_BUILTIN(file_text_eof)
+QTX_BUILTIN(file_text_close)
+QTX_BUILTIN(file_text_write_string)
+QTX_BUILTIN(file_text_writeln)
+QTX_BUILTIN(ini_open)
+QTX_BUILTIN(ini_close)
+QTX_BUILTIN(ini_read_real)
+QTX_BUILTIN(ini_write_string)
+QTX_BUILTIN(ini_key_exists)
+// Dialogs, input and instances.
+QTX_BUILTIN(show_message)
+QTX_BUILTIN(show_debug_message)
+QTX_BUILTIN(keyboard_check_pressed)
+QTX_BUILTIN(instance_activate_object)
+QTX_BUILTIN(instance_deactivate_all)
+QTX_BUILTIN(instance_deactivate_object)
+QTX_BUILTIN(instance_deactivate_region)
+QTX_BUILTIN(room_goto)
+QTX_BUILTIN(gamepad_is_connected)
+QTX_BUILTIN(gamepad_button_count)
+QTX_BUILTIN(gamepad_button_check_pressed)
+QTX_BUILTIN(gamepad_axis_count)
+QTX_BUILTIN(gamepad_axis_value)
+// External functions.
+QTX_BUILTIN(external_define)
+QTX_BUILTIN(external_call)
+
+// Not in the engine yet: each answers as a logged no-op returning
+// undefined until its family lands.
+QTX_MISSING_BUILTIN(buffer_tell)
+QTX_MISSING_BUILTIN(buffer_seek)
+QTX_MISSING_BUILTIN(buffer_read)
+QTX_MISSING_BUILTIN(buffer_write)
+QTX_MISSING_BUILTIN(buffer_get_size)
+QTX_MISSING_BUILTIN(buffer_sizeof)
+QTX_MISSING_BUILTIN(buffer_save)
+QTX_MISSING_BUILTIN(instance_deactivate_layer)
+QTX_MISSING_BUILTIN(string_width)
 
 // Direct forms for number arguments (one signature each, so every call
 // takes them).

@@ -6,6 +6,8 @@
 
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
+#include "VU_Raveru/Files/Code/Code_Exception.h"
+#include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/Code_Operators.h"
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Code/ObjectModel.h"
@@ -258,6 +260,11 @@ Elem Global::operator[](const V& index) const {
 
 int32_t Global::Id() const { return m_pRecord->m_slot; }
 
+bool Global::Exists() const {
+  RValue* slot = g_pGlobalObject ? g_pGlobalObject->FindOwnVariable(m_pRecord->m_slot) : nullptr;
+  return slot != nullptr && RValue_Kind(slot) != VALUE_UNSET;
+}
+
 V SelfVar::Get() const {
   XevObjectBase* s = SelfObject();
   ScopedValue scratch;
@@ -340,6 +347,11 @@ CInstance* FrameOther() { return Frame::Top() ? Frame::Top()->m_pOther : nullptr
 }  // namespace
 
 V CallBuiltin(const NameRecord* record, int argc, const V* args) {
+  // A builtin that the engine does not have yet answers as a logged no-op.
+  if (record->m_slot < 0 && IsMissingBuiltin(record)) {
+    g_pDebugConsole->Output("missing builtin %s\n", record->m_pName);
+    return V();
+  }
   ArgPointers p(argc, args);
   V r;
   Builtin_CallByIndex(FrameSelf(), FrameOther(), Raw(r), argc, record->m_slot, p.m_pItems);
@@ -361,6 +373,24 @@ V CallValue(const V& function, int argc, const V* args) {
 }
 
 V ScriptRef(const NameRecord* record) { return V(static_cast<double>(record->m_slot)); }
+
+// --- exceptions ------------------------------------------------------------
+
+namespace detail {
+void TryCatch(void (*body)(void*), void (*handler)(void*, const V&), void* context) {
+  Exception_TryCatch([&] { body(context); }, [&](RValue* thrown) { handler(context, Of(*thrown)); });
+}
+}  // namespace detail
+
+void Throw(const V& value) { Exception_Raise(Raw(value)); }
+
+// --- stub scripts ----------------------------------------------------------
+
+V StubCall(const char* name) {
+  g_pDebugConsole->Output("stub script %s\n", name);
+  if (StubStandIn standIn = FindStubStandIn(name)) return standIn();
+  return V();
+}
 
 // --- with ------------------------------------------------------------------
 

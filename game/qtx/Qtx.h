@@ -28,8 +28,8 @@ namespace qtx {
 
 namespace detail {
 // The 16 bytes of a script value: payload, flags word, kind word (low 24
-// bits the kind). The engine's value layout.
-struct QTX_MAY_ALIAS Value {
+// bits the kind). The engine's value layout and alignment (4 bytes).
+struct QTX_MAY_ALIAS __attribute__((packed, aligned(4))) Value {
   union {
     double real;
     int64_t i64;
@@ -254,6 +254,10 @@ NameRecord* UserVariableRecord(const char* name);
 NameRecord* BuiltinVariableRecord(const char* name);
 // A name record of a builtin, script or extension function.
 NameRecord* FunctionRecord(const char* name);
+// The record of a builtin that the engine does not provide yet: while the
+// link-up finds no such name, a call through it is a logged no-op that
+// returns undefined.
+NameRecord* MissingBuiltinRecord(const char* name);
 
 // An element of an array held in a variable or a value, up to four
 // indexes deep. A temporary of one expression: reads follow the read path
@@ -264,6 +268,7 @@ class Elem {
   Elem(const Elem&) = default;
   Elem operator[](const V& index) const;
   operator V() const { return Get(); }
+  explicit operator bool() const { return static_cast<bool>(Get()); }
   V Get() const;
   const Elem& operator=(const V& value) const;
   const Elem& operator=(const Elem& other) const { return *this = other.Get(); }
@@ -288,6 +293,7 @@ class Global {
   explicit Global(const char* name) : m_pRecord(UserVariableRecord(name)) {}
   V Get() const;
   operator V() const { return Get(); }
+  explicit operator bool() const { return static_cast<bool>(Get()); }
   const Global& operator=(const V& value) const;
   const Global& operator=(const Global& other) const { return *this = other.Get(); }
   Elem operator[](const V& index) const;
@@ -295,6 +301,8 @@ class Global {
   const Global& operator-=(const V& r) const { return *this = Get() - r; }
   // The variable id given by the link-up.
   int32_t Id() const;
+  // Whether the variable was ever set (reading an unset one is an error).
+  bool Exists() const;
 
  private:
   NameRecord* m_pRecord;
@@ -309,6 +317,7 @@ class SelfVar {
       : m_pRecord(builtin ? BuiltinVariableRecord(name) : UserVariableRecord(name)), m_fBuiltin(builtin) {}
   V Get() const;
   operator V() const { return Get(); }
+  explicit operator bool() const { return static_cast<bool>(Get()); }
   const SelfVar& operator=(const V& value) const;
   const SelfVar& operator=(const SelfVar& other) const { return *this = other.Get(); }
   Elem operator[](const V& index) const;
@@ -329,6 +338,7 @@ class Field {
  public:
   Field(const V& target, const SelfVar& var) : m_target(target), m_pRecord(var.m_pRecord) {}
   operator V() const;
+  explicit operator bool() const { return static_cast<bool>(V(*this)); }
   const Field& operator=(const V& value) const;
 
  private:
@@ -349,6 +359,17 @@ V CallValue(const V& function, int argc, const V* args);
 // The script index of a script function record, as a value.
 V ScriptRef(const NameRecord* record);
 
+// The index of a script (what a script reference holds), read through the
+// record that the link-up fills.
+class ScriptIndex {
+ public:
+  explicit ScriptIndex(const char* fullName) : m_pRecord(FunctionRecord(fullName)) {}
+  operator V() const { return ScriptRef(m_pRecord); }
+
+ private:
+  const NameRecord* m_pRecord;
+};
+
 // Packs arguments of any value type into values.
 #define QTX_PACK_ARGS(a) \
   const V qtx_args_[sizeof...(a) + 1] = {V(a)..., V()}; \
@@ -364,6 +385,30 @@ V call_value(const V& function, const A&... a) {
   QTX_PACK_ARGS(a);
   return CallValue(function, qtx_argc_, qtx_args_);
 }
+
+// --- exceptions --------------------------------------------------------------
+
+namespace detail {
+// Runs body(context); a script exception raised in it (a throw or a
+// runtime error) goes to handler(context, thrown value) once the script
+// stack, self and root depth of the call are back.
+void TryCatch(void (*body)(void*), void (*handler)(void*, const V&), void* context);
+}  // namespace detail
+
+// try { body() } catch (e) { handler(e) }. A return inside either lambda
+// leaves that lambda only.
+template <class Body, class Handler>
+void Try(Body&& body, Handler&& handler) {
+  struct Both {
+    Body& b;
+    Handler& h;
+  } both{body, handler};
+  detail::TryCatch([](void* c) { static_cast<Both*>(c)->b(); },
+                   [](void* c, const V& e) { static_cast<Both*>(c)->h(e); }, &both);
+}
+
+// throw value: a script exception that carries the value.
+[[noreturn]] void Throw(const V& value);
 
 // --- with-statements ---------------------------------------------------------
 
@@ -386,6 +431,10 @@ class With {
 
 // --- registration ------------------------------------------------------------
 
+// The body of a stub script (QTX_STUB_SCRIPT): logs the call and returns
+// undefined, or what a test's stand-in returns.
+V StubCall(const char* name);
+
 // Registers a game function as a compiled code entry under its full name;
 // a script function also gets the name record through which the link-up
 // gives it its script index.
@@ -398,15 +447,19 @@ struct Registration {
 class ScriptFile {
  public:
   ScriptFile(const char* file, PFUNC_QTX body);
+  ScriptFile(const ScriptFile&) = delete;
+  ScriptFile& operator=(const ScriptFile&) = delete;
   void Bind(const char* name, PFUNC_QTX function);
+  // Statements of the body that run before the bindings.
+  void SetStatements(void (*statements)());
   void RunBody() const;
 
  private:
-  static constexpr int kMaxFunctions = 16;
+  // Every function of the file with its global, in order; kept for the
+  // life of the program, like the registry.
+  struct Bindings;
   const char* m_pFile;
-  int m_count = 0;
-  NameRecord* m_pRecords[kMaxFunctions];
-  PFUNC_QTX m_functions[kMaxFunctions];
+  Bindings* m_pBindings;
 };
 
 }  // namespace qtx
@@ -447,6 +500,24 @@ class ScriptFile {
     return frame.Return(result, qtx::V());                                                        \
   }
 
+// Statements of this source's script-file body besides the bindings; they
+// run first, once at start: QTX_FILE_STATEMENTS { ... }
+#define QTX_FILE_STATEMENTS                                                                       \
+  static void qtx_file_statements_();                                                             \
+  static const bool qtx_file_statements_set_ = (qtx_file_.SetStatements(qtx_file_statements_), true); \
+  static void qtx_file_statements_()
+
+// A game script whose source is not written yet: a logged no-op that
+// returns undefined. All of them stand together in game/stubs; the source
+// that defines the script replaces its line there.
+#define QTX_STUB_SCRIPT(name)                                                                     \
+  RValue& qtx_Script_##name(CInstance* self, CInstance* other, RValue& result, int argc,        \
+                            RValue** argv) {                                                      \
+    qtx::Frame frame("qtx_Script_" #name, self, other, argc, argv);                             \
+    return frame.Return(result, qtx::StubCall(#name));                                            \
+  }                                                                                               \
+  static const qtx::Registration qtx_reg_##name("qtx_Script_" #name, qtx_Script_##name, true);
+
 // Other game code: an object's event (qtx_Object_<object>_<Event>_<n>), a
 // room's creation code (qtx_RoomCC_<room>_<n>_Create), a timeline moment
 // (Timeline_<timeline>_<moment>). The argument is the whole name.
@@ -464,6 +535,8 @@ class ScriptFile {
 #define QTX_GLOBAL(name) static const qtx::Global name(#name)
 #define QTX_SELF(name) static const qtx::SelfVar name(#name)
 #define QTX_BUILTIN_VAR(name) static const qtx::SelfVar name(#name, true)
+// The index of script name, as name_index.
+#define QTX_SCRIPT_INDEX(name) static const qtx::ScriptIndex name##_index("qtx_Script_" #name)
 
 // with (target) { ... }
 #define QTX_WITH(target) for (qtx::With qtx_with_(target); qtx_with_.Next();)

@@ -38,6 +38,16 @@ inline const RValue* Raw(const V& v) { return Raw(Engine::Bytes(v)); }
 inline V& Of(RValue& r) { return reinterpret_cast<V&>(r); }
 inline const V& Of(const RValue& r) { return reinterpret_cast<const V&>(r); }
 
+// A test's stand-in for a stub script: runs in the stub's frame (arg(i)
+// reads its arguments) and gives its result. Null removes it.
+using StubStandIn = V (*)();
+void SetStubStandIn(const char* name, StubStandIn standIn);
+StubStandIn FindStubStandIn(const char* name);
+
+// Whether a function record was declared with QTX_MISSING_BUILTIN: a
+// builtin that the engine does not provide yet.
+bool IsMissingBuiltin(const NameRecord* record);
+
 }  // namespace qtx
 
 // Hands every registered game function to the engine's compiled code table

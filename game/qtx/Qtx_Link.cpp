@@ -4,6 +4,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct Registry {
   std::vector<NameRecord*> variableTable;  // null-terminated when installed
   std::vector<NameRecord*> functionTable;
   std::deque<std::string> bodyNames;  // names made here; a deque keeps them in place
+  std::set<const NameRecord*> missingBuiltins;
+  std::map<std::string, StubStandIn> standIns;
 };
 
 Registry& TheRegistry() {
@@ -53,30 +56,57 @@ NameRecord* RecordIn(std::map<std::string, NameRecord*>& map, const char* name, 
 NameRecord* UserVariableRecord(const char* name) { return RecordIn(TheRegistry().userVariables, name, -1); }
 NameRecord* BuiltinVariableRecord(const char* name) { return RecordIn(TheRegistry().builtinVariables, name, -1); }
 NameRecord* FunctionRecord(const char* name) { return RecordIn(TheRegistry().functions, name, 0); }
+NameRecord* MissingBuiltinRecord(const char* name) {
+  NameRecord* record = FunctionRecord(name);
+  TheRegistry().missingBuiltins.insert(record);
+  return record;
+}
+bool IsMissingBuiltin(const NameRecord* record) { return TheRegistry().missingBuiltins.count(record) != 0; }
+
+void SetStubStandIn(const char* name, StubStandIn standIn) {
+  if (standIn)
+    TheRegistry().standIns[name] = standIn;
+  else
+    TheRegistry().standIns.erase(name);
+}
+StubStandIn FindStubStandIn(const char* name) {
+  auto& standIns = TheRegistry().standIns;
+  auto it = standIns.find(name);
+  return it != standIns.end() ? it->second : nullptr;
+}
 
 Registration::Registration(const char* fullName, PFUNC_QTX function, bool script) {
   NameRecord* record = script ? new NameRecord{fullName, 0} : nullptr;
   TheRegistry().rows.push_back(Row{fullName, function, record});
 }
 
-ScriptFile::ScriptFile(const char* file, PFUNC_QTX body) : m_pFile(file) {
+struct ScriptFile::Bindings {
+  struct Binding {
+    NameRecord* m_pRecord;
+    PFUNC_QTX m_pFunction;
+  };
+  std::vector<Binding> items;
+  void (*statements)() = nullptr;
+};
+
+ScriptFile::ScriptFile(const char* file, PFUNC_QTX body) : m_pFile(file), m_pBindings(new Bindings) {
   Registry& r = TheRegistry();
   const char* name = r.bodyNames.emplace_back(std::string("qtx_GlobalScript_") + file).c_str();
   r.rows.push_back(Row{name, body, new NameRecord{name, 0}});
 }
 
 void ScriptFile::Bind(const char* name, PFUNC_QTX function) {
-  if (m_count >= kMaxFunctions) return;
-  m_pRecords[m_count] = UserVariableRecord(name);
-  m_functions[m_count] = function;
-  ++m_count;
+  m_pBindings->items.push_back(Bindings::Binding{UserVariableRecord(name), function});
 }
 
+void ScriptFile::SetStatements(void (*statements)()) { m_pBindings->statements = statements; }
+
 void ScriptFile::RunBody() const {
-  for (int i = 0; i < m_count; ++i) {
+  if (m_pBindings->statements) m_pBindings->statements();
+  for (const Bindings::Binding& binding : m_pBindings->items) {
     V method;
-    Method_Create(Raw(method), m_functions[i], g_pGlobalObject);
-    Variable_SetGlobal(m_pRecords[i]->m_slot, ARRAY_NO_INDEX, Raw(method));
+    Method_Create(Raw(method), binding.m_pFunction, g_pGlobalObject);
+    Variable_SetGlobal(binding.m_pRecord->m_slot, ARRAY_NO_INDEX, Raw(method));
   }
 }
 

@@ -36,11 +36,13 @@ struct Transfer {
 // Grows the buffer so that it holds need bytes plus a closing 0.
 // exact: grow to need + 1 at once, else by halves.
 bool Reserve(HTTP_REQ_CONTEXT* r, int64_t need, bool exact = false) {
+  if (need > g_HttpLimits.maxResponse) return false;
   if (need + 1 <= r->m_capacity) return true;
   int64_t capacity = r->m_capacity > 0 ? r->m_capacity : HTTP_DATA_SIZE;
   if (exact) capacity = need + 1;
   while (capacity < need + 1) capacity += capacity / 2;
-  if (capacity > HTTP_MAX_RESPONSE + 1) capacity = HTTP_MAX_RESPONSE + 1;
+  const int64_t most = static_cast<int64_t>(g_HttpLimits.maxResponse) + 1;
+  if (capacity > most) capacity = most;
   if (need + 1 > capacity) return false;
   uint8_t* data = static_cast<uint8_t*>(MemoryManager::ReAlloc(r->m_pData, (size_t)capacity, kTag, __LINE__, false));
   if (!data) return false;

@@ -15,12 +15,14 @@ constexpr int32_t HTTP_MAX_RESPONSE = 512 * 1024 * 1024;
 // Limits of every request, so that no server holds a request thread for
 // ever: a transfer slower than lowSpeedBytes a second for lowSpeedSeconds,
 // or one that lasts longer than totalMilliseconds, ends with a time-out; at
-// most maxRedirects redirects are followed. Tests lower them.
+// most maxRedirects redirects are followed; a response larger than
+// maxResponse bytes ends with an error. Tests lower them.
 struct HttpLimits {
   long lowSpeedBytes = 32;
   long lowSpeedSeconds = 60;
   long totalMilliseconds = 60L * 60 * 1000;
   long maxRedirects = 20;
+  int32_t maxResponse = HTTP_MAX_RESPONSE;
 };
 extern HttpLimits g_HttpLimits;
 

@@ -2,16 +2,28 @@
 
 #include <dlfcn.h>
 
-void* NativeLibrary_Open(const char* name) {
-  if (name == nullptr || name[0] == 0) return nullptr;
-  return dlopen(name, RTLD_NOW | RTLD_LOCAL);
+#include <string>
+
+namespace {
+std::string& LastError() {
+  static std::string text;
+  return text;
+}
+}  // namespace
+
+void* NativeLibrary_Open(const char* path) {
+  void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    const char* error = dlerror();
+    LastError() = error ? error : "";
+  }
+  return library;
 }
 
-void* NativeLibrary_Symbol(void* library, const char* name) {
-  if (library == nullptr || name == nullptr) return nullptr;
-  return dlsym(library, name);
-}
+void* NativeLibrary_Symbol(void* library, const char* name) { return library ? dlsym(library, name) : nullptr; }
 
 void NativeLibrary_Close(void* library) {
-  if (library != nullptr) dlclose(library);
+  if (library) dlclose(library);
 }
+
+const char* NativeLibrary_LastError() { return LastError().c_str(); }

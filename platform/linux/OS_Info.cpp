@@ -204,3 +204,5 @@ void OS_PollPause() {}
 void OS_Shutdown() {}
 void OS_LockOrientation(bool, bool, bool, bool) {}
 void OS_PowerSaveEnable(bool) {}
+
+int32_t Platform_GetOSType() { return 0; }

@@ -3,6 +3,9 @@
 #pragma once
 #include <cstdint>
 
+// The operating-system type of the platform-name table: 0, the first
+// entry, on this platform as on the desktop it stands in for.
+int32_t Platform_GetOSType();
 float OS_GetDpiX();
 float OS_GetDpiY();
 // Two-letter codes in shared 16-byte buffers; copy the text at once.

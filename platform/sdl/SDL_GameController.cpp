@@ -2,8 +2,6 @@
 
 #include <SDL2/SDL.h>
 
-#include "VU_Raveru/Files/IO/IO_Gamepad.h"
-
 namespace {
 SDL_GameController* g_Slots[4] = {};
 bool g_fStarted = false;

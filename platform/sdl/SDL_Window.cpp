@@ -302,3 +302,5 @@ int32_t SDLWindow_VirtualKey(int32_t sym, int32_t scancode) {
     default: return 0;
   }
 }
+
+bool SDLWindow_IsVisible() { return s_pWindow && (SDL_GetWindowFlags(s_pWindow) & SDL_WINDOW_SHOWN) != 0; }

@@ -24,6 +24,8 @@ constexpr uint32_t SDLWINDOW_FULLSCREEN = 0x4;
 // failure.
 bool SDLWindow_Create(const char* title, int32_t x, int32_t y, int32_t width, int32_t height, uint32_t style);
 bool SDLWindow_Exists();
+// The window exists and is shown.
+bool SDLWindow_IsVisible();
 void SDLWindow_Destroy();
 void SDLWindow_SetTitle(const char* title);
 void SDLWindow_GetClientSize(int32_t* width, int32_t* height);

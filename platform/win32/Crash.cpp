@@ -77,6 +77,16 @@ void Crash_InstallHandlers(TCrashFilter filter) {
 
 bool Crash_HandlersInstalled() { return s_installed; }
 
+namespace {
+TCrashAssertHandler s_assertHandler = nullptr;
+}  // namespace
+
+void Crash_SetAssertHandler(TCrashAssertHandler handler) { s_assertHandler = handler; }
+
+void Crash_ReportAssert(int32_t kind, const char* file, int32_t line, const char* text) {
+  if (s_assertHandler) s_assertHandler(kind, file, line, text);
+}
+
 void Crash_NewUuidText(char* out, size_t size) {
   uint8_t b[16];
   bool filled = false;

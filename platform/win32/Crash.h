@@ -20,6 +20,13 @@ typedef void (*TCrashFilter)(const CrashInfo* info);
 void Crash_InstallHandlers(TCrashFilter filter);
 bool Crash_HandlersInstalled();
 
+// The C run time's report hook: a failed check of a kind (0 warning,
+// 1 error, 2 assertion) at a file and line with its text.
+typedef void (*TCrashAssertHandler)(int32_t kind, const char* file, int32_t line, const char* text);
+void Crash_SetAssertHandler(TCrashAssertHandler handler);
+// Hands a failed check to the installed handler; without one it returns.
+void Crash_ReportAssert(int32_t kind, const char* file, int32_t line, const char* text);
+
 // A new random (version 4) UUID as "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx".
 void Crash_NewUuidText(char* out, size_t size);
 

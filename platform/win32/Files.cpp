@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,8 @@ void Files_Find(const char* pattern, TFilesFindCallback callback, void* user) {
   while (dirent* entry = readdir(dir))
     if (MatchName(match, entry->d_name)) names.emplace_back(entry->d_name);
   closedir(dir);
+  // In name order, whatever order the folder keeps.
+  std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
     const std::string full = folder + "/" + name;
     uint32_t attributes = Files_GetAttributes(full.c_str());

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/GameSources.h"
+#include "support/Sources.h"
 
 namespace {
 
@@ -19,14 +19,14 @@ namespace {
 const std::set<std::string> kStandardHeaders = {"cstddef", "cstdint", "initializer_list", "type_traits", "utility"};
 
 // The layer's headers that game code sees: Script.h and what it includes.
-std::set<std::string> PublicLayerHeaders(const std::vector<GameSource>& files) {
+std::set<std::string> PublicLayerHeaders(const std::vector<SourceFile>& files) {
   std::set<std::string> seen;
   std::vector<std::string> todo = {"game/qtx/Script.h"};
   while (!todo.empty()) {
     const std::string path = todo.back();
     todo.pop_back();
     if (!seen.insert(path).second) continue;
-    for (const GameSource& f : files) {
+    for (const SourceFile& f : files) {
       if (f.path != path) continue;
       for (const IncludeLine& inc : Includes(f))
         if (inc.delimiter == '"' && inc.name.rfind("game/qtx/", 0) == 0) todo.push_back(inc.name);
@@ -37,7 +37,7 @@ std::set<std::string> PublicLayerHeaders(const std::vector<GameSource>& files) {
 
 // The includes of a file of game code that break the rule, each as
 // "path:line: the line".
-std::vector<std::string> IncludeProblems(const GameSource& f, const std::set<std::string>& layerHeaders) {
+std::vector<std::string> IncludeProblems(const SourceFile& f, const std::set<std::string>& layerHeaders) {
   std::vector<std::string> out;
   for (const IncludeLine& inc : Includes(f)) {
     bool ok = false;
@@ -52,20 +52,14 @@ std::vector<std::string> IncludeProblems(const GameSource& f, const std::set<std
   return out;
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& l : lines) text += l + "\n";
-  return text;
-}
-
 TEST(GameBoundaryTest, GameCodeIncludesGameHeadersOnly) {
-  const std::vector<GameSource> files = GameSources();
+  const std::vector<SourceFile> files = GameSources();
   const std::set<std::string> layer = PublicLayerHeaders(files);
   EXPECT_EQ(layer, (std::set<std::string>{"game/qtx/Builtins.h", "game/qtx/Qtx.h", "game/qtx/Script.h"}));
 
   std::vector<std::string> problems;
   int checked = 0;
-  for (const GameSource& f : files) {
+  for (const SourceFile& f : files) {
     // The layer's own sources see the engine; its public headers do not.
     if (f.InLayer() && layer.count(f.path) == 0) continue;
     ++checked;
@@ -76,7 +70,7 @@ TEST(GameBoundaryTest, GameCodeIncludesGameHeadersOnly) {
 }
 
 TEST(GameBoundaryTest, EachIncludeOutsideIsNamedByFileAndLine) {
-  const GameSource f{"game/core/thing.cpp",
+  const SourceFile f{"game/core/thing.cpp",
                      {
                          "#include \"game/core/Grid.h\"",
                          "#include \"VU_Raveru/Files/Code/RValue.h\"",

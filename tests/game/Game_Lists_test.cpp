@@ -12,14 +12,14 @@
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn.h"
 #include "support/GameCode.h"
-#include "support/GameSources.h"
+#include "support/Sources.h"
 
 namespace {
 
 // Game code outside the helper layer.
-std::vector<GameSource> GameCodeSources() {
-  std::vector<GameSource> out;
-  for (GameSource& f : GameSources())
+std::vector<SourceFile> GameCodeSources() {
+  std::vector<SourceFile> out;
+  for (SourceFile& f : GameSources())
     if (!f.InLayer()) out.push_back(std::move(f));
   return out;
 }
@@ -27,14 +27,16 @@ std::vector<GameSource> GameCodeSources() {
 // What breaks the source lists, one line each: a declared script that no
 // source defines, a source whose script file or object is not named after
 // it, a script file and an object in one source, two sources of one name.
-std::vector<std::string> SourceListProblems(const std::vector<GameSource>& files) {
+// A stub script (QTX_STUB_SCRIPT) stands for a script not written yet.
+std::vector<std::string> SourceListProblems(const std::vector<SourceFile>& files) {
   std::set<std::string> defined;
-  for (const GameSource& f : files)
-    for (const MacroUse& u : MacroUses(f, "QTX_SCRIPT")) defined.insert(u.args.at(0));
+  for (const SourceFile& f : files)
+    for (const char* macro : {"QTX_SCRIPT", "QTX_STUB_SCRIPT"})
+      for (const MacroUse& u : MacroUses(f, macro)) defined.insert(u.args.at(0));
 
   std::vector<std::string> out;
   std::map<std::string, std::string> byStem;
-  for (const GameSource& f : files) {
+  for (const SourceFile& f : files) {
     for (const MacroUse& u : MacroUses(f, "QTX_DECLARE_SCRIPT"))
       if (defined.count(u.args.at(0)) == 0)
         out.push_back(f.Where(u.index) + ": " + u.args[0] + " is declared but no source defines it");
@@ -56,24 +58,20 @@ std::vector<std::string> SourceListProblems(const std::vector<GameSource>& files
   return out;
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& l : lines) text += l + "\n";
-  return text;
-}
-
 TEST(GameListsTest, DeclaredScriptsAreDefinedAndSourcesAreNamedAfterWhatTheyHold) {
-  const std::vector<GameSource> files = GameCodeSources();
+  const std::vector<SourceFile> files = GameCodeSources();
   int declared = 0;
-  for (const GameSource& f : files) declared += static_cast<int>(MacroUses(f, "QTX_DECLARE_SCRIPT").size());
+  for (const SourceFile& f : files) declared += static_cast<int>(MacroUses(f, "QTX_DECLARE_SCRIPT").size());
   EXPECT_GT(declared, 50);
   const std::vector<std::string> problems = SourceListProblems(files);
   EXPECT_TRUE(problems.empty()) << Joined(problems);
 }
 
 TEST(GameListsTest, EachDisagreementIsNamedByFileAndLine) {
-  const std::vector<GameSource> files = {
-      {"game/core/Things.h", {"#pragma once", "QTX_DECLARE_SCRIPT(thing_a)", "QTX_DECLARE_SCRIPT(thing_b)"}},
+  const std::vector<SourceFile> files = {
+      {"game/core/Things.h",
+       {"#pragma once", "QTX_DECLARE_SCRIPT(thing_a)", "QTX_DECLARE_SCRIPT(thing_b)", "QTX_DECLARE_SCRIPT(thing_d)"}},
+      {"game/stubs/Stub_Scripts.cpp", {"QTX_STUB_SCRIPT(thing_d)"}},
       {"game/core/thing_a.cpp", {"QTX_SCRIPT_FILE(thing_a)", "QTX_SCRIPT(thing_a) { return V(); }"}},
       {"game/core/misnamed.cpp", {"QTX_SCRIPT_FILE(thing_c)", "QTX_SCRIPT(thing_c) { return V(); }"}},
       {"game/core/two.cpp", {"QTX_SCRIPT_FILE(two)", "QTX_SCRIPT_FILE(two)"}},
@@ -102,7 +100,7 @@ class GameListsRunTest : public GameCodeTest {};
 TEST_F(GameListsRunTest, DefinedScriptsAreRegisteredAndInTheDataFile) {
   std::vector<std::string> problems;
   int scripts = 0;
-  for (const GameSource& f : GameCodeSources()) {
+  for (const SourceFile& f : GameCodeSources()) {
     for (const MacroUse& u : MacroUses(f, "QTX_SCRIPT")) {
       ++scripts;
       const std::string name = u.args.at(0);
@@ -126,7 +124,8 @@ TEST_F(GameListsRunTest, DefinedScriptsAreRegisteredAndInTheDataFile) {
 
 // The builtin records name builtins (or scripts) that the link-up found,
 // and the builtin variable records name builtin variables rather than
-// becoming variables of the game.
+// becoming variables of the game. A builtin declared missing
+// (QTX_MISSING_BUILTIN) may stay unresolved until the engine has it.
 TEST_F(GameListsRunTest, NameRecordsResolveAfterTheLinkUp) {
   ASSERT_NE(g_pCompiledCodeLink, nullptr);
   std::vector<std::string> problems;
@@ -134,8 +133,9 @@ TEST_F(GameListsRunTest, NameRecordsResolveAfterTheLinkUp) {
   for (NameRecord** r = g_pCompiledCodeLink->m_ppFunctions; *r; ++r) {
     functions.insert((*r)->m_pName);
     int32_t index = -1;
-    if (!Function_Find((*r)->m_pName, &index) || (*r)->m_slot != index)
-      problems.push_back(std::string("function ") + (*r)->m_pName);
+    const bool found = Function_Find((*r)->m_pName, &index);
+    if (!found && qtx::IsMissingBuiltin(*r) && (*r)->m_slot < 0) continue;
+    if (!found || (*r)->m_slot != index) problems.push_back(std::string("function ") + (*r)->m_pName);
   }
   // The records of Builtins.h are among them.
   for (const char* name : {"abs", "clamp", "array_length", "@@NewQTXArray@@"}) EXPECT_EQ(functions.count(name), 1u);

@@ -95,9 +95,17 @@ class GameTest : public RuntimeTest {
     RunnerLoadGame(path);
     unlink(path);
     if (!g_GameData.m_pData) return false;
-    if (!Code_Load(g_GameData.m_pData, g_GameData.m_size)) return false;
     GameData_RegisterOwners();
+    if (!Code_Load(g_GameData.m_pData, g_GameData.m_size)) return false;
+    if (BeforeLinkUp()) BeforeLinkUp()();
     return LoadGameData();
+  }
+
+  // Runs once the builtin table is filled, before the link-up resolves
+  // names (tests enter stand-in builtins there).
+  static void (*&BeforeLinkUp())() {
+    static void (*hook)() = nullptr;
+    return hook;
   }
 
   // Starts a game from a data file image the way dru does: read the file,

@@ -69,12 +69,13 @@ class RuntimeTest : public ::testing::Test {
   }
 
   // Calls a registered builtin by name with plain argument values.
-  static void CallBuiltin(RValue* result, const char* name, std::vector<RValue> values) {
+  static void CallBuiltin(RValue* result, const char* name, std::vector<RValue> values, CInstance* self = nullptr,
+                          CInstance* other = nullptr) {
     int32_t index = Function_FindBuiltin(name);
     ASSERT_GE(index, 0) << name;
     std::vector<RValue*> pointers;
     for (RValue& v : values) pointers.push_back(&v);
-    Builtin_CallByIndex(nullptr, nullptr, result, static_cast<int>(pointers.size()), index, pointers.data());
+    Builtin_CallByIndex(self, other, result, static_cast<int>(pointers.size()), index, pointers.data());
   }
 
   static XevObjectBase* NewStruct() {

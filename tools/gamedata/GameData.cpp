@@ -1,6 +1,8 @@
 #include "tools/gamedata/GameData.h"
 
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "VU_Raveru/Files/Code/Code_Link.h"
 #include "tools/datafile/DataFileWriter.h"
@@ -10,6 +12,27 @@ namespace datafile {
 
 namespace {
 bool StartsWith(const char* text, const char* prefix) { return strncmp(text, prefix, strlen(prefix)) == 0; }
+
+// The game's objects at their indices in the object table. Their events
+// come with the sources that define them.
+struct GameObject {
+  int32_t index;
+  const char* name;
+};
+constexpr GameObject kObjects[] = {
+    {166, "obj_fmod"},     // the sound object; holds the announcer's lists
+    {650, "obj_online"},   // the online session; holds the UTF-8 scratch buffer
+    {880, "obj_tevlive"},  // the live-coding library's object
+};
+
+void AddGameObjects(DataFileWriter& w) {
+  std::vector<std::optional<ObjectDesc>> objects;
+  for (const GameObject& o : kObjects) {
+    if (objects.size() <= static_cast<size_t>(o.index)) objects.resize(static_cast<size_t>(o.index) + 1);
+    objects[static_cast<size_t>(o.index)] = ObjectDesc{o.name};
+  }
+  AddObjects(w, std::move(objects));
+}
 }  // namespace
 
 void GameData_Describe(DataFileWriter& w) {
@@ -23,6 +46,7 @@ void GameData_Describe(DataFileWriter& w) {
   // The room order names rooms of the file: one empty room to start in.
   g.roomOrder = {0};
   AddRooms(w, {RoomDesc{"rm_start"}});
+  AddGameObjects(w);
   g.gameSpeed = 60.0f;
   w.SetOptions().flags |= OptionFlag::kCopyOnWrite;
 

@@ -1069,3 +1069,40 @@ void Buffer_Fast::Poke(int32_t offset, int32_t dataType, const RValue* value) {
   m_pData[offset] = static_cast<uint8_t>(BuiltinArg_GetInt32(AsArgs(value), 0));
   RaiseUsedSize(static_cast<uint64_t>(offset) + 1);
 }
+
+void Buffer_WriteS32(IBuffer* buffer, int32_t number) {
+  RValue v;
+  v.flags = 0;
+  RValue_InitReal(&v, number);
+  buffer->Write(eBuffer_S32, &v);
+}
+
+void Buffer_WriteF64(IBuffer* buffer, double number) {
+  RValue v;
+  v.flags = 0;
+  RValue_InitReal(&v, number);
+  buffer->Write(eBuffer_F64, &v);
+}
+
+bool Buffer_ReadS32(IBuffer* buffer, int32_t* number) {
+  RValue v;
+  v.flags = 0;
+  RValue_InitReal(&v, 0.0);
+  if (buffer->Read(eBuffer_S32, &v) != BUFFER_OK) return false;
+  *number = RValue_ToInt32(&v);
+  return true;
+}
+
+bool Buffer_ReadF64(IBuffer* buffer, double* number) {
+  RValue v;
+  v.flags = 0;
+  RValue_InitReal(&v, 0.0);
+  if (buffer->Read(eBuffer_F64, &v) != BUFFER_OK) return false;
+  *number = v.val;
+  return true;
+}
+
+int64_t Buffer_BytesLeft(const IBuffer* buffer) {
+  const int64_t left = static_cast<int64_t>(buffer->m_Size) - static_cast<int64_t>(buffer->m_Position);
+  return left > 0 ? left : 0;
+}

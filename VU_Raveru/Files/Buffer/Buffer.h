@@ -167,3 +167,12 @@ int32_t Buffer_CopyMemory(IBuffer* destination, const uint8_t* source, int32_t s
 int32_t Buffer_CopyWrapped(uint8_t* destination, int32_t destinationLength, const uint8_t* source,
                            int32_t sourceLength, int32_t sourceOffset, int32_t size, int32_t destinationOffset,
                            bool wrapDestination, bool wrapSource);
+
+// Typed numbers at the buffer's position (saved games and their sections);
+// a read past the data gives false.
+void Buffer_WriteS32(IBuffer* buffer, int32_t number);
+void Buffer_WriteF64(IBuffer* buffer, double number);
+bool Buffer_ReadS32(IBuffer* buffer, int32_t* number);
+bool Buffer_ReadF64(IBuffer* buffer, double* number);
+// Bytes between the position and the end of the buffer (0 past it).
+int64_t Buffer_BytesLeft(const IBuffer* buffer);

@@ -4,7 +4,6 @@
 
 #include "VU_Raveru/Files/Code/Code_Args.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
-#include "VU_Raveru/Files/Code/Code_Extension.h"
 #include "VU_Raveru/Files/Code/Code_Link.h"
 #include "VU_Raveru/Files/Code/Code_Object.h"
 #include "VU_Raveru/Files/Code/Code_Property.h"
@@ -99,9 +98,11 @@ class CopiedArguments {
 
 void SetCurrentSelf(CInstance* self) { g_pCurrentSelf = AsObject(self); }
 
-// Whether an instance can be a with target: active and present.
+// Whether an instance can be a with target: its Create event started and it
+// is present.
 bool IsWithTarget(const CInstance* instance) {
-  return instance && (instance->m_instFlags & INSTFLAG_ACTIVE) && !(instance->m_instFlags & INSTFLAGS_NOT_PRESENT);
+  return instance && (instance->m_instFlags & INSTFLAG_CREATE_STARTED) &&
+         !(instance->m_instFlags & INSTFLAGS_NOT_PRESENT);
 }
 
 // The list of a with-statement: null, then every target but the last,
@@ -237,14 +238,7 @@ RValue* Extension_CallByIndex(CInstance* self, CInstance* other, RValue* result,
                               RValue** args) {
   int32_t id = index - FUNCTION_INDEX_EXTENSION;
   CopiedArguments copies(argc, args);
-  int32_t kind = -1;
-  int32_t libraryFunction = -1;
-  if (Extension_GetFunctionInfo(id, &kind, &libraryFunction)) {
-    if (kind == EXTENSION_KIND_LIBRARY)
-      DLL_CallFunction(self, other, libraryFunction, argc, copies.Values(), result);
-    else if (kind == EXTENSION_KIND_SCRIPT)
-      Extension_CallScriptFunction(self, other, id, argc, copies.Values(), result);
-  }
+  Extension_CallFunction(self, other, id, argc, copies.Values(), result);
   return result;
 }
 

@@ -1,4 +1,5 @@
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
+#include "VU_Raveru/Files/Code/Code_ContainerSet.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -7,7 +8,10 @@
 #include <cstring>
 #include <strings.h>
 
+#include <vector>
+
 #include "VU_Raveru/Files/Buffer/Buffer.h"
+#include "VU_Raveru/Files/Code/Code_Accessor.h"
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/GC.h"
@@ -17,7 +21,6 @@
 #include "VU_Raveru/Files/Debug/Debug_Support.h"
 #include "VU_Raveru/Files/Object/Instance.h"
 #include "VU_Raveru/Files/Sprite/Asset_Names.h"
-#include "VU_Raveru/Files/Variable/Variable_Accessor.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
 bool g_fStrictNumberParsing = true;
@@ -171,72 +174,12 @@ const RefTypeEntry kRefTypes[32] = {
 // Depth of arrays being written; strings inside them are quoted.
 int g_TextNesting = 0;
 
-// Arrays and structs whose text is being written, sorted by address.
-struct ContainerSet {
-  const void** items = nullptr;
-  int32_t count = 0;
-  int32_t capacity = 0;
-
-  // Index of p, or of the place where it belongs.
-  int32_t Find(const void* p, bool* found) const {
-    int32_t lo = 0, hi = count;
-    uintptr_t key = reinterpret_cast<uintptr_t>(p);
-    while (lo < hi) {
-      int32_t mid = lo + (hi - lo) / 2;
-      uintptr_t m = reinterpret_cast<uintptr_t>(items[mid]);
-      if (m == key) {
-        *found = true;
-        return mid;
-      }
-      if (m < key)
-        lo = mid + 1;
-      else
-        hi = mid;
-    }
-    *found = false;
-    return lo;
-  }
-  bool Contains(const void* p) const {
-    bool found;
-    Find(p, &found);
-    return found;
-  }
-  void Add(const void* p) {
-    bool found;
-    int32_t at = Find(p, &found);
-    if (found) return;
-    if (count == capacity) {
-      int32_t newCapacity = capacity == 0 ? 10 : capacity + capacity / 2;
-      size_t bytes = sizeof(const void*) * static_cast<size_t>(newCapacity);
-      void* block = items == nullptr ? MemoryManager::Alloc(bytes, kConvTag, 230, false)
-                                     : MemoryManager::ReAlloc(items, bytes, kConvTag, 230, false);
-      items = static_cast<const void**>(block);
-      capacity = newCapacity;
-    }
-    memmove(items + at + 1, items + at, sizeof(const void*) * static_cast<size_t>(count - at));
-    items[at] = p;
-    ++count;
-  }
-  void Remove(const void* p) {
-    bool found;
-    int32_t at = Find(p, &found);
-    if (!found) {
-      Console_Printf("This should not happen\n");
-      return;
-    }
-    memmove(items + at, items + at + 1, sizeof(const void*) * static_cast<size_t>(count - at - 1));
-    --count;
-  }
-};
+// Arrays and structs whose text is being written.
 ContainerSet g_TextInProgress;
 
 // Membership of the in-progress set for one scope.
-struct InProgressScope {
-  const void* p;
-  explicit InProgressScope(const void* container) : p(container) { g_TextInProgress.Add(p); }
-  ~InProgressScope() { g_TextInProgress.Remove(p); }
-  InProgressScope(const InProgressScope&) = delete;
-  InProgressScope& operator=(const InProgressScope&) = delete;
+struct InProgressScope : ContainerSetScope {
+  explicit InProgressScope(const void* container) : ContainerSetScope(&g_TextInProgress, container) {}
 };
 
 struct NestingScope {
@@ -1005,6 +948,57 @@ void RValue_ReadFromBuffer(RValue* v, IBuffer* buffer) {
       v->kind = kind;
       break;
   }
+}
+
+bool RValue_SkipInBuffer(IBuffer* buffer) {
+  // Elements still to read in each enclosing array, innermost last.
+  std::vector<int32_t> open;
+  ScopedValue scratch;
+  do {
+    if (!open.empty()) --open.back();
+    if (!ReadTyped(buffer, eBuffer_S32, &scratch.v)) return false;
+    const uint32_t kind = static_cast<uint32_t>(scratch.v.v32);
+    switch (kind) {
+      case VALUE_REAL:
+      case VALUE_BOOL:
+        if (!ReadTyped(buffer, eBuffer_F64, &scratch.v)) return false;
+        break;
+      case VALUE_STRING:
+        if (buffer->Read(eBuffer_String, &scratch.v) != BUFFER_OK) return false;
+        RValue_Clear(&scratch.v);
+        break;
+      case VALUE_ARRAY: {
+        if (!ReadTyped(buffer, eBuffer_S32, &scratch.v)) return false;
+        const int32_t length = scratch.v.v32;
+        if (length < 0 || length > Buffer_BytesLeft(buffer) / 4) return false;
+        if (open.size() >= static_cast<size_t>(VALUE_BUFFER_MAX_DEPTH)) return false;
+        open.push_back(length);
+        break;
+      }
+      case VALUE_PTR:
+      case VALUE_INT64:
+      case VALUE_REF:
+        if (!ReadTyped(buffer, eBuffer_U64, &scratch.v)) return false;
+        break;
+      case VALUE_INT32:
+        if (!ReadTyped(buffer, eBuffer_S32, &scratch.v)) return false;
+        break;
+      case VALUE_VEC3:
+      case VALUE_UNDEFINED:
+      case VALUE_OBJECT:
+      case VALUE_VEC4:
+      case VALUE_VEC44:
+      case VALUE_ACCESSOR:
+      case VALUE_NULL:
+      case VALUE_ITERATOR:
+      case VALUE_UNSET:
+        break;
+      default:
+        return false;
+    }
+    while (!open.empty() && open.back() == 0) open.pop_back();
+  } while (!open.empty());
+  return true;
 }
 
 void DebugBuffer_WriteValue(const RValue* v, IBuffer* buffer) {

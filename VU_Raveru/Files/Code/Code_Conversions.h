@@ -55,4 +55,10 @@ char* RValue_ToText(const RValue* v);
 
 void RValue_WriteToBuffer(const RValue* v, IBuffer* buffer);
 void RValue_ReadFromBuffer(RValue* v, IBuffer* buffer);
+// Reads one value of the buffer form and keeps nothing; false when it
+// cannot be read whole: a kind number that names no kind, an array length
+// below 0 or beyond the bytes left, arrays nested deeper than
+// VALUE_BUFFER_MAX_DEPTH, or data past the end.
+constexpr int32_t VALUE_BUFFER_MAX_DEPTH = 1024;
+bool RValue_SkipInBuffer(IBuffer* buffer);
 void DebugBuffer_WriteValue(const RValue* v, IBuffer* buffer);

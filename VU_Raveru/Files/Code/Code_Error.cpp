@@ -27,6 +27,7 @@
 #include "VU_Raveru/Files/Object/Object_Names.h"
 #include "VU_Raveru/Files/Room/Room_Names.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
+#include "VU_Raveru/Files/Run/Run_Thread.h"
 #include "VU_Raveru/Files/Run/Runner_Shutdown.h"
 #include "VU_Raveru/Files/Timeline/Timeline_Names.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
@@ -253,9 +254,9 @@ void Error_ShowText(const char* text, bool abort) {
   if (g_fAbortOnError) abort = true;
   if (!g_fHeadless && g_fShowErrorDialog) {
     if (abort)
-      ErrorDialog_Show(text, false);
+      Error_Show(text, false);
     else
-      abort = ErrorDialog_Show(text, true);
+      abort = Error_Show(text, true);
   }
   // Keys held while the dialog was up must not stay pressed.
   IO_Clear();
@@ -307,12 +308,17 @@ char* ErrorDialog_BuildText(const char* text) {
   return result;
 }
 
-bool ErrorDialog_Show(const char* text, bool ignoreAllowed) {
+bool Error_Show(const char* text, bool ignoreAllowed) {
   char* dialogText = ErrorDialog_BuildText(text);
   ErrorDialogRecord record = {dialogText, static_cast<uint8_t>(ignoreAllowed ? 1 : 0)};
   bool abort = false;
   if (!Debug_IsConnected()) {
-    abort = ErrorDialog_Run(&record) == ERRORDIALOG_ABORT;
+    // The window catches up on its messages before the dialog covers it.
+    for (int i = 0; i < 2; ++i) {
+      Timer_Sleep(100000, false);
+      if (g_VMHost.ProcessMessages) g_VMHost.ProcessMessages();
+    }
+    abort = ErrorDialog_Show(&record) == ERRORDIALOG_ABORT;
   } else {
     Debug_PauseLoop(record.m_pText);
   }

@@ -48,8 +48,9 @@ const char* Error_GetLastText();
 void Error_ShowReport(const char* message, bool abort, bool noThrow);
 // Delivers a finished text: dialog, console, last error, game end.
 void Error_ShowText(const char* text, bool abort);
-// Shows the error dialog; true when the user chose to abort.
-bool ErrorDialog_Show(const char* text, bool ignoreAllowed);
+// The error display: the dialog (or, with a debugger connected, the
+// debugger); true when the user chose to abort.
+bool Error_Show(const char* text, bool ignoreAllowed);
 // The dialog's text for an error text (free with MemoryManager::Free).
 char* ErrorDialog_BuildText(const char* text);
 

@@ -121,6 +121,8 @@ XevQTXException::~XevQTXException() {
 
 void Exception_Raise(const RValue* value) { throw XevQTXException(value); }
 
+void Exception_Caught() { g_fErrorOccurred = false; }
+
 ExceptionTry::ExceptionTry()
     : m_pStackTrace(g_pStackTrace), m_pSelf(g_pCurrentSelf), m_rootDepth(GC_RootStackDepth()) {}
 
@@ -140,6 +142,7 @@ int32_t TryRecord_ResumePosition(const TryRecord* record) {
 
 bool Exception_ChooseHandler(const TryRecord* record, VMContext* context, uint8_t* stackBase) {
   if (TryRecord_ResumePosition(record) == -1) return false;
+  if (record->m_catchPosition != -1) Exception_Caught();
   g_Exception.m_pHandlingContext = context;
   g_Exception.m_pResumeStack = stackBase + record->m_stackOffset;
   g_Exception.m_pResumeArgs = stackBase + record->m_argOffset;

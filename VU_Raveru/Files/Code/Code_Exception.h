@@ -27,6 +27,10 @@ class XevQTXException {
 // Raises value natively (a compiled throw).
 [[noreturn]] void Exception_Raise(const RValue* value);
 
+// A catch block took the exception: clears the error-occurred switch that
+// the report may have set, so that the code around goes on.
+void Exception_Caught();
+
 // What a compiled try block saves, and gives back when it catches.
 class ExceptionTry {
  public:
@@ -39,7 +43,8 @@ class ExceptionTry {
 };
 
 // try { body } catch (e) { handler(e) }: the handler gets the held value
-// after the stack, self and GC root depth of the try are restored.
+// after the stack, self and GC root depth of the try are restored; a
+// caught error no longer counts as occurred.
 template <typename Body, typename Handler>
 void Exception_TryCatch(Body&& body, Handler&& handler) {
   ExceptionTry saved;
@@ -47,6 +52,7 @@ void Exception_TryCatch(Body&& body, Handler&& handler) {
     body();
   } catch (XevQTXException& e) {
     saved.Restore();
+    Exception_Caught();
     handler(XevQTXException::GetValue(&e));
   }
 }

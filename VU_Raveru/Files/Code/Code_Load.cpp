@@ -21,6 +21,7 @@
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
+#include "VU_Raveru/Files/Extension/Extension_Packages.h"
 #include "VU_Raveru/Files/IO/LoadSave.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "VU_Raveru/Files/Room/Room_Table.h"
@@ -500,6 +501,7 @@ void GameData_ReportCorrupt(const char* id, const char* what) {
 
 // Every subsystem with a chunk loader registers it here as it arrives.
 void GameData_RegisterOwners() {
+  Extension_RegisterChunk();
   Options_RegisterChunk();
   Room_RegisterChunk();
   Object_RegisterChunk();

@@ -7,7 +7,7 @@
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Exception.h"
-#include "VU_Raveru/Files/Code/Code_Extension.h"
+#include "VU_Raveru/Files/Extension/Extension_Functions.h"
 #include "VU_Raveru/Files/Code/Code_Property.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Code/Console.h"

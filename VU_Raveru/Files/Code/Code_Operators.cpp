@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "VU_Raveru/Files/Code/Code_Compare.h"
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/RValue.h"
 #include "VU_Raveru/Files/Code/RefString.h"
-#include "VU_Raveru/Files/Function/Function_Compare.h"
 
 double g_MathEpsilon = 1e-05;
 

@@ -39,6 +39,7 @@ struct VMPreparedTables {
   VMHandler* m_pHandlers;
   int32_t* m_pPositions;
   int32_t m_instructionCount;
+  int32_t m_size;  // bytes of code the tables cover
   int32_t m_users;
   void* m_pDecoded;
 };
@@ -243,7 +244,9 @@ void VMBuffer::Prepare() {
     return;
   }
   PreparedCodeMap& map = PreparedCode();
-  if (VMPreparedTables** shared = map.Find(m_pCode)) {
+  VMPreparedTables** shared = map.Find(m_pCode);
+  // Tables are shared only over the same bytes of code.
+  if (shared && (*shared)->m_size == m_size) {
     m_pTables = *shared;
     ++m_pTables->m_users;
     m_pHandlers = m_pTables->m_pHandlers;
@@ -262,6 +265,7 @@ void VMBuffer::Prepare() {
 
   VMPreparedTables* tables = new VMPreparedTables;
   tables->m_instructionCount = count;
+  tables->m_size = m_size;
   tables->m_users = 1;
   tables->m_pDecoded = nullptr;
   tables->m_pHandlers = static_cast<VMHandler*>(
@@ -279,7 +283,7 @@ void VMBuffer::Prepare() {
     position += 4 + OperandSize(word);
   }
 
-  map.Insert(m_pCode, tables);
+  if (!shared) map.Insert(m_pCode, tables);
   m_pTables = tables;
   m_pHandlers = tables->m_pHandlers;
   m_pPositions = tables->m_pPositions;

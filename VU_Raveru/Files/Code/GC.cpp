@@ -75,7 +75,6 @@ int32_t g_passMaxAge = 0;
 int64_t g_passStartTime = 0;
 float g_sliceSize = 0.0f;
 int32_t g_recordedObjectCount = -1;
-int32_t g_disposeId = -1;
 
 template <typename T>
 void GrowArray(T*& items, int32_t& capacity, int32_t needed, int line) {
@@ -84,6 +83,43 @@ void GrowArray(T*& items, int32_t& capacity, int32_t needed, int line) {
   while (cap < needed) cap *= 2;
   items = static_cast<T*>(MemoryManager::ReAlloc(items, static_cast<size_t>(cap) * sizeof(T), kGCTag, line, false));
   capacity = cap;
+}
+
+// Marking and freeing walk objects, their variable maps, the maps' entry
+// arrays and the value slots: four separate blocks an object, scattered
+// over the heap. The walks ask for each level a few steps before they
+// reach it, so that the loads overlap instead of waiting one by one.
+constexpr uint32_t kFetchObject = 16, kFetchMap = 12, kFetchEntries = 8, kFetchSlots = 4;
+
+// Marking reads an object's first 64 bytes; freeing writes the rest too.
+inline void FetchObject(const XevObjectBase* obj) { __builtin_prefetch(obj, 1); }
+inline void FetchWholeObject(const XevObjectBase* obj) {
+  __builtin_prefetch(obj, 1);
+  __builtin_prefetch(reinterpret_cast<const char*>(obj) + 64, 1);
+}
+// A map's first entries lie in its own block, right behind it.
+inline void FetchMap(const XevObjectBase* obj) {
+  const char* map = reinterpret_cast<const char*>(obj->m_pVars);
+  if (!map) return;
+  __builtin_prefetch(map);
+  __builtin_prefetch(map + 64);
+  __builtin_prefetch(map + 128);
+}
+inline void FetchEntries(const XevObjectBase* obj) {
+  const CVariableMap* map = obj->m_pVars;
+  if (!map || map->m_elements == reinterpret_cast<const CVariableMap::Element*>(map + 1)) return;
+  __builtin_prefetch(map->m_elements);
+  if (map->m_curSize > 4) __builtin_prefetch(map->m_elements + 4);
+}
+inline void FetchSlots(const XevObjectBase* obj) {
+  const CVariableMap* map = obj->m_pVars;
+  if (!map || map->m_curSize > 16) return;
+  int32_t left = map->m_numUsed;
+  for (int32_t i = 0; i < map->m_curSize && left > 0; ++i) {
+    if (map->m_elements[i].m_hash <= 0) continue;
+    __builtin_prefetch(map->m_elements[i].m_pValue, 1);
+    --left;
+  }
 }
 
 void PushMarkEntry(XevObjectBase* obj, bool forced) {
@@ -161,6 +197,8 @@ void PromoteAndCompact(int32_t g, int32_t P, int32_t firstDeadSlot) {
       slot += 31;
       continue;
     }
+    if (slot + static_cast<int32_t>(kFetchObject) <= highest)
+      if (XevObjectBase* ahead = t.m_pObjects[slot + kFetchObject]) FetchObject(ahead);
     XevObjectBase* obj = t.m_pObjects[slot];
     if (!obj) continue;
     if (obj->m_generation < g - 1) ++obj->m_generation;
@@ -272,6 +310,16 @@ void GC_ForgetObject(XevObjectBase* obj) {
   for (int32_t k = 0; k <= obj->m_generation && k < GC_NUM_GENERATIONS; ++k) g_GCGenerations[k].Forget(obj);
 }
 
+int32_t GC_DisposeVariableId() {
+  static int32_t s_id = -1;
+  static uint32_t s_generation = 0;
+  if (s_id < 0 || s_generation != Variable_NamesGeneration()) {
+    s_id = Variable_FindUser("@@Dispose@@");
+    s_generation = Variable_NamesGeneration();
+  }
+  return s_id;
+}
+
 // ---------------------------------------------------------------------------
 // Write barrier and marking
 
@@ -329,10 +377,13 @@ bool XevObjectBase::Mark(uint32_t* bitmap, int32_t bitCount) {
   }
   if (m_slot >= 0 && m_slot < bitCount) bitmap[m_slot >> 5] |= 1u << (m_slot & 31);
   XevObjectBase_PushToMarkStack(m_pPrototype, false, this);
-  if (m_pVars) {
-    for (int32_t i = 0; i < m_pVars->m_curSize; ++i) {
-      const CVariableMap::Element& e = m_pVars->m_elements[i];
-      if (e.m_hash > 0) RValue_MarkForGC(e.m_pValue, this);
+  if (const CVariableMap* map = m_pVars) {
+    int32_t live = map->m_numUsed;
+    for (int32_t i = 0; i < map->m_curSize && live > 0; ++i) {
+      const CVariableMap::Element& e = map->m_elements[i];
+      if (e.m_hash <= 0) continue;
+      --live;
+      RValue_MarkForGC(e.m_pValue, this);
     }
   }
   for (uint32_t i = 0; i < m_numWeakRefs; ++i) XevObjectBase_PushToMarkStack(m_pWeakRefs[i], false, this);
@@ -380,6 +431,7 @@ void DeferredFreeList::AddSlot(RValue* slot) {
   else
     m_pSlotHead = slot;
   m_pSlotTail = slot;
+  ++m_numSlots;
 }
 
 void DeferredFreeList::AddArray(GCArrayThing* thing) {
@@ -462,6 +514,10 @@ void GC_CollectPass(int32_t g, int32_t frame, bool finishNow) {
   bool hadEntries = g_resumeIndex < g_markQueueCount;
   int32_t bitCount = g_markBitmapWords * 32;
   for (uint32_t i = g_resumeIndex; i < g_markQueueCount; ++i) {
+    if (i + kFetchObject < g_markQueueCount) FetchObject(g_pMarkQueue[i + kFetchObject].obj);
+    if (i + kFetchMap < g_markQueueCount) FetchMap(g_pMarkQueue[i + kFetchMap].obj);
+    if (i + kFetchEntries < g_markQueueCount) FetchEntries(g_pMarkQueue[i + kFetchEntries].obj);
+    if (i + kFetchSlots < g_markQueueCount) FetchSlots(g_pMarkQueue[i + kFetchSlots].obj);
     MarkEntry entry = g_pMarkQueue[i];
     if (entry.forced) g_GCForce = true;
     entry.obj->Mark(g_pMarkBitmap, bitCount);
@@ -515,8 +571,7 @@ void GC_CollectPass(int32_t g, int32_t frame, bool finishNow) {
   }
 
   // Dispose calls: one chance for each dead object.
-  if (g_disposeId < 0) g_disposeId = Variable_FindUser("@@Dispose@@");
-  if (g_disposeId >= 0) {
+  if (GC_DisposeVariableId() >= 0) {
     bool called = false;
     for (int32_t i = 0; i < g_deadCount; ++i) {
       XevObjectBase* obj = g_pDeadList[i];
@@ -543,7 +598,20 @@ void GC_CollectPass(int32_t g, int32_t frame, bool finishNow) {
   gen.m_freed = 0;
   bool handOver = background && !finishNow;
   g_GCFreeBatchCount = 0;
+  // Dead objects may hold each other's arrays: every array record stays
+  // until all of them have released what they hold. Emptied array holders
+  // gather at the end of the dead list and are deleted after the walk.
+  int32_t heldArrays = g_deadCount;
   for (int32_t i = g_deadCount - 1; i >= 0; --i) {
+    // Handing over reads only an object's collector fields.
+    if (handOver) {
+      if (i >= static_cast<int32_t>(kFetchObject)) FetchObject(g_pDeadList[i - kFetchObject]);
+    } else {
+      if (i >= static_cast<int32_t>(kFetchObject)) FetchWholeObject(g_pDeadList[i - kFetchObject]);
+      if (i >= static_cast<int32_t>(kFetchMap)) FetchMap(g_pDeadList[i - kFetchMap]);
+      if (i >= static_cast<int32_t>(kFetchEntries)) FetchEntries(g_pDeadList[i - kFetchEntries]);
+      if (i >= static_cast<int32_t>(kFetchSlots)) FetchSlots(g_pDeadList[i - kFetchSlots]);
+    }
     XevObjectBase* obj = g_pDeadList[i];
     if (obj->m_creationEpoch == g_GCEpoch || obj->m_generation > g) continue;
     if (obj->m_flags & OBJFLAG_REMEMBERED) {
@@ -553,7 +621,12 @@ void GC_CollectPass(int32_t g, int32_t frame, bool finishNow) {
         g_GCGenerations[obj->m_generation].Forget(obj);
     }
     if (!handOver) {
-      obj->Discard(false);
+      if (obj->m_kind == OBJECT_KIND_ARRAY) {
+        static_cast<GCArrayThing*>(obj)->ReleaseContents();
+        g_pDeadList[--heldArrays] = obj;
+      } else {
+        obj->Discard(false);
+      }
     } else {
       obj->Unlink();
       table.Remove(obj->m_slot);
@@ -563,6 +636,7 @@ void GC_CollectPass(int32_t g, int32_t frame, bool finishNow) {
     }
     ++gen.m_freed;
   }
+  for (int32_t i = heldArrays; i < g_deadCount; ++i) g_pDeadList[i]->Discard(false);
   g_deadCount = 0;
   g_GCBackgroundUsed = handOver;
   if (handOver) {

@@ -89,6 +89,10 @@ void GC_RemoveRoot(XevObjectBase* obj);
 void GC_ForgetObject(XevObjectBase* obj);
 void GC_NoteLostReference(XevObjectBase* obj);
 
+// The variable id of "@@Dispose@@", -1 while no such name exists; looked
+// up once for each set of name tables.
+int32_t GC_DisposeVariableId();
+
 void XevObjectBase_PushToMarkStack(XevObjectBase* obj, bool forced, XevObjectBase* container);
 void RValue_MarkForGC(const RValue* v, XevObjectBase* container);
 
@@ -99,6 +103,7 @@ void GC_CollectPass(int32_t generation, int32_t frame, bool finishNow);
 struct DeferredFreeList {
   RValue* m_pSlotHead = nullptr;
   RValue* m_pSlotTail = nullptr;
+  int32_t m_numSlots = 0;  // slots on the chain
   RValue** m_pValues = nullptr;
   uint8_t* m_pValueMarks = nullptr;
   int32_t m_valueCapacity = 0;

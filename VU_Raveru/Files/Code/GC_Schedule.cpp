@@ -160,6 +160,7 @@ void GC_FinishBackgroundBatch() {
   }
   DeferredFreeList* list = &g_DeferredFreeList;
   for (int32_t i = list->m_numValues - 1; i >= 0; --i) {
+    if (i >= 8) __builtin_prefetch(list->m_pValues[i - 8], 1);
     RValue* v = list->m_pValues[i];
     switch (v->kind & KIND_MASK) {
       case VALUE_ARRAY:
@@ -177,17 +178,20 @@ void GC_FinishBackgroundBatch() {
     if (list->m_pValueMarks[i] == 1) list->AddSlot(v);
   }
   if (list->m_pSlotHead) {
-    int32_t count = 0;
-    for (RValue* s = list->m_pSlotHead;; s = *reinterpret_cast<RValue**>(s)) {
-      ++count;
-      if (s == list->m_pSlotTail) break;
-    }
     *reinterpret_cast<RValue**>(list->m_pSlotTail) = g_pRecycledSlots;
+#if defined(DRU_SANITIZE)
+    for (RValue* s = list->m_pSlotHead; s != g_pRecycledSlots;) {
+      RValue* next = *reinterpret_cast<RValue**>(s);
+      VariableSlot_Poison(s);
+      s = next;
+    }
+#endif
     g_pRecycledSlots = list->m_pSlotHead;
-    g_numRecycledSlots += count;
+    g_numRecycledSlots += list->m_numSlots;
   }
   g_GCFreeBatchCount = 0;
   list->m_pSlotHead = list->m_pSlotTail = nullptr;
+  list->m_numSlots = 0;
   list->m_numValues = 0;
 }
 

@@ -5,6 +5,11 @@
 #include <chrono>
 #include <cstring>
 
+#if defined(DRU_SANITIZE)
+#include <sanitizer/asan_interface.h>
+#endif
+
+#include "VU_Raveru/Files/Code/Code_Accessor.h"
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Object.h"
@@ -14,7 +19,6 @@
 #include "VU_Raveru/Files/Code/Code_Property.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
 #include "VU_Raveru/Files/Sequence/Sequence_Struct.h"
-#include "VU_Raveru/Files/Variable/Variable_Accessor.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "VU_Raveru/Platform/VariableMap.h"
@@ -48,6 +52,7 @@ int32_t g_DefaultInstanceSizeHint = 2;
 RValue* VariableSlot_Alloc() {
   if (g_pRecycledSlots) {
     RValue* slot = g_pRecycledSlots;
+    VariableSlot_Unpoison(slot);
     g_pRecycledSlots = *reinterpret_cast<RValue**>(slot);
     --g_numRecycledSlots;
     return slot;
@@ -59,7 +64,13 @@ void VariableSlot_Recycle(RValue* slot) {
   *reinterpret_cast<RValue**>(slot) = g_pRecycledSlots;
   g_pRecycledSlots = slot;
   ++g_numRecycledSlots;
+  VariableSlot_Poison(slot);
 }
+
+#if defined(DRU_SANITIZE)
+void VariableSlot_Poison(RValue* slot) { __asan_poison_memory_region(slot, sizeof(RValue)); }
+void VariableSlot_Unpoison(RValue* slot) { __asan_unpoison_memory_region(slot, sizeof(RValue)); }
+#endif
 
 int64_t VariableSlot_GetFreeBytes() {
   return MemoryManager::ValueSlotPoolFreeBytes() + 16 * static_cast<int64_t>(g_numRecycledSlots);
@@ -168,10 +179,10 @@ void* XevObjectBase::operator new(size_t size) { return MemoryManager::Alloc(siz
 void XevObjectBase::operator delete(void* p) { MemoryManager::Free(p); }
 
 XevObjectBase::XevObjectBase(int32_t sizeHint, uint32_t defaultSlotKind)
-    : m_sizeHint(sizeHint),
-      m_largestSizeHint(sizeHint),
-      m_creationEpoch(g_GCEpoch),
-      m_defaultSlotKind(defaultSlotKind) {}
+    : m_creationEpoch(g_GCEpoch),
+      m_defaultSlotKind(defaultSlotKind),
+      m_sizeHint(sizeHint),
+      m_largestSizeHint(sizeHint) {}
 
 XevObjectBase::~XevObjectBase() {
   ReleaseVariables(false, nullptr);
@@ -213,7 +224,7 @@ XevObjectBase* XevObjectBase_Alloc(int32_t sizeHint, uint32_t defaultSlotKind, i
 RValue* XevObjectBase::FindOwnVariable(int32_t id) { return m_pVars ? m_pVars->Find(id) : nullptr; }
 
 RValue* XevObjectBase::GetVariableForWrite(int32_t id) {
-  if (!m_pVars) m_pVars = new CVariableMap();
+  if (!m_pVars) m_pVars = CVariableMap::Create();
   RValue* slot = m_pVars->Find(id);
   if (slot) return slot;
   slot = VariableSlot_Alloc();
@@ -225,7 +236,7 @@ RValue* XevObjectBase::GetVariableForWrite(int32_t id) {
 }
 
 RValue* XevObjectBase::GetVariableForRead(int32_t id) {
-  if (!m_pVars) m_pVars = new CVariableMap();
+  if (!m_pVars) m_pVars = CVariableMap::Create();
   RValue* slot = m_pVars->Find(id);
   if (!slot) {
     for (XevObjectBase* p = m_pPrototype; p && !slot; p = p->m_pPrototype)
@@ -345,9 +356,12 @@ void XevObjectBase::AddWeakRef(CWeakRef* ref) {
 void XevObjectBase::ReleaseVariables(bool keepMap, DeferredFreeList* list) {
   if (!m_pVars) return;
   CVariableMap* map = m_pVars;
-  for (int32_t i = 0; i < map->m_curSize; ++i) {
+  // Entries past the last live one are empty: the walk stops there.
+  int32_t live = map->m_numUsed;
+  for (int32_t i = 0; i < map->m_curSize && live > 0; ++i) {
     CVariableMap::Element& e = map->m_elements[i];
     if (e.m_hash <= 0) continue;
+    --live;
     RValue* slot = e.m_pValue;
     uint32_t k = slot->kind & KIND_MASK;
     if (list && (k == VALUE_STRING || k == VALUE_ARRAY)) {
@@ -371,7 +385,7 @@ void XevObjectBase::ReleaseVariables(bool keepMap, DeferredFreeList* list) {
     map->m_numUsed = 0;
   } else {
     if (!keepMap) map->m_numUsed = 0;
-    delete map;
+    CVariableMap::Destroy(map);
     m_pVars = nullptr;
   }
 }
@@ -396,7 +410,7 @@ void XevObjectBase::Unlink() {
 
 RValue* XevObjectBase::GetDisposeMethod() {
   if (!g_fGameRunning) return nullptr;
-  int32_t id = Variable_FindUser("@@Dispose@@");
+  int32_t id = GC_DisposeVariableId();
   if (id < 0) return nullptr;
   RValue* slot = FindOwnVariable(id);
   if (!slot || (slot->kind & KIND_MASK) != VALUE_OBJECT) return nullptr;
@@ -593,10 +607,7 @@ GCArrayThing::GCArrayThing() : XevObjectBase(0, VALUE_UNSET) {
 
 GCArrayThing::~GCArrayThing() {
   if (m_pArray) {
-    for (int32_t i = 0; i < m_pArray->m_length; ++i) {
-      RValue_Release(&m_pArray->m_pItems[i]);
-      m_pArray->m_pItems[i].kind = VALUE_UNDEFINED;
-    }
+    ReleaseElements(nullptr);
     if (m_pArray->m_pItems) MemoryManager::Free(m_pArray->m_pItems);
     delete m_pArray;
     m_pArray = nullptr;
@@ -605,8 +616,17 @@ GCArrayThing::~GCArrayThing() {
 
 bool GCArrayThing::Mark(uint32_t* bitmap, int32_t bitCount) {
   if (!XevObjectBase::Mark(bitmap, bitCount)) return false;
-  if (m_pArray)
-    for (int32_t i = 0; i < m_pArray->m_length; ++i) RValue_MarkForGC(&m_pArray->m_pItems[i], this);
+  if (!m_pArray) return true;
+  const RValue* items = m_pArray->m_pItems;
+  const int32_t length = m_pArray->m_length;
+  // Queueing reads and writes each element object's collector fields:
+  // fetch them some elements ahead.
+  constexpr int32_t kAhead = 16;
+  for (int32_t i = 0; i < length; ++i) {
+    if (i + kAhead < length && (items[i + kAhead].kind & KIND_MASK) == VALUE_OBJECT)
+      __builtin_prefetch(items[i + kAhead].pObj, 1);
+    RValue_MarkForGC(&items[i], this);
+  }
   return true;
 }
 
@@ -615,21 +635,29 @@ void GCArrayThing::Free(bool keepMap) {
   delete this;
 }
 
+void GCArrayThing::ReleaseElements(DeferredFreeList* list) {
+  if (!m_pArray) return;
+  for (int32_t i = 0; i < m_pArray->m_length; ++i) {
+    RValue* e = &m_pArray->m_pItems[i];
+    uint32_t k = e->kind & KIND_MASK;
+    if (list && (k == VALUE_STRING || k == VALUE_ARRAY)) {
+      list->AddValue(e, false);
+    } else {
+      RValue_Release(e);
+      e->kind = VALUE_UNDEFINED;
+    }
+  }
+  m_pArray->m_length = 0;
+}
+
+void GCArrayThing::ReleaseContents() {
+  ReleaseVariables(false, nullptr);
+  ReleaseElements(nullptr);
+}
+
 void GCArrayThing::FreeDeferred(bool keepMap, DeferredFreeList* list) {
   ReleaseVariables(keepMap, list);
-  if (m_pArray) {
-    for (int32_t i = 0; i < m_pArray->m_length; ++i) {
-      RValue* e = &m_pArray->m_pItems[i];
-      uint32_t k = e->kind & KIND_MASK;
-      if (list && (k == VALUE_STRING || k == VALUE_ARRAY)) {
-        list->AddValue(e, false);
-      } else {
-        RValue_Release(e);
-        e->kind = VALUE_UNDEFINED;
-      }
-    }
-    m_pArray->m_length = 0;
-  }
+  ReleaseElements(list);
   if (list)
     list->AddArray(this);
   else

@@ -103,25 +103,28 @@ class XevObjectBase : public CInstanceBase {
   // deferred list, strings and arrays wait there for the main thread).
   void ReleaseVariables(bool keepMap, DeferredFreeList* list);
 
+  // What marking reads shares the object's first 64 bytes (with the
+  // virtual table pointer): one cache line an object while the collector
+  // walks the heap.
   CVariableMap* m_pVars = nullptr;
-  XevObjectBase* m_pPoolNext = nullptr;
-  XevObjectBase* m_pPoolPrev = nullptr;
   XevObjectBase* m_pPrototype = nullptr;
-  const char* m_pClassName = nullptr;
-  TGetOwnPropertyHook m_getOwnProperty = nullptr;
-  TDeleteHook m_deleteProperty = nullptr;
-  TDefineOwnPropertyHook m_defineOwnProperty = nullptr;
   CWeakRef** m_pWeakRefs = nullptr;
   uint32_t m_numWeakRefs = 0;
-  int32_t m_sizeHint = 0;
   uint32_t m_flags = OBJFLAG_EXTENSIBLE;
-  int32_t m_largestSizeHint = 0;
   int32_t m_markEpoch = 0;
   int32_t m_generation = 0;
   int32_t m_creationEpoch = 0;
   int32_t m_slot = -1;
   int32_t m_kind = OBJECT_KIND_STRUCT;
   uint32_t m_defaultSlotKind = VALUE_UNSET;
+  XevObjectBase* m_pPoolNext = nullptr;
+  XevObjectBase* m_pPoolPrev = nullptr;
+  const char* m_pClassName = nullptr;
+  TGetOwnPropertyHook m_getOwnProperty = nullptr;
+  TDeleteHook m_deleteProperty = nullptr;
+  TDefineOwnPropertyHook m_defineOwnProperty = nullptr;
+  int32_t m_sizeHint = 0;
+  int32_t m_largestSizeHint = 0;
 
   static void* operator new(size_t size);
   static void operator delete(void* p);
@@ -171,6 +174,12 @@ class GCArrayThing : public XevObjectBase {
   bool Mark(uint32_t* bitmap, int32_t bitCount) override;
   void Free(bool keepMap) override;
   void FreeDeferred(bool keepMap, DeferredFreeList* list) override;
+  // Releases every element (each left undefined) and empties the array;
+  // with a list, strings and arrays wait there for the main thread.
+  void ReleaseElements(DeferredFreeList* list);
+  // Releases the variables and the elements; the record stays until the
+  // object is deleted.
+  void ReleaseContents();
 
   RefArray* m_pArray;
 };
@@ -210,6 +219,15 @@ extern GCObjectTable g_GCObjectTable;
 // Variable value slots (16 bytes), recycled before the pool is asked.
 RValue* VariableSlot_Alloc();
 void VariableSlot_Recycle(RValue* slot);
+// Under AddressSanitizer a recycled slot is poisoned until it is handed out
+// again, so that a use of a freed object's slot is reported; no-ops else.
+#if defined(DRU_SANITIZE)
+void VariableSlot_Poison(RValue* slot);
+void VariableSlot_Unpoison(RValue* slot);
+#else
+inline void VariableSlot_Poison(RValue*) {}
+inline void VariableSlot_Unpoison(RValue*) {}
+#endif
 int64_t VariableSlot_GetFreeBytes();
 extern RValue* g_pRecycledSlots;
 extern int32_t g_numRecycledSlots;

@@ -40,7 +40,9 @@ constexpr uint32_t RVFLAG_MEMBER_DEFAULT = 0x7;
 constexpr uint32_t RVFLAG_PTR_OWNED = 0x8;  // ptr value owns its pointee
 constexpr uint32_t RVFLAG_ELEMENT_REF = 0xcafebabe;
 
-struct RValue {
+// Values on the interpreter's stack lie at any 4-byte boundary (its items
+// are 4, 8, 16 or 40 bytes), so a value asks for 4-byte alignment only.
+struct __attribute__((packed, aligned(4))) RValue {
   union {
     double val;
     int64_t v64;
@@ -259,6 +261,6 @@ inline XevObjectBase** CurrentSelf_Save(XevObjectBase** slot) {
 }
 inline void CurrentSelf_Restore(XevObjectBase** slot) { g_pCurrentSelf = *slot; }
 
-// --- variable slots of objects (object model operations 1 and 2) ---
+// --- variable slots of objects (the virtual GetVariableForRead and GetVariableForWrite) ---
 RValue* Object_GetVariableForRead(XevObjectBase* obj, int32_t id);
 RValue* Object_GetVariableForWrite(XevObjectBase* obj, int32_t id);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "VU_Raveru/Files/Code/Code_Accessor.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Code/ObjectModel.h"
-#include "VU_Raveru/Files/Variable/Variable_Accessor.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
 ArrayIndexErrorInfo g_ArrayIndexError = {false, 0, 0, 0, -1};
@@ -171,13 +171,15 @@ bool RValue_ArrayGet(RValue* result, RValue* source, XevObjectBase* self, int32_
   RefArray* a = source->pArr;
   if (a && !a->m_pOwner) a->m_pOwner = g_pCurrentSelf;
   if (index >= 0 && a) {
-    if (write && grow && index >= a->m_length) {
-      a->m_length = index + 1;
-      if (a->m_capacity < a->m_length) ResizeItems(a, a->m_length, 1184);
-    }
+    // Detach before growing: a shared record must never grow under its
+    // other holders.
     if (write && grow && g_fCopyOnWrite && a->m_pOwner != g_pCurrentSelf) {
       Detach(source);
       a = source->pArr;
+    }
+    if (write && grow && index >= a->m_length) {
+      a->m_length = index + 1;
+      if (a->m_capacity < a->m_length) ResizeItems(a, a->m_length, 1184);
     }
     if (index < a->m_length) {
       RValue* element = &a->m_pItems[index];

@@ -3,10 +3,13 @@
 #include <cstring>
 
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
+#include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
 namespace {
 const char kEmptyText[] = "";
+// The longest text a repeat builds; longer ones are refused.
+constexpr uint64_t kMaxRepeatedLength = 1u << 28;
 const char* const kStringTag = "VU_Raveru\\Files\\Code\\VM_Exec";
 const int kStringLine = 14216;
 const char* const kMainTag = "VU_Raveru\\Files\\Code\\Code_Main";
@@ -133,11 +136,25 @@ void String_Repeat(RValue* left, const RValue* right) {
   const char* text = kEmptyText;
   if ((right->kind & KIND_MASK) == VALUE_STRING && right->pStr && right->pStr->m_pText) text = right->pStr->m_pText;
   int32_t n = RValue_ToInt32(left);
+  size_t length = strlen(text);
+  uint64_t total = n > 0 ? static_cast<uint64_t>(n) * length : 0;
+  if (total > kMaxRepeatedLength) {
+    Error_Report("string repeated %d times would be %llu bytes long", n, static_cast<unsigned long long>(total));
+    total = 0;
+  }
+  // One buffer, filled by doubling what is already there.
   TextBuilder tb;
-  if (*text)
-    for (int32_t i = 0; i < n; ++i) TextBuilder_Append(&tb, text);
+  char* out = TextBuilder_Reserve(&tb, static_cast<size_t>(total) + 1);
+  size_t filled = total > 0 ? length : 0;
+  if (filled) memcpy(out, text, length);
+  while (filled < total) {
+    size_t copy = filled <= total - filled ? filled : static_cast<size_t>(total) - filled;
+    memcpy(out + filled, out, copy);
+    filled += copy;
+  }
+  out[total] = '\0';
   RValue_Clear(left);
-  RValue_SetString(left, tb.m_pData ? tb.m_pData : kEmptyText);
+  RValue_SetStringN(left, out, static_cast<int32_t>(total));
   TextBuilder_Free(&tb);
 }
 

@@ -1,6 +1,7 @@
 #include "VU_Raveru/Files/Code/VM_Debug.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -246,11 +247,19 @@ void F_DebugGetCallstack(RValue* result, CInstance*, CInstance*, int argc, RValu
   RValue_MakeArray(result, shown + 1);
   const StackTraceRecord* r = g_pStackTrace;
   for (int32_t i = 0; i < shown; ++i, r = r->m_pPrev) {
-    std::string text = r->m_pName ? r->m_pName : "";
-    if (r->m_line >= 0) text += ":" + std::to_string(r->m_line + 1);
+    char text[512];
+    VM_CallstackEntryText(r, text, sizeof text);
     RValue* element = RValue_ArrayElementForWrite(result, i);
-    RValue_SetString(element, text.c_str());
+    RValue_SetString(element, text);
   }
+}
+
+void VM_CallstackEntryText(const StackTraceRecord* record, char* out, size_t size) {
+  const char* name = record->m_pName ? record->m_pName : "";
+  if (record->m_line >= 0)
+    snprintf(out, size, "%s:%d", name, record->m_line + 1);
+  else
+    snprintf(out, size, "%s", name);
 }
 
 void VM_AddDebugBuiltins() { Function_Add("debug_get_callstack", F_DebugGetCallstack, -1); }

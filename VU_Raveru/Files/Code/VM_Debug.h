@@ -1,5 +1,6 @@
 // Debug line information of interpreted code and the breakpoint table.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct RValue;
@@ -66,6 +67,11 @@ extern VMDebuggerState g_VMDebugger;
 extern void (*g_pVMDebugPoll)();
 // Whether runs take the debugger-hooked loop.
 bool VM_DebuggerConnected();
+
+struct StackTraceRecord;
+// A stack-trace record as debug_get_callstack lists it: "name", or
+// "name:line" with the line one-based.
+void VM_CallstackEntryText(const StackTraceRecord* record, char* out, size_t size);
 
 // Builtin debug_get_callstack ([max]): the stack-trace records, innermost
 // first, as "name" or "name:line", in an array that ends with a 0.

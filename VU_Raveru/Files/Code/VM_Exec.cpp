@@ -10,11 +10,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "VU_Raveru/Files/Code/Code_Accessor.h"
 #include "VU_Raveru/Files/Code/Code_Args.h"
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Exception.h"
-#include "VU_Raveru/Files/Code/Code_Extension.h"
+#include "VU_Raveru/Files/Extension/Extension_Functions.h"
 #include "VU_Raveru/Files/Code/Code_Object.h"
 #include "VU_Raveru/Files/Code/Code_Operators.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
@@ -31,11 +32,8 @@
 #include "VU_Raveru/Files/Run/Run_State.h"
 #include "VU_Raveru/Files/Run/Run_Thread.h"
 #include "VU_Raveru/Files/Variable/Variable_Access.h"
-#include "VU_Raveru/Files/Variable/Variable_Accessor.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "VU_Raveru/Platform/ProfilerScope.h"
-#include "VU_Raveru/Win32/Runner_CommandLine.h"
-#include "VU_Raveru/Win32/Window.h"
 
 namespace {
 const char* const kExecTag = "VU_Raveru\\Files\\Code\\VM_Exec";
@@ -48,6 +46,11 @@ VMContext* s_pCurrent = nullptr;
 uint64_t s_runCount = 0;
 uint64_t s_returnCount = 0;
 uint32_t s_branchCount = 0;
+
+// Pending window messages, through the host's pump when there is one.
+inline void PumpMessages() {
+  if (g_VMHost.ProcessMessages) g_VMHost.ProcessMessages();
+}
 
 inline void SetCurrent(VMContext* ctx) {
   s_pCurrent = ctx;
@@ -120,6 +123,14 @@ inline uint8_t* PushReal(uint8_t* sp, double d) {
   return sp;
 }
 
+// Releases the count values at sp and leaves one undefined value in their
+// place (a new top value when there were none).
+uint8_t* ReplaceArguments(uint8_t* sp, int32_t count) {
+  RValue* args = reinterpret_cast<RValue*>(sp);
+  for (int32_t i = 0; i < count; ++i) RValue_Clear(&args[i]);
+  return PushUndefined(sp + 16 * count);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -148,6 +159,14 @@ uint8_t* VM_EnsureStack(uint8_t* sp, VMContext* ctx, int32_t growth) {
   return sp;
 }
 
+uint8_t* VM_EnsureRoom(uint8_t* sp, VMContext* ctx, int32_t bytes) {
+  if (sp - ctx->m_pStack >= kStackSlack + static_cast<ptrdiff_t>(bytes)) return sp;
+  int32_t fromTop = FromTop(ctx, sp);
+  int32_t growth = bytes + kStackSlack > kStackGrowth ? (bytes + kStackSlack + 15) & ~15 : kStackGrowth;
+  VM_EnsureStack(ctx->m_pStack, ctx, growth);  // the block's start is within the slack: it grows
+  return AtDistance(ctx, fromTop);
+}
+
 uint8_t* VM_PopCallFrame(VMContext* ctx) {
   ++s_returnCount;
   VMCallFrame* frame = reinterpret_cast<VMCallFrame*>(ctx->m_pFrame);
@@ -157,7 +176,8 @@ uint8_t* VM_PopCallFrame(VMContext* ctx) {
   }
   --ctx->m_callDepth;
   if (!frame->m_pCallerBuffer) return reinterpret_cast<uint8_t*>(frame + 1);
-  if (frame->m_profiled && Profiler::IsRunning()) Profiler::EndScope();
+  if ((frame->m_profiled & VM_FRAME_PROFILED) && Profiler::IsRunning()) Profiler::EndScope();
+  int32_t shift = (frame->m_profiled & VM_FRAME_SHIFTED) ? 4 : 0;
 
   uint8_t* calleeArgs = ctx->m_pArgs;
   int32_t calleeCount = ctx->m_argCount;
@@ -177,7 +197,7 @@ uint8_t* VM_PopCallFrame(VMContext* ctx) {
   g_pCurrentArgs = reinterpret_cast<RValue*>(ctx->m_pArgs);
   g_CurrentArgCount = ctx->m_argCount;
   g_pCurrentSelf = ctx->m_pSelf;
-  return calleeArgs + 16 * calleeCount;
+  return calleeArgs + 16 * calleeCount + shift;
 }
 
 uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMContext* ctx, XevObjectBase* locals) {
@@ -186,12 +206,28 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMContext* ct
     return sp;
   }
   CCode* code = script->GetCode();
-  if (!code || !code->m_pVM) return PushUndefined(sp);
+  // Nothing to run: the arguments give way to an undefined result.
+  if (!code || !code->m_pVM) return ReplaceArguments(sp, argc);
+  if (!code->m_pVM->m_pDecoded) code->m_pVM->Prepare();
+  char why[256];
+  if (!VM_CheckEntry(code, code->m_pVM, why, sizeof why)) {
+    Error_ReportFatal(ctx, "%s", why);
+    return ReplaceArguments(sp, argc);
+  }
   if (g_fVMTrace) g_pDebugConsole->Output("script call = %s\n", script->m_pName ? script->m_pName : "");
   if ((code->m_flags & static_cast<int32_t>(0x80000000u)) && g_PendingConstructions == 0)
     Error_Report("calling a constructor directly - constructors should only be called using new");
-  sp = VM_EnsureStack(sp, ctx, kStackGrowth);
   int32_t declared = code->m_argumentCount;
+  // Room for the missing arguments and the frame.
+  int32_t missing = declared > argc ? declared - argc : 0;
+  sp = VM_EnsureRoom(sp, ctx, 16 * missing + static_cast<int32_t>(sizeof(VMCallFrame)) + 4);
+  // The frame and the arguments start at an 8-byte boundary.
+  uint8_t shifted = 0;
+  if (reinterpret_cast<uintptr_t>(sp) & 7) {
+    memmove(sp - 4, sp, 16 * static_cast<size_t>(argc));
+    sp -= 4;
+    shifted = VM_FRAME_SHIFTED;
+  }
   if (declared > argc) {
     int32_t extra = declared - argc;
     memmove(sp - 16 * extra, sp, 16 * static_cast<size_t>(argc));
@@ -219,7 +255,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMContext* ct
   frame->m_returnCursor = ctx->m_handlerCursor;
   frame->m_pTry = nullptr;
   frame->m_pCallerLocals = ctx->m_pLocals;
-  frame->m_profiled = 0;
+  frame->m_profiled = shifted;
 
   ctx->m_pArgs = sp;
   ctx->m_argCount = argc;
@@ -241,7 +277,7 @@ uint8_t* VM_CallScript(CScript* script, int32_t argc, uint8_t* sp, VMContext* ct
   }
   ++ctx->m_callDepth;
   if (Profiler::IsRunning()) {
-    frame->m_profiled = 1;
+    frame->m_profiled |= VM_FRAME_PROFILED;
     Profiler::BeginScope(1, code->m_CodeIndex);
   }
   return reinterpret_cast<uint8_t*>(frame);
@@ -251,8 +287,10 @@ bool VM_HasActiveTry() {
   for (VMContext* ctx = s_pCurrent; ctx; ctx = ctx->m_pOuter) {
     for (uint8_t* f = ctx->m_pFrame; f;) {
       VMCallFrame* frame = reinterpret_cast<VMCallFrame*>(f);
-      if (frame->m_pTry)
-        return frame->m_pTry->m_catchPosition != -1 || frame->m_pTry->m_finallyPosition != -1;
+      if (frame->m_pTry) {
+        if (frame->m_pTry->m_catchPosition != -1 || frame->m_pTry->m_finallyPosition != -1) return true;
+        break;  // the outer contexts may still handle it
+      }
       if (!frame->m_pCallerBuffer) break;
       f = frame->m_callerFrame < 0 ? nullptr : AtDistance(ctx, frame->m_callerFrame);
     }
@@ -267,6 +305,18 @@ namespace {
 TryRecord** RunningFrame(TryRecord* record, RValue* hookArgs) {
   VMContext* ctx = s_pCurrent;
   if (!ctx || !ctx->m_pFrame) return nullptr;
+  // The hook's arguments lie on the running call's stack, and the code at
+  // each handler position takes the stack the hook leaves plus the thrown
+  // value; otherwise no handler is set.
+  const uint8_t* resumeStack = reinterpret_cast<const uint8_t*>(hookArgs + 2);
+  if (resumeStack < ctx->m_pLiveTop || resumeStack > ctx->m_pFrame) return nullptr;
+  char why[256];
+  for (int32_t position : {record->m_catchPosition, record->m_finallyPosition}) {
+    if (position != -1 && !VM_CheckResume(ctx, position, resumeStack, why, sizeof why)) {
+      Error_ReportFatal(ctx, "%s", why);
+      return nullptr;
+    }
+  }
   record->m_pSelf = ctx->m_pSelf;
   record->m_pOther = ctx->m_pOther;
   // Offsets count from the top of the block, which stays put when it grows.
@@ -295,12 +345,31 @@ VMCallFrame* FrameWithTry(VMContext* ctx) {
   return nullptr;
 }
 
+// Whether the handler of a context's innermost try record can resume: the
+// call that set it still stands on the stack its handler was checked for.
+bool HandlerFits(VMContext* ctx, VMCallFrame* frame) {
+  VMCallFrame* above = nullptr;
+  for (uint8_t* f = ctx->m_pFrame; f != reinterpret_cast<uint8_t*>(frame);) {
+    above = reinterpret_cast<VMCallFrame*>(f);
+    f = above->m_callerFrame < 0 ? nullptr : AtDistance(ctx, above->m_callerFrame);
+  }
+  VMDecoded* table = above ? above->m_pCallerTable : ctx->m_pDecoded;
+  VMBuffer* buffer = above ? above->m_pCallerBuffer : ctx->m_pBuffer;
+  int32_t suspended = above ? above->m_returnCursor - 1 : ctx->m_handlerCursor - 1;
+  int32_t resume = TryRecord_ResumePosition(frame->m_pTry);
+  if (VM_ResumeFits(table, buffer, suspended, reinterpret_cast<uint8_t*>(frame), resume,
+                    ctx->Top() + frame->m_pTry->m_stackOffset))
+    return true;
+  Error_ReportFatal(ctx, "malformed bytecode: the stack under the try handler at %d has changed", resume);
+  return false;
+}
+
 bool FindHandler() {
   // Nothing is unwound unless some context has a handler to resume at.
   VMContext* handling = nullptr;
   for (VMContext* ctx = s_pCurrent; ctx && !handling; ctx = ctx->m_pOuter) {
     VMCallFrame* frame = FrameWithTry(ctx);
-    if (frame && TryRecord_ResumePosition(frame->m_pTry) != -1) handling = ctx;
+    if (frame && TryRecord_ResumePosition(frame->m_pTry) != -1 && HandlerFits(ctx, frame)) handling = ctx;
   }
   if (!handling) return false;
   for (VMContext* ctx = s_pCurrent; ctx; ctx = ctx->m_pOuter) {
@@ -351,6 +420,7 @@ uint32_t BreakpointHit(VMContext* ctx, uint32_t* address) {
   }
   VM_RestoreBreakpoints();
   if (stop) {
+    Profiler::SetPaused(true);
     if (g_pVMPauseLoop)
       g_pVMPauseLoop();
     else if (VM_DebuggerConnected())
@@ -516,7 +586,7 @@ uint8_t* RunLoop(VMContext* ctx, uint8_t* sp) {
           sp += 4;
           taken = op == 0xB7 ? flag != 0 : flag == 0;
         }
-        if (((++s_branchCount) & 0xfff) == 0) ProcessMessages();
+        if (((++s_branchCount) & 0xfff) == 0) PumpMessages();
         if (taken) {
           int32_t target = position + 4 * (static_cast<int32_t>(word << 9) >> 9);
           if (target >= 0 && target < ctx->m_codeSize && ctx->m_pPositions[target >> 2] >= 0) {
@@ -607,26 +677,6 @@ enum VMFastKind : int32_t {
   kFastKindCount
 };
 
-struct VMDecoded {
-  uint32_t m_word;      // the word as decoded
-  int32_t m_position;   // its offset
-  int32_t m_next;       // offset of the following instruction
-  int32_t m_kind;       // VMFastKind
-  VMOp m_op;            // the prepared handler
-  union {
-    double m_real;      // push.d: the value
-    CCode* m_pCallee;   // script call: the code it found last
-  };
-  int32_t m_a;          // immediate, compare kind, variable id, argument, branch target offset, script
-  int32_t m_b;          // branch target's or callee entry's instruction number, -1 when it must seek
-  uint64_t m_serial;    // local slot cache: the locals serial it was found under; script call: the entry offset
-  union {
-    RValue* m_pSlot;
-    VMDecoded* m_pCalleeTable;  // script call: the callee's decoded instructions
-  };
-  int64_t m_pad;  // 64 bytes: entry numbers and pointers convert by shifts
-};
-static_assert(sizeof(VMDecoded) == 64, "one entry per cache line");
 
 namespace {
 
@@ -677,7 +727,9 @@ void* BuildDecoded(const VMBuffer* buffer) {
   int32_t count = VMBuffer_CountInstructions(buffer);
   const uint8_t* code = buffer->m_pCode;
   int32_t size = code && buffer->m_size > 0 ? buffer->m_size : 0;
-  VMDecoded* table = new VMDecoded[static_cast<size_t>(count) + 1]();
+  // One entry before the first holds the checks' data.
+  VMDecoded* table = new VMDecoded[static_cast<size_t>(count) + 2]() + 1;
+  for (int32_t i = -1; i <= count; ++i) table[i].m_layout = -1;
   int32_t number = 0;
   for (int32_t position = 0; position + 4 <= size && number < count; ++number) {
     VMDecoded& d = table[number];
@@ -734,7 +786,11 @@ void* BuildDecoded(const VMBuffer* buffer) {
   return table;
 }
 
-void FreeDecoded(void* data) { delete[] static_cast<VMDecoded*>(data); }
+void FreeDecoded(void* data) {
+  VMDecoded* table = static_cast<VMDecoded*>(data);
+  VM_FreeVerifyInfo(table);
+  delete[] (table - 1);
+}
 
 uint8_t* RunFast(VMContext* ctx, uint8_t* sp) {
   static void* const kLabels[kFastKindCount] = {
@@ -768,7 +824,7 @@ uint8_t* RunFast(VMContext* ctx, uint8_t* sp) {
 #define VM_COUNT_BRANCH()                            \
   if (((++s_branchCount) & 0xfff) == 0) {            \
     ctx->m_instructionPosition = ins->m_position;    \
-    ProcessMessages();                               \
+    PumpMessages();                                  \
     slowCalls = Profiler::IsRunning() || g_fVMTrace; \
   }
 #define VM_JUMP(from)                 \
@@ -1152,7 +1208,8 @@ call_script: {
     if (!buffer->m_pDecoded) buffer->Prepare();
     int32_t entry = code->m_offset;
     if (!buffer->m_pDecoded || entry < 0 || entry >= buffer->m_size || (entry & 3) ||
-        buffer->m_pPositions[entry >> 2] < 0)
+        buffer->m_pPositions[entry >> 2] < 0 ||
+        static_cast<VMDecoded*>(buffer->m_pDecoded)[buffer->m_pPositions[entry >> 2]].m_entryState != VM_ENTRY_GOOD)
       goto slow;
     ins->m_pCallee = code;
     ins->m_serial = static_cast<uint64_t>(code->m_offset);  // the entry it was found for
@@ -1160,7 +1217,8 @@ call_script: {
     ins->m_b = buffer->m_pPositions[entry >> 2];
   }
   int32_t argc = static_cast<int16_t>(ins->m_word & 0xffff);
-  if (code->m_argumentCount > argc || (code->m_flags & static_cast<int32_t>(0x80000000u)) || slowCalls) [[unlikely]]
+  if (code->m_argumentCount > argc || (code->m_flags & static_cast<int32_t>(0x80000000u)) || slowCalls ||
+      (reinterpret_cast<uintptr_t>(sp) & 7)) [[unlikely]]
     goto slow;
   VMCallFrame* frame = reinterpret_cast<VMCallFrame*>(sp - sizeof(VMCallFrame));
   uint8_t* top = ctx->Top();
@@ -1445,6 +1503,12 @@ void VM_ExecuteCode(CCode* code, XevObjectBase* self, XevObjectBase* other, RVal
                     int argc, RValue* args, XevObjectBase* arguments) {
   if (!code || !code->m_pVM) return;
   if (g_fVMTrace) g_pDebugConsole->Output("script = %s\n", code->m_pName ? code->m_pName : "");
+  if (!code->m_pVM->m_pDecoded) code->m_pVM->Prepare();
+  char why[256];
+  if (!VM_CheckEntry(code, code->m_pVM, why, sizeof why)) {
+    Error_ReportFatal(nullptr, "%s", why);
+    return;
+  }
   InstallStackGuard();
   VMContext ctx{};
   ctx.m_pStack = static_cast<uint8_t*>(MemoryManager::AllocValueStack());
@@ -1503,6 +1567,7 @@ void VM_ExecuteCode(CCode* code, XevObjectBase* self, XevObjectBase* other, RVal
   }
 
   auto finish = [&]() {
+    TryRecord_FreeAll(&reinterpret_cast<VMCallFrame*>(ctx.m_pFrame)->m_pTry);
     SetCurrent(ctx.m_pOuter);
     if (ctx.m_pOuter) ctx.m_pOuter->m_pInner = nullptr;
     g_CurrentArgCount = savedCount;
@@ -1513,6 +1578,7 @@ void VM_ExecuteCode(CCode* code, XevObjectBase* self, XevObjectBase* other, RVal
       MemoryManager::Free(ctx.m_pStack);
     if (!ctx.m_localsBorrowed) DiscardLocals(ctx.m_pLocals, true);
     SetLocals(&ctx, nullptr);
+    if (!ctx.m_pOuter) VM_ForgetArrayRegisters();
   };
   uint8_t* sp = ctx.m_pFrame;
   ctx.m_pLiveTop = sp;
@@ -1524,7 +1590,12 @@ void VM_ExecuteCode(CCode* code, XevObjectBase* self, XevObjectBase* other, RVal
     throw;
   }
   UnwindAll(&ctx);
-  if (result && sp + 16 <= ctx.m_pFrame && !g_Exception.m_fUnwinding) {
+  bool value = ctx.m_runEnd == VM_RUN_END_VALUE;
+  if (ctx.m_runEnd == VM_RUN_END_CODE) {
+    int32_t end = VM_EndLayout(ctx.m_pDecoded);
+    value = VM_LayoutTopIsValue(ctx.m_pDecoded, end) && ctx.m_pFrame - sp == VM_LayoutBytes(ctx.m_pDecoded, end);
+  }
+  if (result && value && sp + 16 <= ctx.m_pFrame && !g_Exception.m_fUnwinding) {
     RValue_Destroy(result);
     memcpy(result, sp, 16);
   }
@@ -1536,10 +1607,6 @@ void VM_ExecuteCode(CCode* code, XevObjectBase* self, XevObjectBase* other, RVal
 
 namespace {
 uint8_t* DoRet(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
-  if (ctx->m_callDepth <= 0) {
-    ctx->m_position = ctx->m_codeSize;
-    return sp;
-  }
   int32_t size;
   switch ((word >> 16) & 0xff) {
     case 0: case 3: case 6: size = 8; break;
@@ -1550,6 +1617,14 @@ uint8_t* DoRet(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
   }
   uint8_t saved[16] = {};
   memcpy(saved, sp, static_cast<size_t>(size));
+  if (ctx->m_callDepth <= 0) {
+    // The run's result: the returned item as a whole value on top.
+    ctx->m_position = ctx->m_codeSize;
+    ctx->m_runEnd = VM_RUN_END_VALUE;
+    sp += size - 16;
+    memcpy(sp, saved, 16);
+    return sp;
+  }
   uint8_t* above = VM_PopCallFrame(ctx);
   memcpy(above - 16, saved, 16);
   return above - 16;
@@ -1558,6 +1633,11 @@ uint8_t* DoRet(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
 uint8_t* DoExit(uint32_t, uint8_t* sp, const uint8_t*, VMContext* ctx) {
   if (ctx->m_callDepth <= 0) {
     ctx->m_position = ctx->m_codeSize;
+    // A value left on top is the result.
+    int32_t layout = VM_Running(ctx)->m_layout;
+    bool value = VM_LayoutTopIsValue(ctx->m_pDecoded, layout) &&
+                 ctx->m_pFrame - sp == VM_LayoutBytes(ctx->m_pDecoded, layout);
+    ctx->m_runEnd = value ? VM_RUN_END_VALUE : VM_RUN_END_PLAIN;
     return sp;
   }
   return PushUndefined(VM_PopCallFrame(ctx));
@@ -1565,7 +1645,7 @@ uint8_t* DoExit(uint32_t, uint8_t* sp, const uint8_t*, VMContext* ctx) {
 
 // Every 4096th branch pumps the window messages.
 inline void CountBranch() {
-  if (((++s_branchCount) & 0xfff) == 0) ProcessMessages();
+  if (((++s_branchCount) & 0xfff) == 0) PumpMessages();
 }
 inline void Branch(uint32_t word, VMContext* ctx) {
   int32_t offset = static_cast<int32_t>(word << 9) >> 9;
@@ -1663,6 +1743,31 @@ uint8_t* CallScriptIndex(int32_t f, int32_t n, uint8_t* sp, VMContext* ctx) {
 // The instance a ref value names, or null.
 XevObjectBase* RefInstance(const RValue* v) { return RValue_GetInstance(v); }
 
+// A native function reads as many arguments as it takes: fewer given are
+// made up with undefined values (its "length" tells how many it takes).
+void CallNative(CScriptRef* callee, RValue* result, XevObjectBase* self, XevObjectBase* other, int32_t n,
+                RValue* args) {
+  const RValue* length = callee->FindOwnVariable(Object_LengthId());
+  int32_t wanted = length ? RValue_ToInt32(length) : 0;
+  if (wanted <= n || wanted > 0xffff) {
+    callee->m_pNative(result, VM_Instance(self), VM_Instance(other), n, args);
+    return;
+  }
+  std::vector<RValue> padded(static_cast<size_t>(wanted));
+  for (int32_t i = 0; i < wanted; ++i) {
+    if (i < n) {
+      padded[i] = args[i];
+    } else {
+      padded[i].v64 = 0;
+      padded[i].flags = 0;
+      padded[i].kind = VALUE_UNDEFINED;
+    }
+  }
+  callee->m_pNative(result, VM_Instance(self), VM_Instance(other), n, padded.data());
+  for (int32_t i = 0; i < n; ++i) args[i] = padded[i];
+  for (int32_t i = n; i < wanted; ++i) RValue_Destroy(&padded[i]);
+}
+
 uint8_t* CallValue(int32_t n, uint8_t* sp, VMContext* ctx) {
   RValue* function = reinterpret_cast<RValue*>(sp);
   RValue* below = function + 1;
@@ -1690,16 +1795,15 @@ uint8_t* CallValue(int32_t n, uint8_t* sp, VMContext* ctx) {
     callee = static_cast<CScriptRef*>(function->pObj);
   }
   if (!callee) {
+    // Nothing is called; the call's values give way to an undefined result.
+    RValue_Destroy(&made);
     if (kind == VALUE_UNSET) {
-      RValue_Destroy(&made);
-      sp += 16;
+      sp = ReplaceArguments(sp, n + 2);
       Error_ThrowReferenceError("Invalid callv target");
       return sp;
     }
     if (!g_fVMTolerateBadReferences) Error_Report("Invalid callv target #2");
-    RValue_Clear(function);
-    RValue_Destroy(&made);
-    return sp + 16;
+    return ReplaceArguments(sp, n + 2);
   }
   bool boundSelf = (callee->m_boundSelf.kind & KIND_MASK) == VALUE_OBJECT && callee->m_boundSelf.pObj;
   bool methodOther = !fromNumber && g_fMethodCallOtherIsSelf;
@@ -1763,9 +1867,8 @@ uint8_t* CallValue(int32_t n, uint8_t* sp, VMContext* ctx) {
   }
   if (!callee->m_pNative && callee->m_extensionFunction < 0 && !callee->m_pCompiled) {
     Error_Report("Invalid callv target #1");
-    RValue_Clear(function);
     RValue_Destroy(&made);
-    return sp + 16;
+    return ReplaceArguments(sp, n + 2);
   }
   if (boundSelf) {
     self = callee->m_boundSelf.pObj;
@@ -1789,7 +1892,7 @@ uint8_t* CallValue(int32_t n, uint8_t* sp, VMContext* ctx) {
   RValue* args = below + 1;
   GC_PushRoot(nullptr);
   if (callee->m_pNative) {
-    callee->m_pNative(&result, VM_Instance(self), VM_Instance(other), n, args);
+    CallNative(callee, &result, self, other, n, args);
   } else if (callee->m_pCompiled) {
     RValue* pointers[16];
     RValue** p = n <= 16 ? pointers : new RValue*[n];
@@ -1862,7 +1965,10 @@ uint8_t* DoPushEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
   } else {
     int32_t id = VM_Read<int32_t>(sp);
     sp += 4;
-    if (id == -9) {
+    if (id == -9 && (VM_Running(ctx)->m_checks & VM_CHECK_WITH_TARGET)) {
+      Error_ReportFatal(ctx, "with target -9 without its value on the stack");
+      skip = true;
+    } else if (id == -9) {
       RValue* v = reinterpret_cast<RValue*>(sp);
       target = *v;
       sp += 16;
@@ -1887,18 +1993,27 @@ uint8_t* DoPushEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
       RValue_InitReal(&target, id);
     }
   }
+  // The state sits at a 4-byte boundary: it is worked on in a copy.
   sp -= sizeof(WithState);
-  WithState* state = reinterpret_cast<WithState*>(sp);
+  WithState held;
+  WithState* state = &held;
   state->m_marker = -1;
   CInstance* self = VM_Instance(ctx->m_pSelf);
   CInstance* other = VM_Instance(ctx->m_pOther);
   int32_t count = 0;
   if (!skip) {
     count = WithIterator_Begin(&state->m_iterator, &self, &other, &target);
+    if (count == 2) {
+      // Over exactly two targets the first one runs first.
+      CInstance** pending = &state->m_iterator.m_pList[1];
+      std::swap(*pending, self);
+      g_pCurrentSelf = VM_Object(self);
+    }
   } else {
     state->m_iterator = {self, other, nullptr, nullptr};
   }
   RValue_Destroy(&target);
+  memcpy(sp, &held, sizeof held);
   ctx->m_pSelf = VM_Object(self);
   ctx->m_pOther = VM_Object(other);
   if (count <= 0) {
@@ -1909,10 +2024,13 @@ uint8_t* DoPushEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
 }
 
 uint8_t* DoPopEnv(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
-  WithState* state = reinterpret_cast<WithState*>(sp);
+  WithState held;
+  memcpy(&held, sp, sizeof held);
+  WithState* state = &held;
   CInstance* self = VM_Instance(ctx->m_pSelf);
   CInstance* other = VM_Instance(ctx->m_pOther);
   if (((word >> 16) & 0xff) != 0xF0 && WithIterator_Next(&state->m_iterator, &self)) {
+    memcpy(sp, &held, sizeof held);
     ctx->m_pSelf = VM_Object(self);
     int32_t offset = static_cast<int32_t>(word << 9) >> 9;
     SeekTo(ctx, ctx->m_instructionPosition + 4 * offset);
@@ -1938,6 +2056,9 @@ void PushStackRoots(GCGeneration* gen) {
   auto add = [&candidates](const void* p) {
     if (p) candidates.push_back(reinterpret_cast<uintptr_t>(p));
   };
+  XevObjectBase* registers[80];
+  int32_t held = VM_ArrayRegisterObjects(registers, 80);
+  for (int32_t i = 0; i < held; ++i) add(registers[i]);
   for (VMContext* ctx = s_pCurrent; ctx; ctx = ctx->m_pOuter) {
     add(ctx->m_pLocals);
     add(ctx->m_pSelf);

@@ -43,9 +43,16 @@ struct VMContext : VMExec {
   uint8_t* m_pLiveTop = nullptr;  // stack pointer when the running instruction began
   VMDecoded* m_pDecoded = nullptr;  // decoded instructions of the running code
   uint64_t m_localsSerial = 0;  // changes with every change of m_pLocals
+  // How the code of depth 0 ended: VM_RUN_END_*.
+  uint8_t m_runEnd = 0;
 
   uint8_t* Top() const { return m_pStack + m_stackSize; }
 };
+
+// How a run ended: at the end of its code (or by an error: the checked
+// layout at the end tells whether a result stands on top); by a return
+// that left its result on top; by an exit that left none.
+enum : uint8_t { VM_RUN_END_CODE = 0, VM_RUN_END_VALUE, VM_RUN_END_PLAIN };
 
 // Bad variable references (an unresolvable target, an invalid call target)
 // pass without an error while set; the options loader sets it.
@@ -62,3 +69,15 @@ struct VMSourceLocation {
 };
 // False when the code has no debug information.
 bool VM_GetSourceLocation(const VMExec* context, VMSourceLocation* out);
+
+// What the interpreter asks of the program around it; the shell fills it at
+// start-up. ProcessMessages pumps the pending window messages during long
+// runs (every 4096 branches); none: no pumping.
+struct VMHost {
+  void (*ProcessMessages)() = nullptr;
+};
+extern VMHost g_VMHost;
+
+// The interpreter's trace of calls and code runs on the debug console
+// (-vmtrace, debug_event "VMTraceOn" and "VMTraceOff").
+extern bool g_fVMTrace;

@@ -1,7 +1,9 @@
 // Variable instructions: push, pop, popz, dup and the array and static
 // sub-operations of break.
 #include <cstdio>
+#include <unordered_map>
 
+#include "VU_Raveru/Files/Code/Code_Accessor.h"
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Exception.h"
@@ -15,12 +17,16 @@
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Code/VM_Internal.h"
 #include "VU_Raveru/Files/Variable/Variable_Access.h"
-#include "VU_Raveru/Files/Variable/Variable_Accessor.h"
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
 bool g_fVMTolerateBadReferences = false;
+
+namespace {
+void NoteElementRef(RValue* slot, XevObjectBase* thing);
+RValue* FollowElementRef(const RValue* v);
+}  // namespace
 
 namespace {
 constexpr int32_t kNoIndex = INT32_MIN;
@@ -59,6 +65,14 @@ uint8_t* DecodeRef(uint32_t word, const uint8_t* operand, uint8_t* sp, VarRef* r
   }
   if (ref & 0x40000000u) r->scope += 100000;
   return sp;
+}
+
+// A stack target scope (-9, -10) popped where decoding could not see that
+// the target is on the stack is refused: the reference names no instance.
+void CheckStackScope(VMContext* ctx, VarRef* r) {
+  if ((r->scope != -9 && r->scope != -10) || !(VM_Running(ctx)->m_checks & VM_CHECK_STACK_SCOPE)) return;
+  Error_ReportFatal(ctx, "Variable scope %d without its target on the stack", r->scope);
+  r->scope = -4;
 }
 
 int32_t BuiltinIndex(const char* name) {
@@ -215,9 +229,9 @@ bool ReadVariable(VMContext* ctx, const VarRef& r, RValue* target, RValue* out) 
         RValue_InitUndefined(slot);
         RValue_ArrayElementForWrite(slot, 0);
       }
-      g_pLastElementContainer = ctx->m_pLocals;
+      g_pArrayCreationContainer = ctx->m_pLocals;
       bool ok = RValue_ArrayGet(out, slot, ctx->m_pLocals, r.index, r.write, r.grow);
-      g_pLastElementContainer = nullptr;
+      g_pArrayCreationContainer = nullptr;
       return ok;
     }
     case -8:
@@ -474,6 +488,35 @@ const char* StringTableText(uint32_t index) {
   return reinterpret_cast<const char*>(file + offset + 4);
 }
 
+// Element references the interpreter made (pushac, write-mode reads) with
+// the array whose storage holds the element. A pointer value is followed
+// only when it is one of them and still lies inside that storage.
+struct ElementRef {
+  RValue* m_pSlot;
+  XevObjectBase* m_pThing;
+};
+constexpr int32_t kElementRefs = 64;
+ElementRef s_elementRefs[kElementRefs];
+int32_t s_nextElementRef = 0;
+XevObjectBase* s_pArrayRefA = nullptr;
+XevObjectBase* s_pArrayRefB = nullptr;
+
+void NoteElementRef(RValue* slot, XevObjectBase* thing) {
+  s_elementRefs[s_nextElementRef] = {slot, thing};
+  s_nextElementRef = (s_nextElementRef + 1) % kElementRefs;
+}
+
+RValue* FollowElementRef(const RValue* v) {
+  RValue* slot = static_cast<RValue*>(v->ptr);
+  if (!slot) return nullptr;
+  for (const ElementRef& e : s_elementRefs) {
+    if (e.m_pSlot != slot || !e.m_pThing || e.m_pThing->m_kind != OBJECT_KIND_ARRAY) continue;
+    const RefArray* a = static_cast<GCArrayThing*>(e.m_pThing)->m_pArray;
+    if (a && a->m_pItems && slot >= a->m_pItems && slot < a->m_pItems + a->m_length) return slot;
+  }
+  return nullptr;
+}
+
 RefString* NewStringRecord(const char* text) {
   RValue v;
   v.flags = 0;
@@ -523,6 +566,7 @@ uint8_t* DoPush(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* c
   }
   VarRef r;
   sp = DecodeRef(word, operand, sp, &r);
+  CheckStackScope(ctx, &r);
   RValue target[2];
   if (r.scope == -9) {
     memcpy(&target[0], sp, 16);
@@ -537,9 +581,12 @@ uint8_t* DoPush(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* c
   RValue_InitUnset(out);
   g_fVariableNoInstance = false;
   g_ArrayIndexError.m_fOccurred = false;
+  g_pLastElementContainer = nullptr;
   GC_PushRoot(nullptr);
   bool ok = ReadVariable(ctx, r, &target[0], out);
   GC_PopRoots(1);
+  if ((out->kind & KIND_MASK) == VALUE_PTR && out->flags == RVFLAG_ELEMENT_REF && g_pLastElementContainer)
+    NoteElementRef(static_cast<RValue*>(out->ptr), g_pLastElementContainer);
   if ((out->kind & KIND_MASK) == VALUE_UNSET && (ok || r.scope == -14)) {
     Error_ReportFatal(ctx, "Variable %s.%s(%d, %d) not set before reading it.",
                       Variable_GetOwnerName(ctx->m_pSelf, ctx->m_pOther, r.scope, r.id), NameOf(r.id), r.id,
@@ -673,6 +720,9 @@ uint8_t* DoPop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ct
   }
   VarRef r;
   sp = DecodeRef(word, operand, sp, &r);
+  CheckStackScope(ctx, &r);
+  // A write-mode reference clears bit 1 of the value's flags.
+  if (haveValue && (word & 0x40000000u) && (VM_Read<uint32_t>(operand) & 0x10000000u)) value.flags &= ~2u;
   RValue target[2];
   target[0].flags = target[1].flags = 0;
   RValue_InitUndefined(&target[0]);
@@ -694,6 +744,11 @@ uint8_t* DoPop(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ct
       if ((r.scope == -9 || r.scope == -10) && (targetValue->kind & KIND_MASK) == VALUE_UNSET) {
         RValue_Clear(&target[0]);
         RValue_Clear(&target[1]);
+        // The bool stands in its place when the error is not taken.
+        sp -= 16;
+        RValue* out = reinterpret_cast<RValue*>(sp);
+        out->flags = 0;
+        RValue_InitBool(out, false);
         Error_ThrowReferenceError("Cannot find variable to delete");
         return sp;
       }
@@ -766,8 +821,22 @@ uint8_t* DoPopLocalFast(uint32_t, uint8_t* sp, const uint8_t* operand, VMContext
 }
 
 namespace {
-XevObjectBase* s_pArrayRefA = nullptr;
-XevObjectBase* s_pArrayRefB = nullptr;
+// The owner token of setowner stands as an object of its own (the token is
+// the current self, which other code reads as an object); tokens past the
+// first few thousand share one.
+XevObjectBase* OwnerToken(int32_t token) {
+  static std::unordered_map<int32_t, XevObjectBase*> tokens;
+  static XevObjectBase* shared = nullptr;
+  auto it = tokens.find(token);
+  if (it != tokens.end()) return it->second;
+  if (tokens.size() >= 4096) {
+    if (!shared) shared = new XevObjectBase(0, VALUE_UNSET);
+    return shared;
+  }
+  XevObjectBase* made = new XevObjectBase(0, VALUE_UNSET);
+  tokens.emplace(token, made);
+  return made;
+}
 
 uint8_t* DoBreak(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* ctx) {
   int32_t sub = static_cast<int16_t>(word & 0xffff);
@@ -781,15 +850,15 @@ uint8_t* DoBreak(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* 
       return sp;
     }
     case -5:
-      g_pCurrentSelf = reinterpret_cast<XevObjectBase*>(static_cast<intptr_t>(VM_Read<int32_t>(sp)));
+      g_pCurrentSelf = OwnerToken(VM_Read<int32_t>(sp));
       return sp + 4;
     case -4: {  // pushac
       int32_t index = VM_Read<int32_t>(sp);
       sp += 4;
       RValue* below = reinterpret_cast<RValue*>(sp);
       RValue* array = below;
-      if ((array->kind & KIND_MASK) == VALUE_PTR && array->ptr) array = static_cast<RValue*>(array->ptr);
-      if ((array->kind & KIND_MASK) != VALUE_ARRAY || !array->pArr) {
+      if ((array->kind & KIND_MASK) == VALUE_PTR) array = FollowElementRef(below);
+      if (!array || (array->kind & KIND_MASK) != VALUE_ARRAY || !array->pArr) {
         Error_Report("variable is not an array");
         return sp;
       }
@@ -814,18 +883,20 @@ uint8_t* DoBreak(uint32_t word, uint8_t* sp, const uint8_t* operand, VMContext* 
       below->kind = VALUE_PTR;
       below->ptr = element;
       s_pArrayRefA = thing;
+      NoteElementRef(element, thing);
       return sp;
     }
     case -3: {  // popaf
       int32_t index = VM_Read<int32_t>(sp);
       RValue* pointer = reinterpret_cast<RValue*>(sp + 4);
       RValue* value = pointer + 1;
-      if ((pointer->kind & KIND_MASK) != VALUE_PTR || !pointer->ptr) {
+      RValue* slot = (pointer->kind & KIND_MASK) == VALUE_PTR ? FollowElementRef(pointer) : nullptr;
+      if (!slot) {
         Error_Report("Array setup incorrect");
       } else {
         g_ArrayIndexError.m_fOccurred = false;
         GC_PushRoot(s_pArrayRefA);
-        RValue_ArraySet(static_cast<RValue*>(pointer->ptr), value, ctx->m_pSelf, index);
+        RValue_ArraySet(slot, value, ctx->m_pSelf, index);
         GC_PopRoots(1);
         if (g_ArrayIndexError.m_fOccurred)
           Error_Report("Variable Index [%d] out of range [%d]", index, g_ArrayIndexError.m_length);
@@ -934,8 +1005,11 @@ uint8_t* DoDup(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
       default: return sp;
     }
     int32_t bytes = unit * k;
+    sp = VM_EnsureRoom(sp, ctx, bytes);
     memcpy(sp - bytes, sp, static_cast<size_t>(bytes));
     sp -= bytes;
+    if (type != 5 && type != 6 && (VM_Running(ctx)->m_checks & VM_CHECK_DUP_MANAGED))
+      VM_AddRefCopiedItems(ctx, sp, bytes);
     if (type == 5) {
       for (int32_t i = 0; i < k; ++i) {
         RValue* v = reinterpret_cast<RValue*>(sp) + i;
@@ -968,4 +1042,19 @@ uint8_t* DoDup(uint32_t word, uint8_t* sp, const uint8_t*, VMContext* ctx) {
   memcpy(sp + next, saved, top);
   if (saved != local) MemoryManager::Free(saved);
   return sp;
+}
+
+int32_t VM_ArrayRegisterObjects(XevObjectBase** out, int32_t capacity) {
+  int32_t n = 0;
+  if (n < capacity) out[n++] = s_pArrayRefA;
+  if (n < capacity) out[n++] = s_pArrayRefB;
+  for (const ElementRef& e : s_elementRefs)
+    if (n < capacity) out[n++] = e.m_pThing;
+  return n;
+}
+
+void VM_ForgetArrayRegisters() {
+  s_pArrayRefA = s_pArrayRefB = nullptr;
+  for (ElementRef& e : s_elementRefs) e = {nullptr, nullptr};
+  s_nextElementRef = 0;
 }

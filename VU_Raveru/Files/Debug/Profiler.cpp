@@ -2,6 +2,7 @@
 
 namespace {
 int32_t g_depth = 0;
+bool g_fPaused = false;
 }  // namespace
 
 namespace Profiler {
@@ -12,4 +13,6 @@ void EndScope() {
   if (g_depth > 0) --g_depth;
 }
 int32_t Depth() { return g_depth; }
+void SetPaused(bool paused) { g_fPaused = paused; }
+bool IsPaused() { return g_fPaused; }
 }  // namespace Profiler

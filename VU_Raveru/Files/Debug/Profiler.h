@@ -15,4 +15,7 @@ void BeginScope(int32_t kind, int32_t id);
 void EndScope();
 // Depth of open scopes.
 int32_t Depth();
+// Paused while the debugger holds the program at a breakpoint.
+void SetPaused(bool paused);
+bool IsPaused();
 }  // namespace Profiler

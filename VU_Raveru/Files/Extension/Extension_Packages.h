@@ -1,38 +1,31 @@
-// The extension packages of the game and their options, as the extension
-// builtins and the extension interface read them. The data file's
-// extension chunk fills the table once it is read; until then the game has
-// no packages.
+// Extension packages of the data file ("EXTN"): read into the package
+// table, their library functions bound right after, each library handed the
+// runner interface, initialisation functions run at game start and
+// finalisation functions at game end; options read by name. Main thread.
 #pragma once
 #include <cstdint>
 
 #include "VU_Raveru/Files/Code/RValue.h"
 
-// Option kinds.
-constexpr int32_t EXTENSION_OPTION_BOOL = 0;
-constexpr int32_t EXTENSION_OPTION_NUMBER = 1;
-constexpr int32_t EXTENSION_OPTION_STRING = 2;
+// Reads the chunk into the package table (replacing what was there); every
+// offset is checked against the file. False for a chunk that does not fit.
+bool Extension_LoadChunk(const uint8_t* chunk, uint32_t size, const uint8_t* fileStart);
+// Builds the id tables, binds the library functions of every package not
+// of the engine's own origin and hands each library the runner interface.
+void Extension_BindAll();
+// Runs every initialisation (finalisation) function; false at the first
+// failure, which is reported.
+bool Extension_Initialize();
+bool Extension_Finalize();
 
-// Adds a package (copies); its index.
-int32_t Extension_AddPackage(const char* name, const char* version);
-// Adds an option whose value is stored as Base64 text.
-void Extension_AddOption(int32_t package, const char* name, int32_t kind, const char* base64Value);
-// Forgets every package.
-void Extension_FreePackages();
-
-// The package with exactly that name, or -1.
-int32_t Extension_FindPackage(const char* name);
-// The results below stay undefined for an index outside the table.
+// Package accessors by index; a bad index leaves the result undefined.
 void Extension_GetVersion(int32_t package, RValue* result);
 void Extension_GetOptionCount(int32_t package, RValue* result);
 void Extension_GetOptionNames(int32_t package, RValue* result);
 void Extension_GetOptions(int32_t package, RValue* result);
-// The option's value by its kind: bool ("True"), number, string.
 void Extension_GetOptionValue(int32_t package, const char* option, RValue* result);
 
-// The functions handed to extension libraries (texts valid until the end
-// of the frame).
-const char* Extension_GetVersionText(const char* extension);
-void Extension_GetOptionValueByName(RValue* result, const char* extension, const char* option);
-// A string option gives 0.
-double Extension_GetOptionReal(const char* extension, const char* option);
-const char* Extension_GetOptionText(const char* extension, const char* option);
+// The data-file owner of "EXTN" (read in the first walk, bound at once).
+void Extension_RegisterChunk();
+// The game start and end steps and the options file's pre-graphics call.
+void Extension_InstallHooks();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "VU_Raveru/Files/Code/Code_Args.h"
+#include "VU_Raveru/Files/Code/Code_Compare.h"
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Object.h"
@@ -18,7 +19,6 @@
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
 #include "VU_Raveru/Files/Function/Function_ArrayRange.h"
-#include "VU_Raveru/Files/Function/Function_Compare.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
@@ -196,6 +196,8 @@ void Store2D(RValue* result, CInstance* self, int argc, RValue* args, StoreForm 
   }
   ReportRangeError(prefix);
 }
+
+}  // namespace
 
 // --- builtins: reading and writing elements -------------------------------
 
@@ -434,6 +436,8 @@ void F_ArrayDelete(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
 
 // --- sorting -------------------------------------------------------------
 
+namespace {
+
 struct SortContext {
   const RValue* m_pFunction;
   CInstance* m_pSelf;
@@ -529,6 +533,8 @@ class ArraySorter {
   bool m_aborted = false;
 };
 
+}  // namespace
+
 void F_ArraySort(RValue*, CInstance* self, CInstance* other, int argc, RValue* args) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
@@ -574,6 +580,8 @@ void F_ArrayEquals(RValue* result, CInstance*, CInstance*, int argc, RValue* arg
   RValue_AssignBool(result, equal);
 }
 
+namespace {
+
 // The arrays of every argument, or false after the getter's report.
 bool GetAllArrays(int argc, RValue* args, std::vector<RefArray*>* arrays) {
   for (int i = 0; i < argc; ++i) {
@@ -590,6 +598,8 @@ void StoreAll(RValue* result, CInstance* self, const std::vector<const RValue*>&
   for (size_t k = values.size(); k-- > 0;)
     RValue_ArrayStore(result, values[k], AsObject(self), static_cast<int32_t>(k));
 }
+
+}  // namespace
 
 void F_ArrayConcat(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
   if (argc < 2) {
@@ -655,6 +665,8 @@ void F_ArrayIntersection(RValue* result, CInstance* self, CInstance*, int argc, 
   StoreAll(result, self, values);
 }
 
+namespace {
+
 // Pairs of arrays being compared further out: a pair met again inside
 // itself (arrays that hold themselves) counts as equal instead of recursing
 // for ever.
@@ -666,17 +678,26 @@ std::vector<std::pair<RefArray*, RefArray*>>& ComparesInProgress() {
 }  // namespace
 
 bool Array_GetRange(const char* name, int32_t length, int argc, RValue* args, int offsetArg, ArrayRange* range) {
-  range->m_start = 0;
-  range->m_step = 1;
-  range->m_count = 0;
   double l = length;
   double offset = argc > offsetArg ? BuiltinArg_GetReal(args, offsetArg) : 0.0;
   double count = argc > offsetArg + 1 ? BuiltinArg_GetReal(args, offsetArg + 1) : l;
   if (offset != 0.0 && !(offset >= -l && offset < l)) {
+    range->m_start = 0;
+    range->m_step = 1;
+    range->m_count = 0;
     if (name != nullptr) g_pDebugConsole->Output("%s :: index is not within the array bounds.\n", name);
     return false;
   }
-  if (length <= 0) return true;
+  ArrayRange_Select(offset, count, length, range);
+  return true;
+}
+
+void ArrayRange_Select(double offset, double count, int32_t length, ArrayRange* range) {
+  range->m_start = 0;
+  range->m_step = 1;
+  range->m_count = 0;
+  if (length <= 0) return;
+  double l = length;
   int32_t start = static_cast<int32_t>(offset >= 0 ? std::min(offset, l - 1) : std::max(offset + l, 0.0));
   double n;
   if (count >= 0) {
@@ -687,7 +708,6 @@ bool Array_GetRange(const char* name, int32_t length, int argc, RValue* args, in
   }
   range->m_start = start;
   range->m_count = n > 0 ? static_cast<int32_t>(n) : 0;
-  return true;
 }
 
 void RefArray_Resize(RefArray* array, int32_t n) {
@@ -766,56 +786,4 @@ bool Array_CallFunction(CInstance* self, CInstance* other, const RValue* functio
       callOther = callSelf;
   }
   return Method_CallIfMethod(callSelf, callOther, function, argc, args, result) != 2;
-}
-
-void Array_AddBuiltins() {
-  Function_Add("array_length", F_ArrayLength, 1);
-  Function_Add("array_length_1d", F_ArrayLength, 1);
-  Function_Add("array_length_2d", F_ArrayLength2D, 2);
-  Function_Add("array_height_2d", F_ArrayHeight2D, 1);
-  Function_Add("@@array_get@@", F_ArrayGetInternal, 2);
-  Function_Add("array_get", F_ArrayGet, 2);
-  Function_Add("array_set", F_ArraySet, 3);
-  Function_Add("array_set_pre", F_ArraySetPre, 3);
-  Function_Add("array_set_post", F_ArraySetPost, 3);
-  Function_Add("@@array_get_2D@@", F_ArrayGet2D, 2);
-  Function_Add("array_set_2D", F_ArraySet2D, 3);
-  Function_Add("array_set_2D_pre", F_ArraySet2DPre, 3);
-  Function_Add("array_set_2D_post", F_ArraySet2DPost, 3);
-  Function_Add("array_equals", F_ArrayEquals, 2);
-  Function_Add("array_create", F_ArrayCreate, -1);
-  Function_Add("array_copy", F_ArrayCopy, 5);
-  Function_Add("array_resize", F_ArrayResize, 2);
-  Function_Add("array_push", F_ArrayPush, -1);
-  Function_Add("array_pop", F_ArrayPop, 1);
-  Function_Add("array_shift", F_ArrayShift, 1);
-  Function_Add("array_insert", F_ArrayInsert, -1);
-  Function_Add("array_delete", F_ArrayDelete, 3);
-  Function_Add("array_sort", F_ArraySort, 2);
-  Function_Add("array_shuffle", F_ArrayShuffle, -1);
-  Function_Add("array_shuffle_ext", F_ArrayShuffleExt, -1);
-  Function_Add("array_first", F_ArrayFirst, 1);
-  Function_Add("array_last", F_ArrayLast, 1);
-  Function_Add("array_create_ext", F_ArrayCreateExt, 2);
-  Function_Add("array_find_index", F_ArrayFindIndex, -1);
-  Function_Add("array_get_index", F_ArrayGetIndex, -1);
-  Function_Add("array_contains", F_ArrayContains, -1);
-  Function_Add("array_contains_ext", F_ArrayContainsExt, -1);
-  Function_Add("array_any", F_ArrayAny, -1);
-  Function_Add("array_all", F_ArrayAll, -1);
-  Function_Add("array_foreach", F_ArrayForeach, -1);
-  Function_Add("array_reduce", F_ArrayReduce, -1);
-  Function_Add("array_filter", F_ArrayFilter, -1);
-  Function_Add("array_filter_ext", F_ArrayFilterExt, -1);
-  Function_Add("array_map", F_ArrayMap, -1);
-  Function_Add("array_map_ext", F_ArrayMapExt, -1);
-  Function_Add("array_copy_while", F_ArrayCopyWhile, -1);
-  Function_Add("array_unique", F_ArrayUnique, -1);
-  Function_Add("array_unique_ext", F_ArrayUniqueExt, -1);
-  Function_Add("array_reverse", F_ArrayReverse, -1);
-  Function_Add("array_reverse_ext", F_ArrayReverseExt, -1);
-  Function_Add("array_concat", F_ArrayConcat, -1);
-  Function_Add("array_union", F_ArrayUnion, -1);
-  Function_Add("array_intersection", F_ArrayIntersection, -1);
-  Function_Add("@@array_set_owner@@", F_ArraySetOwner, 1);
 }

@@ -9,9 +9,37 @@ struct RValue;
 struct RefArray;
 class CInstance;
 
-// Registers the array builtins (the range family of Function_ArrayRange
-// included) in table order.
-void Array_AddBuiltins();
+// The builtins (registered by the language table; the range family is in
+// Function_ArrayRange).
+void F_ArrayLength(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArrayLength2D(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArrayHeight2D(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArrayGetInternal(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArrayGet(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArraySet(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArraySetPre(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArraySetPost(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArrayGet2D(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArraySet2D(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArraySet2DPre(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArraySet2DPost(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArrayEquals(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArrayCreate(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArrayCopy(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArrayResize(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArrayPush(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArrayPop(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArrayShift(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArrayInsert(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArrayDelete(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArraySort(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArrayFirst(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArrayLast(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArrayCreateExt(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArrayConcat(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArrayUnion(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArrayIntersection(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_ArraySetOwner(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
 
 // A walk over part of an array: count elements from start, step +1 or -1.
 struct ArrayRange {
@@ -27,6 +55,9 @@ struct ArrayRange {
 // gives false, after printing "<name> :: index is not within the array
 // bounds." on the debug console when name is not null.
 bool Array_GetRange(const char* name, int32_t length, int argc, RValue* args, int offsetArg, ArrayRange* range);
+// The range rule alone, for an offset already known to be inside (or for
+// callers with bounds of their own): start and count over length items.
+void ArrayRange_Select(double offset, double count, int32_t length, ArrayRange* range);
 
 // Sets the length: shrinking releases the dropped elements (left
 // undefined); growing past the capacity reallocates to exactly n zeroed

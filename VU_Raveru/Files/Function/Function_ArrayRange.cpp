@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "VU_Raveru/Files/Code/Code_Args.h"
+#include "VU_Raveru/Files/Code/Code_Compare.h"
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Operators.h"
@@ -12,7 +13,6 @@
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
 #include "VU_Raveru/Files/Function/Function_Array.h"
-#include "VU_Raveru/Files/Function/Function_Compare.h"
 #include "VU_Raveru/Files/Support/Random.h"
 
 namespace {
@@ -270,11 +270,11 @@ void F_ArrayForeach(RValue*, CInstance* self, CInstance* other, int argc, RValue
 }
 
 void F_ArrayMap(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+  RValue_MakeArray(result, 0);
   if (argc < 2) {
     Error_Report("array_map : requires at least 2 arguments");
     return;
   }
-  RValue_MakeArray(result, 0);
   const RValue* function;
   Walk walk;
   if (!OpenFunctionWalk("array_map", self, other, argc, args, 2, false, &function, &walk)) return;

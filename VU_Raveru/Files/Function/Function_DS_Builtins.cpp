@@ -4,8 +4,10 @@
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
+#include "VU_Raveru/Files/Function/Function_DS_Grid.h"
 #include "VU_Raveru/Files/Function/Function_DS_List.h"
 #include "VU_Raveru/Files/Function/Function_DS_Map.h"
+#include "VU_Raveru/Files/Function/Function_DS_Sequences.h"
 #include "VU_Raveru/Files/Function/Function_DS_Tables.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 
@@ -19,26 +21,11 @@ namespace {
 
 // --- shared helpers ------------------------------------------------------------
 
-// A handle argument checked against its table; null after a report.
-void* HandleArg(RValue* args, int i, int32_t dsType, int32_t* index = nullptr) {
-  DsHandleTable& table = DsTable(dsType);
-  int32_t slot = BuiltinArg_GetRefInRange(args, i, DsType_RefType(dsType), table.m_length, table.m_pEntries);
-  if (index) *index = slot;
-  return DsTable_Get(&table, slot);
-}
-
 inline CDS_List* ListArg(RValue* args, int i, int32_t* index = nullptr) {
-  return static_cast<CDS_List*>(HandleArg(args, i, DS_TYPE_LIST, index));
+  return static_cast<CDS_List*>(DsHandle_Arg(args, i, DS_TYPE_LIST, index));
 }
 inline CDS_Map* MapArg(RValue* args, int i, int32_t* index = nullptr) {
-  return static_cast<CDS_Map*>(HandleArg(args, i, DS_TYPE_MAP, index));
-}
-
-// A handle checked for its range only (destroy builtins); -1 after a report.
-int32_t RangeArg(RValue* args, int i, int32_t dsType) {
-  DsHandleTable& table = DsTable(dsType);
-  int32_t slot = BuiltinArg_GetRefInRange(args, i, DsType_RefType(dsType), table.m_length);
-  return slot >= 0 && slot < table.m_length ? slot : -1;
+  return static_cast<CDS_Map*>(DsHandle_Arg(args, i, DS_TYPE_MAP, index));
 }
 
 inline void SetReal(RValue* result, double d) { RValue_AssignReal(result, d); }
@@ -95,7 +82,7 @@ DS_BUILTIN(F_DsListCreate) {
 DS_BUILTIN(F_DsListDestroy) {
   DS_UNUSED_ARGS;
   (void)result;
-  int32_t index = RangeArg(args, 0, DS_TYPE_LIST);
+  int32_t index = DsHandle_RangeArg(args, 0, DS_TYPE_LIST);
   if (index >= 0) DsList_DestroyIndex(index);
 }
 
@@ -217,6 +204,18 @@ DS_BUILTIN(F_DsListShuffle) {
   if (CDS_List* list = ListArg(args, 0)) list->Shuffle();
 }
 
+DS_BUILTIN(F_DsListWrite) {
+  DS_UNUSED_ARGS;
+  if (CDS_List* list = ListArg(args, 0)) DsText_SetResult(result, list->WriteText());
+}
+
+DS_BUILTIN(F_DsListRead) {
+  (void)self;
+  (void)other;
+  (void)result;
+  if (CDS_List* list = ListArg(args, 0)) list->ReadText(BuiltinArg_GetString(args, 1), DsText_LegacyArg(argc, args));
+}
+
 DS_BUILTIN(F_DsListSet) {
   DS_UNUSED_ARGS;
   (void)result;
@@ -263,7 +262,7 @@ DS_BUILTIN(F_DsMapDestroy) {
   DS_UNUSED_ARGS;
   (void)result;
   DsMutexScope lock;
-  int32_t index = RangeArg(args, 0, DS_TYPE_MAP);
+  int32_t index = DsHandle_RangeArg(args, 0, DS_TYPE_MAP);
   if (index < 0) return;
   if (DsTable(DS_TYPE_MAP).m_pEntries[index] == nullptr) {
     Error_ReportWarning("ds_map_destroy::Attempting to destroy a dsmap that is already null at index %d\n", index);
@@ -480,11 +479,31 @@ DS_BUILTIN(F_DsMapValuesToArray) {
   MapToArray(result, argc, args, false);
 }
 
+DS_BUILTIN(F_DsMapWrite) {
+  DS_UNUSED_ARGS;
+  DsMutexScope lock;
+  if (CDS_Map* map = MapArg(args, 0)) DsText_SetResult(result, map->WriteText());
+}
+
+DS_BUILTIN(F_DsMapRead) {
+  (void)self;
+  (void)other;
+  (void)result;
+  DsMutexScope lock;
+  CDS_Map* map = MapArg(args, 0);
+  if (!map) return;
+  // A third argument is read and has no effect.
+  if (argc >= 3) (void)BuiltinArg_GetInt32(args, 2);
+  map->ReadText(BuiltinArg_GetString(args, 1));
+}
+
 }  // namespace
 
 void DataStructures_RegisterFunctions() {
   Function_Add("ds_set_precision", F_DsSetPrecision, 1);
   Function_Add("ds_exists", F_DsExists, 2);
+  DsStack_RegisterFunctions();
+  DsQueue_RegisterFunctions();
 
   Function_Add("ds_list_create", F_DsListCreate, 0);
   Function_Add("ds_list_destroy", F_DsListDestroy, 1);
@@ -504,6 +523,8 @@ void DataStructures_RegisterFunctions() {
   Function_Add("ds_list_mark_as_map", F_DsListMarkAsMap, 2);
   Function_Add("ds_list_sort", F_DsListSort, 2);
   Function_Add("ds_list_shuffle", F_DsListShuffle, 1);
+  Function_Add("ds_list_write", F_DsListWrite, 1);
+  Function_Add("ds_list_read", F_DsListRead, 2);
   Function_Add("ds_list_set", F_DsListSet, 3);
   Function_Add("ds_list_set_pre", F_DsListSetPre, 3);
   Function_Add("ds_list_set_post", F_DsListSetPost, 3);
@@ -534,4 +555,8 @@ void DataStructures_RegisterFunctions() {
   Function_Add("ds_map_find_previous", F_DsMapFindPrevious, 2);
   Function_Add("ds_map_keys_to_array", F_DsMapKeysToArray, -1);
   Function_Add("ds_map_values_to_array", F_DsMapValuesToArray, -1);
+  Function_Add("ds_map_write", F_DsMapWrite, 1);
+  Function_Add("ds_map_read", F_DsMapRead, 2);
+  DsPriority_RegisterFunctions();
+  DsGrid_RegisterFunctions();
 }

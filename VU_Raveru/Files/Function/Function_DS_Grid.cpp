@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "VU_Raveru/Files/Code/Code_Args.h"
+#include "VU_Raveru/Files/Code/Code_Compare.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Code/RefString.h"
-#include "VU_Raveru/Files/Function/Function_Compare.h"
 #include "VU_Raveru/Files/Function/Function_DS_Tables.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/IO/LoadSave.h"
@@ -90,7 +90,8 @@ void ForDisk(const Span& s, double x, double y, double r, Fn fn) {
       if (InDisk(i, j, x, y, r) && !fn(i, j)) return;
 }
 
-// Max (sign 1) or min (sign -1) over the visited cells.
+// Max (sign 1) or min (sign -1) over the visited cells; compared without
+// the ordering flag, like every data-structure comparison.
 template <typename Visit>
 void Extreme(const CDS_Grid* g, RValue* result, int32_t sign, const char* builtin, Visit visit) {
   const RValue* candidate = nullptr;
@@ -102,7 +103,7 @@ void Extreme(const CDS_Grid* g, RValue* result, int32_t sign, const char* builti
       return true;
     }
     if (g_fCheckedMode && IsString(candidate) != IsString(cell)) mixed = true;
-    int32_t c = RValue_Compare(candidate, cell, g_DsPrecision, true);
+    int32_t c = RValue_Compare(candidate, cell, g_DsPrecision, false);
     if ((sign > 0 && c < 0) || (sign < 0 && c > 0)) candidate = cell;
     return true;
   });
@@ -477,11 +478,8 @@ namespace {
   (void)other;      \
   (void)argc
 
-CDS_Grid* GridArg(RValue* args, int i, int32_t* index = nullptr) {
-  DsHandleTable& table = DsTable(DS_TYPE_GRID);
-  int32_t slot = BuiltinArg_GetRefInRange(args, i, REFTYPE_DS_GRID, table.m_length, table.m_pEntries);
-  if (index) *index = slot;
-  return DsGrid_Get(slot);
+inline CDS_Grid* GridArg(RValue* args, int i, int32_t* index = nullptr) {
+  return static_cast<CDS_Grid*>(DsHandle_Arg(args, i, DS_TYPE_GRID, index));
 }
 
 GRID_BUILTIN(F_DsGridCreate) {
@@ -714,6 +712,18 @@ GRID_BUILTIN(F_DsGridSort) {
   g->SortByColumn(column, BuiltinArg_GetBool(args, 2) ? 1 : -1);
 }
 
+GRID_BUILTIN(F_DsGridWrite) {
+  GRID_UNUSED;
+  if (CDS_Grid* g = GridArg(args, 0)) DsText_SetResult(result, g->WriteText());
+}
+
+GRID_BUILTIN(F_DsGridRead) {
+  (void)self;
+  (void)other;
+  (void)result;
+  if (CDS_Grid* g = GridArg(args, 0)) g->ReadText(BuiltinArg_GetString(args, 1), DsText_LegacyArg(argc, args));
+}
+
 }  // namespace
 
 void DsGrid_SelectAccessors(bool checked) {
@@ -761,6 +771,8 @@ void DsGrid_RegisterFunctions() {
   Function_Add("ds_grid_value_disk_y", F_DsGridValueDisk<2>, 5);
   Function_Add("ds_grid_shuffle", F_DsGridShuffle, 1);
   Function_Add("ds_grid_sort", F_DsGridSort, 3);
+  Function_Add("ds_grid_write", F_DsGridWrite, 1);
+  Function_Add("ds_grid_read", F_DsGridRead, 2);
   DsGrid_SelectAccessors(g_fCheckedMode);
 }
 

@@ -65,6 +65,10 @@ class CDS_Grid {
   void Shuffle();
   // direction 1 ascending, -1 descending.
   void SortByColumn(int32_t column, int32_t direction);
+  // The text form and its reader; false, nothing changed, for a version
+  // that is not a grid's.
+  char* WriteText() const;
+  bool ReadText(const char* text, bool legacy);
 
   RValue* m_pCells = nullptr;
   int32_t m_width = 0;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "VU_Raveru/Files/Code/Code_Compare.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
-#include "VU_Raveru/Files/Function/Function_Compare.h"
 #include "VU_Raveru/Files/Function/Function_DS_Tables.h"
 #include "VU_Raveru/Files/Support/Random.h"
 #include "VU_Raveru/Platform/MemoryManager.h"

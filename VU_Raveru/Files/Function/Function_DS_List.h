@@ -28,6 +28,10 @@ class CDS_List {
   void CopyFrom(const CDS_List* source);
   void Shuffle();
   void Sort(bool ascending);
+  // The text form (a new engine text the caller frees) and its reader;
+  // false, nothing changed, for a version that is not a list's.
+  char* WriteText() const;
+  bool ReadText(const char* text, bool legacy);
 
   int32_t m_size = 0;
   int32_t m_capacity = 0;

@@ -2,11 +2,11 @@
 
 #include <cstdarg>
 
+#include "VU_Raveru/Files/Code/Code_Compare.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Debug/Debug_Support.h"
-#include "VU_Raveru/Files/Function/Function_Compare.h"
 #include "VU_Raveru/Files/Function/Function_DS_Tables.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
@@ -375,6 +375,27 @@ bool DsMap_AddInt64(int32_t index, const char* key, int64_t value) {
   RValue v;
   InitUndefined(&v);
   RValue_InitInt64(&v, value);
+  return AddTextKey(map, key, &v);
+}
+
+bool DsMap_AddValue(int32_t index, const char* key, const RValue* value) {
+  DsMutexScope lock;
+  CDS_Map* map = MapAt(index);
+  if (map == nullptr) {
+    Error_Report("Data structure with index %d, does not exist", index);
+    return false;
+  }
+  return AddTextKey(map, key, value);
+}
+
+bool DsMap_AddList(int32_t index, const char* key, int32_t listIndex) {
+  DsMutexScope lock;
+  CDS_Map* map = MapAt(index);
+  if (map == nullptr) return false;
+  RValue v;
+  InitUndefined(&v);
+  RValue_InitReal(&v, listIndex);
+  v.kind |= DS_MARK_LIST;
   return AddTextKey(map, key, &v);
 }
 

@@ -64,6 +64,10 @@ class CDS_Map {
   // A string key from keyText; the value a string from valueText when it
   // is not null, else the real.
   bool AddEntry(const char* keyText, double real, const char* valueText);
+  // The text form, and its reader (the record or the compact form); false,
+  // the map unchanged, for a text that is neither.
+  char* WriteText() const;
+  bool ReadText(const char* text);
 
   // Entries in iteration order: buckets 0..mask, each first to last.
   template <typename F>
@@ -101,6 +105,12 @@ bool DsMap_TryAddBool(int32_t index, const char* key, uint8_t value);
 bool DsMap_AddString(int32_t index, const char* key, const char* value);
 bool DsMap_AddReal(int32_t index, const char* key, double value);
 bool DsMap_AddInt64(int32_t index, const char* key, int64_t value);
+// Under DsMutex: adds the key with a copy of value when absent; a map
+// index outside the table or freed is reported.
+bool DsMap_AddValue(int32_t index, const char* key, const RValue* value);
+// Under DsMutex: adds the list index as a real marked as a list when the
+// key is absent (as ds_map_add_list with a string key).
+bool DsMap_AddList(int32_t index, const char* key, int32_t listIndex);
 // Under DsMutex, as ds_map_clear.
 void DsMap_Clear(int32_t index);
 

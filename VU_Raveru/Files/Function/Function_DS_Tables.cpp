@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "VU_Raveru/Files/Code/Code_Args.h"
 #include "VU_Raveru/Files/Code/GC.h"
+#include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Function/Function_DS_List.h"
 #include "VU_Raveru/Files/Function/Function_DS_Map.h"
 #include "VU_Raveru/Files/Run/Run_GameValues.h"
@@ -123,6 +125,26 @@ void* DsTable_Get(const DsHandleTable* table, int32_t index) {
   if (index < 0 || index >= table->m_length) return nullptr;
   return table->m_pEntries[index];
 }
+
+void* DsHandle_Arg(RValue* args, int i, int32_t dsType, int32_t* index) {
+  DsHandleTable& table = DsTable(dsType);
+  int32_t slot = BuiltinArg_GetRefInRange(args, i, DsType_RefType(dsType), table.m_length, table.m_pEntries);
+  if (index) *index = slot;
+  return DsTable_Get(&table, slot);
+}
+
+int32_t DsHandle_RangeArg(RValue* args, int i, int32_t dsType) {
+  DsHandleTable& table = DsTable(dsType);
+  int32_t slot = BuiltinArg_GetRefInRange(args, i, DsType_RefType(dsType), table.m_length);
+  return slot >= 0 && slot < table.m_length ? slot : -1;
+}
+
+void DsText_SetResult(RValue* result, char* text) {
+  RValue_SetString(result, text ? text : "");
+  MemFree(text);
+}
+
+bool DsText_LegacyArg(int argc, RValue* args) { return argc == 3 && BuiltinArg_GetInt32(args, 2) > 0; }
 
 int32_t DsList_ReserveSlot() { return DsTable_AllocIndex(&DsTable(DS_TYPE_LIST)); }
 

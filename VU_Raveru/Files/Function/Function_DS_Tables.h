@@ -88,6 +88,21 @@ int32_t DsList_ReserveSlot();
 int32_t DsMap_AllocIndex();
 inline int32_t DsMap_ReserveSlot() { return DsMap_AllocIndex(); }
 
+// A handle argument of a builtin checked against its kind's table (wrong
+// kind, wrong ref type, index out of range or a free slot are reported);
+// the structure, or null after the report. index (when given) receives
+// the slot read.
+void* DsHandle_Arg(RValue* args, int i, int32_t dsType, int32_t* index = nullptr);
+// The same checked for the range only (the destroy builtins of lists and
+// maps): the slot, or -1 after a report.
+int32_t DsHandle_RangeArg(RValue* args, int i, int32_t dsType);
+
+// The write and read builtins: result becomes a string of a text form
+// (engine text, freed here); the legacy flag of a read is on when exactly
+// three arguments are given and the third is above 0 as an int32.
+void DsText_SetResult(RValue* result, char* text);
+bool DsText_LegacyArg(int argc, RValue* args);
+
 // Tables of the other kinds: their entries and length.
 void** DsStack_GetTable(int32_t* length);
 void** DsQueue_GetTable(int32_t* length);

@@ -10,6 +10,9 @@
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Function/Function_DS_Grid.h"
 #include "VU_Raveru/Files/Function/Function_DS_Tables.h"
+#include "VU_Raveru/Files/Function/Function_FileSystem.h"
+#include "VU_Raveru/Files/Function/Function_Ini.h"
+#include "VU_Raveru/Files/Function/Function_Json.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Http/Http_Builtins.h"
 #include "VU_Raveru/Files/IO/File_Objects.h"
@@ -393,12 +396,13 @@ void F_ParameterString(RValue* result, CInstance*, CInstance*, int, RValue* args
 }
 
 void F_LoadCsv(RValue* result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t index = LoadCsv(BuiltinArg_GetString(args, 0));
   RValue_Destroy(result);
-  if (index < 0)
-    RValue_InitReal(result, -1.0);
-  else
-    RValue_InitDsHandle(result, REFTYPE_DS_GRID, index);
+  RValue_InitDsHandle(result, REFTYPE_DS_GRID, -1);
+  if (RValue_Kind(&args[0]) != VALUE_STRING) {
+    Error_Report("load_csv - parameter should be a filename");
+    return;
+  }
+  RValue_InitDsHandle(result, REFTYPE_DS_GRID, LoadCsv(BuiltinArg_GetString(args, 0)));
 }
 
 }  // namespace
@@ -419,6 +423,7 @@ void FileTables_CloseAll() {
     FreePath(s_binary[i].m_pPath);
     FreePath(s_text[i].m_pPath);
   }
+  FileFind_Close();
 }
 
 void FileFunctions_Register() {
@@ -449,10 +454,13 @@ void FileFunctions_Register() {
   Function_Add("file_text_write_string", F_FileTextWriteString, 2);
   Function_Add("file_text_write_real", F_FileTextWriteReal, 2);
   Function_Add("file_text_writeln", F_FileTextWriteln, 1);
+  FileSystem_AddBuiltins();
 
   Function_Add("parameter_count", F_ParameterCount, 0);
   Function_Add("parameter_string", F_ParameterString, 1);
   Function_Add("environment_get_variable", F_EnvironmentGetVariable, 1);
+  Ini_AddBuiltins();
   Http_AddBuiltins();
+  Json_AddBuiltins();
   Function_Add("load_csv", F_LoadCsv, 1);
 }

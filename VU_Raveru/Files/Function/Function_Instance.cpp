@@ -4,6 +4,7 @@
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/ObjectModel.h"
+#include "VU_Raveru/Files/Function/Function_Geometry.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Object/Collision_Trees.h"
 #include "VU_Raveru/Files/Object/Event_Dispatch.h"
@@ -132,6 +133,8 @@ void StoreRegion(RValue* args) {
   s_region = {left, top, left + BuiltinArg_GetFloat(args, 2), top + BuiltinArg_GetFloat(args, 3),
               BuiltinArg_GetBool(args, 4)};
 }
+
+}  // namespace
 
 // --- builtins --------------------------------------------------------------
 
@@ -277,10 +280,12 @@ void F_InstanceActivateRegion(RValue*, CInstance* self, CInstance*, int argc, RV
   CollectDeactivatedInstances(SpaceArgument(self, argc, args, 5), ActivateRegion_Visit);
 }
 
+namespace {
 void ReactivateCaller(CInstance* self) {
   if (IsInstance(self) && (self->m_instFlags & INSTFLAG_DEACTIVATED) && !(self->m_instFlags & kGone))
     self->Activate();
 }
+}  // namespace
 
 void F_InstanceDeactivateAll(RValue*, CInstance* self, CInstance*, int argc, RValue* args) {
   const InstanceSet& list = CollectActiveInstances(SpaceArgument(self, argc, args, 1), nullptr);
@@ -320,7 +325,6 @@ void F_PositionChange(RValue*, CInstance*, CInstance*, int, RValue* args) {
 void F_PositionDestroy(RValue*, CInstance*, CInstance*, int, RValue* args) {
   Instance_PositionDestroy(BuiltinArg_GetFloat(args, 0), BuiltinArg_GetFloat(args, 1));
 }
-}  // namespace
 
 // ---------------------------------------------------------------------------
 
@@ -406,25 +410,3 @@ bool Instance_AnyActive(CInstance* self, CInstance* other, int32_t target) {
   return false;
 }
 
-void Instance_AddBuiltins() {
-  Function_Add("instance_create_depth", F_InstanceCreateDepth, 4);
-  Function_Add("instance_create_layer", F_InstanceCreateLayer, 4);
-  Function_Add("instance_copy", F_InstanceCopy, 1);
-  Function_Add("instance_change", F_InstanceChange, 2);
-  Function_Add("instance_destroy", F_InstanceDestroy, -1);
-  Function_Add("instance_exists", F_InstanceExists, 1);
-  Function_Add("instance_find", F_InstanceFind, 2);
-  Function_Add("instance_number", F_InstanceNumber, 1);
-  Function_Add("instance_nearest", F_InstanceNearest, 3);
-  Function_Add("instance_furthest", F_InstanceFurthest, 3);
-  Function_Add("instance_id_get", F_InstanceIdGet, 1);
-  Function_Add("instance_activate_all", F_InstanceActivateAll, 0);
-  Function_Add("instance_activate_object", F_InstanceActivateObject, 1);
-  Function_Add("instance_activate_region", F_InstanceActivateRegion, 5);
-  Function_Add("instance_deactivate_all", F_InstanceDeactivateAll, 1);
-  Function_Add("instance_deactivate_object", F_InstanceDeactivateObject, 1);
-  Function_Add("instance_deactivate_region", F_InstanceDeactivateRegion, 6);
-  Function_Add("position_change", F_PositionChange, 4);
-  Function_Add("position_destroy", F_PositionDestroy, 2);
-  InstanceLifecycle_InstallHooks();
-}

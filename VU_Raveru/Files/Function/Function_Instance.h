@@ -25,5 +25,24 @@ const InstanceSet& CollectDeactivatedInstances(int32_t space, TInstanceVisitor v
 void Instance_ActivateTarget(CInstance* self, CInstance* other, int32_t target, int32_t space);
 bool Instance_AnyActive(CInstance* self, CInstance* other, int32_t target);
 
-// Registrar of the family.
-void Instance_AddBuiltins();
+// The builtins (registered with the motion and room builtins,
+// Run_Builtins).
+void F_InstanceCreateDepth(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_InstanceCreateLayer(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_InstanceCopy(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_InstanceChange(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_InstanceDestroy(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_InstanceExists(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_InstanceFind(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_InstanceNumber(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_InstanceNearest(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_InstanceFurthest(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_InstanceIdGet(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_InstanceActivateAll(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_InstanceActivateObject(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_InstanceActivateRegion(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_InstanceDeactivateAll(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_InstanceDeactivateObject(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_InstanceDeactivateRegion(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_PositionChange(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_PositionDestroy(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);

@@ -99,6 +99,8 @@ void MinMax(RValue* result, int argc, RValue* args, bool wantSmaller) {
   if (chosen != 0) RValue_Assign(result, &args[chosen]);
 }
 
+}  // namespace
+
 // --- builtins ---
 
 #define MATH_UNARY(name, expression)                                                 \
@@ -342,6 +344,8 @@ void F_MathSetEpsilon(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
   g_MathEpsilon = x == 0.0 ? 1e-11 : x;
 }
 
+namespace {
+
 // Rows that name min and max for the direct paths' argument errors.
 const BuiltinFunctionEntry kMinRow = {"min", F_Min, -1};
 const BuiltinFunctionEntry kMaxRow = {"max", F_Max, -1};
@@ -400,57 +404,3 @@ float lengthdir_y_direct(float length, float direction) { return LengthDirY(leng
 float point_direction_direct(float x1, float y1, float x2, float y2) { return PointDirection(x1, y1, x2, y2); }
 RValue& min_direct(RValue& result, int argc, RValue** args) { return MinMaxDirect(result, argc, args, true); }
 RValue& max_direct(RValue& result, int argc, RValue** args) { return MinMaxDirect(result, argc, args, false); }
-
-void Math_AddBuiltins() {
-  Function_Add("abs", F_Abs, 1);
-  Function_Add("round", F_Round, 1);
-  Function_Add("floor", F_Floor, 1);
-  Function_Add("ceil", F_Ceil, 1);
-  Function_Add("sign", F_Sign, 1);
-  Function_Add("frac", F_Frac, 1);
-  Function_Add("sqrt", F_Sqrt, 1);
-  Function_Add("sqr", F_Sqr, 1);
-  Function_Add("exp", F_Exp, 1);
-  Function_Add("ln", F_Ln, 1);
-  Function_Add("log2", F_Log2, 1);
-  Function_Add("log10", F_Log10, 1);
-  Function_Add("sin", F_Sin, 1);
-  Function_Add("cos", F_Cos, 1);
-  Function_Add("tan", F_Tan, 1);
-  Function_Add("arcsin", F_Arcsin, 1);
-  Function_Add("arccos", F_Arccos, 1);
-  Function_Add("arctan", F_Arctan, 1);
-  Function_Add("arctan2", F_Arctan2, 2);
-  Function_Add("dsin", F_DSin, 1);
-  Function_Add("dcos", F_DCos, 1);
-  Function_Add("dtan", F_DTan, 1);
-  Function_Add("darcsin", F_DArcsin, 1);
-  Function_Add("darccos", F_DArccos, 1);
-  Function_Add("darctan", F_DArctan, 1);
-  Function_Add("darctan2", F_DArctan2, 2);
-  Function_Add("degtorad", F_DegToRad, 1);
-  Function_Add("radtodeg", F_RadToDeg, 1);
-  Function_Add("power", F_Power, 2);
-  Function_Add("logn", F_Logn, 2);
-  Function_Add("min", F_Min, -1);
-  Function_Add("max", F_Max, -1);
-  Function_Add("mean", F_Mean, -1);
-  Function_Add("median", F_Median, -1);
-  Function_Add("clamp", F_Clamp, 3);
-  Function_Add("lerp", F_Lerp, 3);
-  Function_Add("point_distance", F_PointDistance, 4);
-  Function_Add("point_direction", F_PointDirection, 4);
-  Function_Add("lengthdir_x", F_LengthDirX, 2);
-  Function_Add("lengthdir_y", F_LengthDirY, 2);
-  Function_Add("point_distance_3d", F_PointDistance3D, 6);
-  Function_Add("dot_product", F_DotProduct, 4);
-  Function_Add("dot_product_normalised", F_DotProductNormalised, 4);
-  Function_Add("dot_product_normalized", F_DotProductNormalised, 4);
-  Function_Add("dot_product_3d", F_DotProduct3D, 6);
-  Function_Add("dot_product_3d_normalised", F_DotProduct3DNormalised, 6);
-  Function_Add("dot_product_3d_normalized", F_DotProduct3DNormalised, 6);
-  Function_Add("math_set_epsilon", F_MathSetEpsilon, 1);
-  Function_Add("math_get_epsilon", F_MathGetEpsilon, 0);
-  // Registered with one argument; reads two.
-  Function_Add("angle_difference", F_AngleDifference, 1);
-}

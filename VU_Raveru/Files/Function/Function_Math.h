@@ -5,9 +5,57 @@
 #pragma once
 
 struct RValue;
+class CInstance;
 
-// Registers the math builtins.
-void Math_AddBuiltins();
+// The builtins (registered by the language table).
+void F_Abs(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Round(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Floor(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Ceil(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Sign(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Frac(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Sqrt(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Sqr(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Exp(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Ln(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Log2(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Log10(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Sin(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Cos(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Tan(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Arcsin(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Arccos(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Arctan(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Arctan2(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_DSin(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_DCos(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_DTan(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_DArcsin(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_DArccos(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_DArctan(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_DArctan2(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_DegToRad(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_RadToDeg(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Power(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Logn(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Min(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Max(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Mean(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Median(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Clamp(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_Lerp(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_PointDistance(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_PointDirection(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_LengthDirX(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_LengthDirY(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_PointDistance3D(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_DotProduct(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_DotProductNormalised(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_DotProduct3D(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_DotProduct3DNormalised(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_MathSetEpsilon(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_MathGetEpsilon(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_AngleDifference(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
 
 // Order of two reals for median: 0 when their difference is 0, -1 when it
 // is negative, 1 otherwise (NaN included).

@@ -332,16 +332,6 @@ void F_WeakRefAnyAlive(RValue* result, CInstance*, CInstance*, int argc, RValue*
   if (!invalid) RValue_AssignBool(result, any);
 }
 
-void Method_AddBuiltins() {
-  Function_Add("method", F_Method, 2);
-  Function_Add("method_get_index", F_MethodGetIndex, 1);
-  Function_Add("method_get_self", F_MethodGetSelf, 1);
-  Function_Add("method_call", F_MethodCall, -1);
-  Function_Add("weak_ref_create", F_WeakRefCreate, 1);
-  Function_Add("weak_ref_alive", F_WeakRefAlive, 1);
-  Function_Add("weak_ref_any_alive", F_WeakRefAnyAlive, -1);
-}
-
 void Method_ForgetCache() {
   delete s_pCache;
   s_pCache = nullptr;

@@ -24,8 +24,5 @@ int32_t Method_GetFunctionIndex(XevObjectBase* method);
 // A script function's name without its "qtx_Script_" prefix.
 const char* Method_PlainName(const char* name);
 
-// Registers `method` and the method and weak-reference builtins.
-void Method_AddBuiltins();
-
 // Forgets the cache of unbound methods (tests and shutdown).
 void Method_ForgetCache();

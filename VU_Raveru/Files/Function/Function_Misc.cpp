@@ -191,7 +191,7 @@ void F_CloudSynchronise(RValue* result, CInstance*, CInstance*, int, RValue*) {
 }
 
 bool GetOsType(CInstance*, int32_t, RValue* out) {
-  RValue_AssignReal(out, 0.0);
+  RValue_AssignReal(out, Platform_GetOSType());
   return true;
 }
 bool GetOsDevice(CInstance*, int32_t, RValue* out) {

@@ -164,15 +164,3 @@ RValue& choose_direct(RValue& result, int argc, RValue** args) {
   RValue_Assign(&result, args[Random_Int(argc)]);
   return result;
 }
-
-void Random_AddBuiltins() {
-  Function_Add("random", F_Random, 1);
-  Function_Add("random_range", F_RandomRange, 2);
-  Function_Add("irandom", F_IRandom, 1);
-  Function_Add("irandom_range", F_IRandomRange, 2);
-  Function_Add("random_set_seed", F_RandomSetSeed, 1);
-  Function_Add("random_get_seed", F_RandomGetSeed, 0);
-  Function_Add("randomize", F_Randomize, 0);
-  Function_Add("randomise", F_Randomize, 0);
-  Function_Add("choose", F_Choose, -1);
-}

@@ -11,10 +11,6 @@ class CInstance;
 // sequence: scripts may not change the seed then.
 extern bool g_fRandomSeedLocked;
 
-// Registers random, random_range, irandom, irandom_range, random_set_seed,
-// random_get_seed, randomize, randomise and choose.
-void Random_AddBuiltins();
-
 // The builtins.
 void F_Random(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_RandomRange(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);

@@ -10,29 +10,28 @@
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
 #include "VU_Raveru/Files/Code/VM_Debug.h"
+#include "VU_Raveru/Files/Extension/Extension_Builtins.h"
 #include "VU_Raveru/Files/Extension/Extension_Functions.h"
-#include "VU_Raveru/Files/Function/Function_Array.h"
-#include "VU_Raveru/Files/Function/Function_Math.h"
-#include "VU_Raveru/Files/Function/Function_Random.h"
 #include "VU_Raveru/Files/Function/Function_DS_Builtins.h"
-#include "VU_Raveru/Files/Function/Function_DS_Grid.h"
+#include "VU_Raveru/Files/Function/Function_Date.h"
 #include "VU_Raveru/Files/Function/Function_Debug.h"
 #include "VU_Raveru/Files/Function/Function_Digest.h"
 #include "VU_Raveru/Files/Function/Function_Event.h"
-#include "VU_Raveru/Files/Function/Function_Extension.h"
 #include "VU_Raveru/Files/Function/Function_File.h"
+#include "VU_Raveru/Files/Function/Function_Gamepad.h"
 #include "VU_Raveru/Files/Function/Function_Ignored.h"
-#include "VU_Raveru/Files/Function/Function_Instance.h"
-#include "VU_Raveru/Files/Function/Function_Method.h"
+#include "VU_Raveru/Files/Function/Function_Language.h"
 #include "VU_Raveru/Files/Function/Function_Misc.h"
 #include "VU_Raveru/Files/Function/Function_OS.h"
+#include "VU_Raveru/Files/Function/Function_Platform.h"
 #include "VU_Raveru/Files/Function/Function_Script.h"
-#include "VU_Raveru/Files/Function/Function_Type.h"
 #include "VU_Raveru/Files/Function/Function_Url.h"
+#include "VU_Raveru/Files/Function/Function_Variable.h"
 #include "VU_Raveru/Files/Function/Function_Video.h"
 #include "VU_Raveru/Files/IO/IO_GUI.h"
 #include "VU_Raveru/Files/IO/IO_Interaction.h"
 #include "VU_Raveru/Files/Path/Path_Main.h"
+#include "VU_Raveru/Files/Run/Run_Builtins.h"
 #include "VU_Raveru/Files/Timeline/TimeSource.h"
 #include "VU_Raveru/Files/Timeline/Timeline.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
@@ -59,25 +58,24 @@ struct FunctionFamily {
 };
 
 const FunctionFamily kFamilies[] = {
-    {"Game..", {Object_AddBuiltins, Instance_AddBuiltins}},  // the object runtime's internal builtins and exceptions
-    {"Math..", {Type_AddBuiltins, Array_AddBuiltins, Random_AddBuiltins, Math_AddBuiltins}},
+    {"Game..", {Object_AddBuiltins, InstanceMotionRoom_AddBuiltins}},  // the object runtime's internal builtins and exceptions
+    {"Math..", {Language_AddBuiltins}},
     {"Graphic..", {}},
     {"File..", {FileFunctions_Register}},
     {"Resource..", {Path_AddBuiltins, TimeLine_AddBuiltins, Script_AddBuiltins}},
     {"Interaction..", {Interaction_RegisterFunctions}},
     {"3D..", {}},
     {"Particle..", {}},
-    {"Misc..", {Method_AddBuiltins, GC_RegisterFunctions, VM_AddDebugBuiltins, Debug_AddBuiltins, Event_AddBuiltins,
-              External_AddBuiltins, Alarm_AddBuiltins, GameSpeed_AddBuiltins, Extension_AddBuiltins}},
+    {"Misc..", {GC_RegisterFunctions, VM_AddDebugBuiltins, Debug_AddBuiltins, Event_AddBuiltins, Alarm_AddBuiltins, Variable_AddBuiltins, Date_AddBuiltins, GameSpeed_AddBuiltins}},
     {"Time..", {Time_InitFunctions}},
-    {"DS..", {DataStructures_RegisterFunctions, DsGrid_RegisterFunctions}},
+    {"DS..", {DataStructures_RegisterFunctions}},
     {"Sound..", {}},
     {"Physics..", {}},
-    {"Gamepad..", {}},
+    {"Gamepad..", {Gamepad_InitFunctions}},
     {"Buffers..", {Buffer_RegisterFunctions}},
-    {"Networking..", {}},
+    {"Networking..", {Extension_AddBuiltins}},
     {"Shaders..", {}},
-    {"Plimsa..", {Digest_AddBuiltins, GUI_RegisterFunctions, Url_AddBuiltins, Video_AddBuiltins, Ignored_AddBuiltins, OS_AddBuiltins, Misc_AddBuiltins}},
+    {"Plimsa..", {Digest_AddBuiltins, GUI_RegisterFunctions, Url_AddBuiltins, Video_AddBuiltins, Ignored_AddBuiltins, Platform_RegisterUnsupported, OS_AddBuiltins, Misc_AddBuiltins}},
     {"Multiplayer..", {}},
 };
 
@@ -161,5 +159,5 @@ void InitQTXFunctions() {
     for (TFunctionRegistrar registrar : family.m_registrars)
       if (registrar) registrar();
   }
-  g_pDebugConsole->Output("%s", "Fini");
+  g_pDebugConsole->Output("%s", "Fini\n");
 }

@@ -313,29 +313,3 @@ void F_HandleParse(RValue* result, CInstance*, CInstance*, int argc, RValue* arg
   result->flags = 0;
   result->v64 = static_cast<int64_t>((static_cast<uint64_t>(type) << 32) | static_cast<uint32_t>(index));
 }
-
-void Type_AddBuiltins() {
-  Function_Add("is_bool", F_IsBool, 1);
-  Function_Add("is_real", F_IsReal, 1);
-  Function_Add("is_numeric", F_IsNumeric, 1);
-  Function_Add("is_string", F_IsString, 1);
-  Function_Add("is_array", F_IsArray, 1);
-  Function_Add("is_undefined", F_IsUndefined, 1);
-  Function_Add("is_int32", F_IsInt32, 1);
-  Function_Add("is_int64", F_IsInt64, 1);
-  Function_Add("is_ptr", F_IsPtr, 1);
-  Function_Add("is_struct", F_IsStruct, 1);
-  Function_Add("is_callable", F_IsCallable, 1);
-  Function_Add("is_handle", F_IsHandle, 1);
-  Function_Add("is_method", F_IsMethod, 1);
-  Function_Add("is_nan", F_IsNaN, 1);
-  Function_Add("is_infinity", F_IsInfinity, 1);
-  Function_Add("typeof", F_Typeof, 1);
-  Function_Add("instanceof", F_Instanceof, 1);
-  Function_Add("is_instanceof", F_IsInstanceof, 2);
-  Function_Add("real", F_Real, 1);
-  Function_Add("bool", F_Bool, 1);
-  Function_Add("int64", F_Int64, 1);
-  Function_Add("ptr", F_Ptr, 1);
-  Function_Add("handle_parse", F_HandleParse, 1);
-}

@@ -31,6 +31,3 @@ void F_HandleParse(RValue* result, CInstance* self, CInstance* other, int argc, 
 // Whether index names a live thing of ref type type (assets with a name,
 // existing data structures, handed-out instance ids, ...).
 bool Handle_IsValid(uint32_t type, int32_t index);
-
-// Registers the type builtins.
-void Type_AddBuiltins();

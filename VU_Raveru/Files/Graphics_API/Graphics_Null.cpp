@@ -15,7 +15,32 @@ bool s_inFrame = false;
 bool s_linearFiltering = false;
 int64_t s_lastPresentTime = 0;
 int64_t s_framesPresented = 0;
+float s_matrices[GR_MATRIX_COUNT][16] = {
+    {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+    {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1},
+    {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+int32_t s_targetWidth = -1, s_targetHeight = -1;
 }  // namespace
+
+void GR_D3D_GetMatrix(int32_t which, float out[16]) {
+  if (which < 0 || which >= GR_MATRIX_COUNT) return;
+  memcpy(out, s_matrices[which], sizeof(s_matrices[which]));
+}
+
+void GR_D3D_SetMatrix(int32_t which, const float m[16]) {
+  if (which < 0 || which >= GR_MATRIX_COUNT) return;
+  memcpy(s_matrices[which], m, sizeof(s_matrices[which]));
+}
+
+void GR_D3D_GetRenderTargetSize(int32_t* width, int32_t* height) {
+  *width = s_targetWidth >= 0 ? s_targetWidth : Window_GetWidth();
+  *height = s_targetHeight >= 0 ? s_targetHeight : Window_GetHeight();
+}
+
+void GR_D3D_SetRenderTargetSize(int32_t width, int32_t height) {
+  s_targetWidth = width;
+  s_targetHeight = height;
+}
 
 bool GR_D3D_Init(int32_t width, int32_t height, uint32_t windowFlags) {
   if (!Window_Exists()) return false;

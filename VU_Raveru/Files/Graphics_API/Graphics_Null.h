@@ -27,6 +27,17 @@ int64_t Graphics_FramesPresented();
 bool Graphics_GetTextureFiltering();
 void Graphics_SetTextureFiltering(bool linear);
 
+// The stored transform matrices, row-major: 0 view, 1 projection, 2 world,
+// 3 world x view, 4 world x view x projection (identity at start).
+constexpr int32_t GR_MATRIX_VIEW = 0;
+constexpr int32_t GR_MATRIX_COUNT = 5;
+void GR_D3D_GetMatrix(int32_t which, float out[16]);
+void GR_D3D_SetMatrix(int32_t which, const float m[16]);
+// The size of the render target the frame draws into (the window's client
+// area until the drawing pass sets another).
+void GR_D3D_GetRenderTargetSize(int32_t* width, int32_t* height);
+void GR_D3D_SetRenderTargetSize(int32_t width, int32_t height);
+
 // Surfaces: the null device makes none, so no surface id names one.
 bool GR_Surface_Exists(int32_t surface);
 

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "VU_Raveru/Files/Code/Code_Args.h"
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
+#include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Function/Function_DS_Map.h"
 #include "VU_Raveru/Files/Function/Function_DS_Tables.h"
@@ -105,12 +107,15 @@ void F_HttpRequest(RValue* result, CInstance*, CInstance*, int, RValue* args) {
   const char* method = BuiltinArg_GetString(args, 1);
   int32_t headerMap = BuiltinArg_GetInt32(args, 2);
 
+  // The body length starts at the bytes there are to send; a Content-Length
+  // header can only lower it.
   const char* text = nullptr;
   IBuffer* buffer = nullptr;
   bool bufferArgument = false;
-  int32_t bodyLength = -1;
+  int32_t bodyLength = 0;
   if (RValue_Kind(&args[3]) == VALUE_STRING && args[3].pStr && args[3].pStr->m_pText && args[3].pStr->m_pText[0]) {
     text = args[3].pStr->m_pText;
+    bodyLength = (int32_t)strnlen(text, INT32_MAX);
   } else {
     bufferArgument = true;
     int32_t index = BuiltinArg_GetRefIndex(args, 3, kBufferRefType);
@@ -130,8 +135,6 @@ void F_HttpRequest(RValue* result, CInstance*, CInstance*, int, RValue* args) {
   void* user = nullptr;
   if (bufferArgument) {
     if (buffer && buffer->m_UsedSize != 0) {
-      // Never past the buffer's data, whatever the headers claim.
-      if (bodyLength < 0 || bodyLength > (int32_t)buffer->m_UsedSize) bodyLength = (int32_t)buffer->m_UsedSize;
       body = buffer->m_pData;
     } else if (buffer) {
       // An empty buffer receives the response.
@@ -139,13 +142,9 @@ void F_HttpRequest(RValue* result, CInstance*, CInstance*, int, RValue* args) {
       finish = Http_CompleteBuffer;
       cleanup = DropBuffer;
       user = buffer;
-      bodyLength = 0;
-    } else {
-      if (bodyLength < 0) bodyLength = 0;
     }
   } else {
     body = text;
-    bodyLength = -1;
   }
   HTTP_REQ_CONTEXT* record = LoadSave_HttpRequest(url, method, headers, body, finish, cleanup, user,
                                                   s_connectTimeout, bodyLength, noCookies);
@@ -220,41 +219,73 @@ char* File_BuildHeaderText(int32_t mapIndex, int32_t* bodyLength, bool* noCookie
   DsMutexScope lock;
   CDS_Map* map = mapIndex >= 0 ? DsMap_GetByIndex(mapIndex) : nullptr;
   if (!map) return MemStrDup("");
-  auto keyText = [](const RValue* key) -> const char* {
-    return RValue_Kind(key) == VALUE_STRING && key->pStr && key->pStr->m_pText ? key->pStr->m_pText : nullptr;
+  auto isLength = [](const RValue* key) {
+    return RValue_Kind(key) == VALUE_STRING && key->pStr && key->pStr->m_pText &&
+           strcasecmp(key->pStr->m_pText, "Content-Length") == 0;
   };
   map->ForEach([&](DsMapEntry* e) {
-    const char* key = keyText(&e->m_key);
-    if (!key) return;
-    if (strcasecmp(key, "Content-Length") == 0) {
-      char* value = RValue_ToText(&e->m_value);
-      int32_t length = atoi(value ? value : "");
-      MemFree(value);
-      if (*bodyLength < 0 || *bodyLength > length) *bodyLength = length;
-    } else if (strcasecmp(key, "Cookie") == 0) {
+    if (isLength(&e->m_key)) {
+      int32_t length;
+      if (Http_ParseContentLength(&e->m_value, &length) && (*bodyLength < 0 || *bodyLength > length))
+        *bodyLength = length;
+    } else if (RValue_Kind(&e->m_key) == VALUE_STRING && e->m_key.pStr && e->m_key.pStr->m_pText &&
+               strcasecmp(e->m_key.pStr->m_pText, "Cookie") == 0) {
       *noCookies = true;
     }
   });
   TextBuilder tb;
   map->ForEach([&](DsMapEntry* e) {
     char* key = RValue_ToText(&e->m_key);
-    TextBuilder_Append(&tb, key ? key : "");
-    TextBuilder_Append(&tb, ": ");
-    if (key && strcmp(key, "Content-Length") == 0) {
-      char number[16];
-      snprintf(number, sizeof number, "%d", *bodyLength);
-      TextBuilder_Append(&tb, number);
+    char* value = RValue_ToText(&e->m_value);
+    int32_t length;
+    const bool lengthLine = isLength(&e->m_key);
+    if (!Http_HeaderTextAllowed(key) || !Http_HeaderTextAllowed(value)) {
+      // A line break would end the header line and start another.
+      g_pDebugConsole->Output("http_request: a header with a line break in its name or value is left out\n");
+    } else if (lengthLine && !Http_ParseContentLength(&e->m_value, &length)) {
+      g_pDebugConsole->Output("http_request: a Content-Length header that is not a byte count is left out\n");
     } else {
-      char* value = RValue_ToText(&e->m_value);
-      TextBuilder_Append(&tb, value ? value : "");
-      MemFree(value);
+      TextBuilder_Append(&tb, key ? key : "");
+      TextBuilder_Append(&tb, ": ");
+      if (lengthLine) {
+        // The number of bytes that are sent.
+        char number[16];
+        snprintf(number, sizeof number, "%d", *bodyLength);
+        TextBuilder_Append(&tb, number);
+      } else {
+        TextBuilder_Append(&tb, value ? value : "");
+      }
+      TextBuilder_Append(&tb, "\r\n");
     }
-    TextBuilder_Append(&tb, "\r\n");
     MemFree(key);
+    MemFree(value);
   });
   char* text = MemStrDup(tb.m_pData ? tb.m_pData : "");
   TextBuilder_Free(&tb);
   return text;
+}
+
+bool Http_HeaderTextAllowed(const char* text) { return text == nullptr || strpbrk(text, "\r\n") == nullptr; }
+
+bool Http_ParseContentLength(const RValue* value, int32_t* length) {
+  char* text = RValue_ToText(value);
+  const char* p = text ? text : "";
+  while (*p == ' ' || *p == '\t') ++p;
+  int64_t n = 0;
+  bool digits = false, tooLarge = false;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    digits = true;
+    n = n * 10 + (*p - '0');
+    if (n > INT32_MAX) {
+      tooLarge = true;
+      break;
+    }
+  }
+  while (*p == ' ' || *p == '\t') ++p;
+  const bool ok = digits && !tooLarge && *p == '\0';
+  MemFree(text);
+  if (ok) *length = static_cast<int32_t>(n);
+  return ok;
 }
 
 void Http_AddBuiltins() {

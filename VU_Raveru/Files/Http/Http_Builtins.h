@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class IBuffer;
+struct RValue;
 struct HTTP_REQ_CONTEXT;
 
 // Connect time-out of requests started from now on, in milliseconds
@@ -21,9 +22,17 @@ int32_t Http_CompleteFile(HTTP_REQ_CONTEXT* record, void* user, int32_t* mapInde
 int32_t Http_CompleteBuffer(HTTP_REQ_CONTEXT* record, void* user, int32_t* mapIndex);
 
 // The header text of a ds_map ("key: value\r\n" per entry, walk order).
-// A Content-Length key (any case) lowers bodyLength (or sets it when
-// negative); a Cookie key (any case) sets noCookies. A new engine string.
+// A Content-Length key (any case) whose value is a byte count lowers
+// bodyLength (or sets it when negative), and its line carries bodyLength;
+// one that is not a byte count is left out, and so is every entry whose
+// key or value text holds a line break. A Cookie key (any case) sets
+// noCookies. A new engine string.
 char* File_BuildHeaderText(int32_t mapIndex, int32_t* bodyLength, bool* noCookies);
+// Whether a header text can stand on one line (no CR, no LF).
+bool Http_HeaderTextAllowed(const char* text);
+// A Content-Length value: decimal digits (blanks around them allowed) of
+// at most 2147483647; false for anything else.
+bool Http_ParseContentLength(const RValue* value, int32_t* length);
 
 // How http_request finds a buffer by index; set by the buffer table. Null
 // (or a null answer) means the buffer does not exist.

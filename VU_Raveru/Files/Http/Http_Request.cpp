@@ -126,6 +126,7 @@ Mutex* Http_GetMutex() {
 }
 
 int32_t HttpRequest_PeekId() { return s_nextId; }
+int32_t* HttpRequest_Counter() { return &s_nextId; }
 
 HTTP_REQ_CONTEXT* HttpRequestList_Head() { return s_pHead; }
 

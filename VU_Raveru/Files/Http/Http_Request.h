@@ -84,6 +84,8 @@ struct HTTP_REQ_CONTEXT_FULL : HTTP_REQ_CONTEXT_WIN32 {
 Mutex* Http_GetMutex();
 // The id the next record takes (builtins read it before making one).
 int32_t HttpRequest_PeekId();
+// The counter itself: extensions number their own requests with it.
+int32_t* HttpRequest_Counter();
 // Set by the http_* builtins: enables the "HttpError" console lines.
 extern bool g_fHttpBuiltinsUsed;
 // Head of the list (read under "HttpMutex").

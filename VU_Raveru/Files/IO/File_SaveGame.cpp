@@ -4,17 +4,20 @@
 #include <string>
 
 #include "VU_Raveru/Files/Buffer/Buffer.h"
+#include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Load.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/IO/File_SaveGame_Rooms.h"
+#include "VU_Raveru/Files/IO/IO_Input.h"
 #include "VU_Raveru/Files/IO/LoadSave.h"
 #include "VU_Raveru/Files/Object/Event_Context.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
 #include "VU_Raveru/Files/Run/Run_GameValues.h"
+#include "VU_Raveru/Files/Room/Room_Table.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
+#include "VU_Raveru/Files/Variable/Variable_Access.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
-
-SaveGameSections g_SaveGameSections = {};
 
 namespace {
 
@@ -26,38 +29,8 @@ void Marker(const char* text) {
   if (g_RunHooks.AddEventMarker) g_RunHooks.AddEventMarker(2, text);
 }
 
-void PutS32(IBuffer* b, int32_t v) {
-  RValue r;
-  r.kind = VALUE_REAL;
-  r.flags = 0;
-  r.val = v;
-  b->Write(eBuffer_S32, &r);
-}
-void PutF64(IBuffer* b, double v) {
-  RValue r;
-  r.kind = VALUE_REAL;
-  r.flags = 0;
-  r.val = v;
-  b->Write(eBuffer_F64, &r);
-}
 void PutStr(IBuffer* b, RefString* s) { b->WriteString(s && s->m_pText ? s->m_pText : ""); }
 
-bool GetNum(IBuffer* b, int32_t type, double* out) {
-  RValue r;
-  r.kind = VALUE_UNDEFINED;
-  r.flags = 0;
-  r.v64 = 0;
-  if (b->Read(type, &r) != BUFFER_OK) return false;
-  *out = RValue_AsReal(&r);
-  RValue_Destroy(&r);
-  return true;
-}
-bool GetS32(IBuffer* b, int32_t* out) {
-  double d;
-  if (!GetNum(b, eBuffer_S32, &d)) return false;
-  *out = (int32_t)d;
-  return true;
-}
 bool GetStr(IBuffer* b, std::string* out) {
   char* text = b->ReadString();
   if (!text) return false;
@@ -89,12 +62,25 @@ struct RunFields {
 };
 
 bool ReadRunFields(IBuffer* b, RunFields* f) {
-  if (!GetS32(b, &f->format) || f->format != SAVEGAME_FORMAT) return false;
-  return GetS32(b, &f->gameId) && GetS32(b, &f->room) && GetS32(b, &f->newRoom) && GetS32(b, &f->transition) &&
-         GetS32(b, &f->score) && GetS32(b, &f->showScore) && GetS32(b, &f->showScoreSet) &&
-         GetStr(b, &f->captionScore) && GetS32(b, &f->lives) && GetS32(b, &f->showLives) &&
-         GetStr(b, &f->captionLives) && GetNum(b, eBuffer_F64, &f->health) && GetS32(b, &f->showHealth) &&
-         GetStr(b, &f->captionHealth) && GetS32(b, &f->cursor) && GetS32(b, &f->drawn) && GetS32(b, &f->drawing);
+  if (!Buffer_ReadS32(b, &f->format) || f->format != SAVEGAME_FORMAT) return false;
+  return Buffer_ReadS32(b, &f->gameId) && Buffer_ReadS32(b, &f->room) && Buffer_ReadS32(b, &f->newRoom) &&
+         Buffer_ReadS32(b, &f->transition) && Buffer_ReadS32(b, &f->score) && Buffer_ReadS32(b, &f->showScore) &&
+         Buffer_ReadS32(b, &f->showScoreSet) && GetStr(b, &f->captionScore) && Buffer_ReadS32(b, &f->lives) &&
+         Buffer_ReadS32(b, &f->showLives) && GetStr(b, &f->captionLives) && Buffer_ReadF64(b, &f->health) &&
+         Buffer_ReadS32(b, &f->showHealth) && GetStr(b, &f->captionHealth) && Buffer_ReadS32(b, &f->cursor) &&
+         Buffer_ReadS32(b, &f->drawn) && Buffer_ReadS32(b, &f->drawing);
+}
+
+// The room indices name rooms of the game (the pending change may also be
+// one of the change codes), and the frame counter is one the frame loop
+// can go on counting from.
+bool RunFieldsValid(const RunFields& f) {
+  if (!Room_Exists(f.room)) return false;
+  const int32_t change = f.newRoom;
+  if (change != ROOM_CHANGE_NONE && change != ROOM_CHANGE_QUIT && change != ROOM_CHANGE_RESTART &&
+      change != ROOM_CHANGE_ABORT && !Room_Exists(change))
+    return false;
+  return f.drawn >= 0;
 }
 
 void StoreRunFields(const RunFields& f) {
@@ -116,57 +102,76 @@ void StoreRunFields(const RunFields& f) {
   g_fDrawingEnabled = f.drawing != 0;
 }
 
-bool Section(bool (*fn)(IBuffer*), IBuffer* b) { return !fn || fn(b); }
+// Cameras: the camera table's capacity, then a flag per slot and the
+// camera's record. There are no cameras yet: an empty table is written,
+// and a table that holds a camera cannot be loaded.
+void SaveCameras(IBuffer* b) { Buffer_WriteS32(b, 0); }
 
-// Reads the state; false at the first failing step (the state read so far
-// stays).
-bool ReadState(IBuffer* b) {
-  RunFields f;
-  if (!ReadRunFields(b, &f)) return false;
+bool CheckCameras(IBuffer* b) {
+  int32_t capacity;
+  if (!Buffer_ReadS32(b, &capacity) || capacity < 0 || capacity > Buffer_BytesLeft(b) / 4) return false;
+  for (int32_t i = 0; i < capacity; ++i) {
+    int32_t used;
+    if (!Buffer_ReadS32(b, &used) || used != 0) return false;
+  }
+  return true;
+}
+
+// Reads every section once without changing the game; false at the first
+// index, count or length that is out of range.
+bool CheckState(IBuffer* b, const RunFields& f) {
+  return RunFieldsValid(f) && Globals_Check(b) && CheckCameras(b) && SaveGame_CheckRooms(b, f.room) &&
+         VirtualKeys_Check(b);
+}
+
+void ApplyState(IBuffer* b, const RunFields& f) {
   StoreRunFields(f);
-  const SaveGameSections& s = g_SaveGameSections;
-  return Section(s.LoadGlobals, b) && Section(s.LoadCameras, b) && Section(s.LoadRooms, b) &&
-         Section(s.LoadVirtualKeys, b);
+  Globals_Load(b, false);
+  CheckCameras(b);
+  SaveGame_LoadRooms(b, f.room);
+  VirtualKeys_Load(b);
 }
 
 }  // namespace
 
 void SaveGame_Write(IBuffer* b) {
-  PutS32(b, SAVEGAME_FORMAT);
-  PutS32(b, (int32_t)g_GameHeader.m_gameWords[0]);
-  PutS32(b, g_CurrentRoomIndex);
-  PutS32(b, New_Room);
-  PutS32(b, g_TransitionKind);
-  PutS32(b, (int32_t)g_Score);
-  PutS32(b, g_fShowScore ? 1 : 0);
-  PutS32(b, g_fShowScoreSet ? 1 : 0);
+  Buffer_WriteS32(b, SAVEGAME_FORMAT);
+  Buffer_WriteS32(b, (int32_t)g_GameHeader.m_gameWords[0]);
+  Buffer_WriteS32(b, g_CurrentRoomIndex);
+  Buffer_WriteS32(b, New_Room);
+  Buffer_WriteS32(b, g_TransitionKind);
+  Buffer_WriteS32(b, (int32_t)g_Score);
+  Buffer_WriteS32(b, g_fShowScore ? 1 : 0);
+  Buffer_WriteS32(b, g_fShowScoreSet ? 1 : 0);
   PutStr(b, g_pCaptionScore);
-  PutS32(b, (int32_t)g_Lives);
-  PutS32(b, g_fShowLives ? 1 : 0);
+  Buffer_WriteS32(b, (int32_t)g_Lives);
+  Buffer_WriteS32(b, g_fShowLives ? 1 : 0);
   PutStr(b, g_pCaptionLives);
-  PutF64(b, g_Health);
-  PutS32(b, g_fShowHealth ? 1 : 0);
+  Buffer_WriteF64(b, g_Health);
+  Buffer_WriteS32(b, g_fShowHealth ? 1 : 0);
   PutStr(b, g_pCaptionHealth);
-  PutS32(b, g_CursorSprite);
-  PutS32(b, g_DrawnFrames);
-  PutS32(b, g_fDrawingEnabled ? 1 : 0);
-  const SaveGameSections& s = g_SaveGameSections;
-  if (s.SaveGlobals) s.SaveGlobals(b);
-  if (s.SaveCameras) s.SaveCameras(b);
-  if (s.SaveRooms) s.SaveRooms(b);
-  if (s.SaveVirtualKeys) s.SaveVirtualKeys(b);
+  Buffer_WriteS32(b, g_CursorSprite);
+  Buffer_WriteS32(b, g_DrawnFrames);
+  Buffer_WriteS32(b, g_fDrawingEnabled ? 1 : 0);
+  Globals_Save(b);
+  SaveCameras(b);
+  SaveGame_SaveRooms(b);
+  VirtualKeys_Save(b);
   Marker("Save game");
 }
 
 bool SaveGame_Read(IBuffer* b) {
   if (b->m_Position != 0) b->Seek(eSeek_Start, 0);
-  // The state as it is now, to put back when the load fails part way.
-  IBuffer before(0x20000, eBuffer_Grow, 1);
-  SaveGame_Write(&before);
-  if (ReadState(b)) return true;
-  before.Seek(eSeek_Start, 0);
-  ReadState(&before);
-  return false;
+  RunFields f;
+  if (!ReadRunFields(b, &f)) return false;
+  const uint32_t sections = b->m_Position;
+  if (!CheckState(b, f)) {
+    g_pDebugConsole->Output("WARNING: Game load refused, the saved state is damaged\n");
+    return false;
+  }
+  b->Seek(eSeek_Start, static_cast<int32_t>(sections));
+  ApplyState(b, f);
+  return true;
 }
 
 bool SaveGame_SaveFile(const char* name) {

@@ -1,8 +1,10 @@
 // Game state save and load: the run state, then the sections of other
-// subsystems (global variables, cameras, rooms, virtual keys) in a fixed
-// order. Saving is immediate; a load is queued and carried out at the
-// start of the next frame body. A load that fails part way puts the game
-// back as it was before the load began.
+// subsystems (global variables, cameras, rooms with their instances,
+// virtual keys) in a fixed order. Saving is immediate; a load is queued and
+// carried out at the start of the next frame body. A load reads the whole
+// state through once and checks every index, count and length in it
+// before anything is applied: a damaged or foreign state is refused and
+// the game goes on as it was.
 #pragma once
 #include <cstdint>
 
@@ -10,24 +12,10 @@ class IBuffer;
 
 constexpr int32_t SAVEGAME_FORMAT = 854;
 
-// The sections other subsystems write and read; an empty entry writes and
-// reads nothing. Loaders return false on failure.
-struct SaveGameSections {
-  bool (*SaveGlobals)(IBuffer* buffer);
-  bool (*LoadGlobals)(IBuffer* buffer);
-  bool (*SaveCameras)(IBuffer* buffer);
-  bool (*LoadCameras)(IBuffer* buffer);
-  // Room count, next instance and tile ids and every room copy.
-  bool (*SaveRooms)(IBuffer* buffer);
-  bool (*LoadRooms)(IBuffer* buffer);
-  bool (*SaveVirtualKeys)(IBuffer* buffer);
-  bool (*LoadVirtualKeys)(IBuffer* buffer);
-};
-extern SaveGameSections g_SaveGameSections;
-
 // Writes the whole state at the buffer's position.
 void SaveGame_Write(IBuffer* buffer);
-// Reads a state from the buffer's start; false (game as before) on failure.
+// Reads a state from the buffer's start; false (game as before) when it is
+// refused.
 bool SaveGame_Read(IBuffer* buffer);
 
 // game_save: the state into a file of the save area.

@@ -8,6 +8,7 @@
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
 #include "VU_Raveru/Files/IO/IO_Input.h"
+#include "VU_Raveru/Files/Room/Room_Table.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
 #include "VU_Raveru/Win32/Window.h"
 
@@ -81,9 +82,116 @@ void GUI_UpdateTransform() {
 }
 
 void Window_ToGUICoords(float x, float y, float* guiX, float* guiY) {
+  *guiX = WindowToGuiX(x, y);
+  *guiY = WindowToGuiY(x, y);
+}
+
+namespace {
+// The application surface's size (the window's without one).
+void SurfaceSize(float* w, float* h) {
+  const bool made = g_AppSurface.m_id != APP_SURFACE_NONE && g_AppSurface.m_width > 0 && g_AppSurface.m_height > 0;
+  *w = static_cast<float>(made ? g_AppSurface.m_width : Window_GetWidth());
+  *h = static_cast<float>(made ? g_AppSurface.m_height : Window_GetHeight());
+}
+
+// A window position in application-surface pixels; false when nothing is
+// drawn.
+bool ToSurface(float x, float y, float* sx, float* sy) {
+  int32_t l, t, r, b;
+  Window_GetAppSurfaceRect(&l, &t, &r, &b);
+  if (r <= l || b <= t) return false;
+  float w, h;
+  SurfaceSize(&w, &h);
+  *sx = (x - static_cast<float>(l)) * w / static_cast<float>(r - l);
+  *sy = (y - static_cast<float>(t)) * h / static_cast<float>(b - t);
+  return true;
+}
+
+const RoomView* ViewOf(int32_t view) {
+  CRoom* room = Run_GetCurrentRoom();
+  if (!room || view < 0 || view >= ROOM_VIEW_COUNT) return nullptr;
+  return room->m_pViews[view];
+}
+}  // namespace
+
+int32_t Window_GetViewAtPoint(float x, float y) {
+  float sx, sy;
+  if (!ToSurface(x, y, &sx, &sy)) return -1;
+  for (int32_t v = ROOM_VIEW_COUNT - 1; v >= 0; --v) {
+    const RoomView* view = ViewOf(v);
+    if (!view || !view->m_visible) continue;
+    if (sx >= view->m_portX && sx < view->m_portX + view->m_portWidth && sy >= view->m_portY &&
+        sy < view->m_portY + view->m_portHeight)
+      return v;
+  }
+  return -1;
+}
+
+bool View_WindowToRoom(int32_t v, float x, float y, float* roomX, float* roomY, bool camera) {
+  const RoomView* view = ViewOf(v);
+  if (!view || !view->m_visible || view->m_portWidth <= 0 || view->m_portHeight <= 0) return false;
+  float sx, sy;
+  if (!ToSurface(x, y, &sx, &sy)) return false;
+  float px = sx - static_cast<float>(view->m_portX), py = sy - static_cast<float>(view->m_portY);
+  if (camera) {
+    px = view->m_x + px * view->m_width / static_cast<float>(view->m_portWidth);
+    py = view->m_y + py * view->m_height / static_cast<float>(view->m_portHeight);
+  }
+  *roomX = px;
+  *roomY = py;
+  return true;
+}
+
+void Window_ToRoomCoords(float x, float y, float* roomX, float* roomY, bool camera) {
+  *roomX = x;
+  *roomY = y;
+  CRoom* room = Run_GetCurrentRoom();
+  if (!room) return;
+  if (room->m_viewsEnabled) {
+    int32_t view = Window_GetViewAtPoint(x, y);
+    for (int32_t v = 0; view < 0 && v < ROOM_VIEW_COUNT; ++v)
+      if (ViewOf(v) && ViewOf(v)->m_visible) view = v;
+    if (view >= 0) View_WindowToRoom(view, x, y, roomX, roomY, camera);
+    return;
+  }
+  int32_t l, t, r, b;
+  Window_GetAppSurfaceRect(&l, &t, &r, &b);
+  if (r > l) *roomX = (x - static_cast<float>(l)) * static_cast<float>(room->m_width) / static_cast<float>(r - l);
+  if (b > t) *roomY = (y - static_cast<float>(t)) * static_cast<float>(room->m_height) / static_cast<float>(b - t);
+}
+
+bool View_GetPosition(int32_t v, float* x, float* y) {
+  const RoomView* view = ViewOf(v);
+  if (!view) return false;
+  *x = view->m_x;
+  *y = view->m_y;
+  return true;
+}
+
+float WindowToGuiX(float x, float y) {
   const float (&m)[4][4] = g_WindowToGUIMatrix;
-  *guiX = x * m[0][0] + y * m[1][0] + m[3][0];
-  *guiY = x * m[0][1] + y * m[1][1] + m[3][1];
+  return x * m[0][0] + y * m[1][0] + m[3][0];
+}
+
+float WindowToGuiY(float x, float y) {
+  const float (&m)[4][4] = g_WindowToGUIMatrix;
+  return x * m[0][1] + y * m[1][1] + m[3][1];
+}
+
+float RoomToTargetX(float x, float y) {
+  float m[16];
+  GR_D3D_GetMatrix(GR_MATRIX_VIEW, m);
+  int32_t w, h;
+  GR_D3D_GetRenderTargetSize(&w, &h);
+  return y * m[4] + x * m[0] + m[12] + static_cast<float>(w) / 2.0f;
+}
+
+float RoomToTargetY(float x, float y) {
+  float m[16];
+  GR_D3D_GetMatrix(GR_MATRIX_VIEW, m);
+  int32_t w, h;
+  GR_D3D_GetRenderTargetSize(&w, &h);
+  return x * m[1] + y * m[5] + m[13] + static_cast<float>(h) / 2.0f;
 }
 
 int32_t IO_GetRawMouseX(int32_t device) { return device >= 0 && device < IO_MOUSE_DEVICES ? g_IO.m_rawX[device] : 0; }

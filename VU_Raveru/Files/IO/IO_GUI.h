@@ -42,6 +42,28 @@ void GUI_UpdateTransform();
 // Where the application surface is drawn in the window.
 void Window_GetAppSurfaceRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
 void Window_ToGUICoords(float x, float y, float* guiX, float* guiY);
+// The same mapping one coordinate at a time (mouse_x and mouse_y of
+// instances on UI layers, touch gestures).
+float WindowToGuiX(float x, float y);
+float WindowToGuiY(float x, float y);
+// Window positions in room coordinates. The view under a window position:
+// the topmost visible view of the current room whose port holds it (after
+// the letterbox of the application surface), or -1.
+int32_t Window_GetViewAtPoint(float x, float y);
+// Through one view: the position relative to the view's port (in
+// application-surface pixels), and with camera set mapped into the room
+// through the view's rectangle. False for a view that is hidden, has an
+// empty port or is not there.
+bool View_WindowToRoom(int32_t view, float x, float y, float* roomX, float* roomY, bool camera);
+// The letterbox removed, then through the view under the point (else the
+// first visible one) when the room has views on; without views scaled by
+// room size over drawn size; without a room the window position itself.
+void Window_ToRoomCoords(float x, float y, float* roomX, float* roomY, bool camera);
+// The room position of a view's top-left corner; false without that view.
+bool View_GetPosition(int32_t view, float* x, float* y);
+// A room position through the view matrix, centred in the render target.
+float RoomToTargetX(float x, float y);
+float RoomToTargetY(float x, float y);
 int32_t IO_GetRawMouseX(int32_t device);
 int32_t IO_GetRawMouseY(int32_t device);
 int32_t GUI_GetWidth();

@@ -84,19 +84,19 @@ void IO_SetKey(int32_t key) {
 int32_t IO_GetLastKey() { return g_IO.m_lastKey; }
 void IO_SetLastKey(int32_t key) {
   g_IO.m_lastKey = key;
-  g_RawInput.m_lastKey = key;
-  g_RawInput.m_key = 0;
+  g_PendingInput.m_lastKey = key;
+  g_PendingInput.m_key = 0;
 }
 uint32_t IO_GetLastChar() { return g_IO.m_lastChar; }
 void IO_SetLastChar(int32_t byteValue) {
   uint32_t value = (uint32_t)(int32_t)(int8_t)byteValue;
   g_IO.m_lastChar = value;
-  g_RawInput.m_lastChar = value;
+  g_PendingInput.m_lastChar = value;
 }
 
 const char* IO_GetKeyboardString() {
   char* out = g_KeyboardStringText;
-  for (int32_t i = 0; i < g_IO.m_stringLength; ++i) Utf8_PutChar(&out, g_IO.m_string[i]);
+  for (int32_t i = 0; i < IO_STRING_CHARS && g_IO.m_string[i] != 0; ++i) Utf8_PutChar(&out, g_IO.m_string[i]);
   *out = 0;
   return g_KeyboardStringText;
 }
@@ -107,8 +107,7 @@ void IO_SetKeyboardString(const char* text) {
   if (text)
     while (*text && length < IO_STRING_CHARS) chars[length++] = Utf8_NextChar(&text);
   SetString(chars, length);
-  memcpy(g_RawInput.m_string, g_IO.m_string, sizeof(g_RawInput.m_string));
-  g_RawInput.m_stringLength = length;
+  memcpy(g_PendingInput.m_string, g_IO.m_string, sizeof(g_PendingInput.m_string));
 }
 
 int32_t IO_GetKeyMap(int32_t key) { return ValidKey(key) ? g_IO.m_keyMap[key] : key; }
@@ -137,13 +136,13 @@ void IO_ClearKeyboard() {
   g_IO.m_lastChar = 0;
   SetString(nullptr, 0);
   g_IO.m_anyKeyHeld = g_IO.m_anyKeyPressed = g_IO.m_anyKeyReleased = 0;
-  Input_ClearRawKeyboard();
+  IO_ClearPendingKeyboard();
 }
 
 void IO_ClearKey(int32_t key) {
   if (!ValidKey(key)) return;
   g_IO.m_keyHeld[key] = g_IO.m_keyPressed[key] = g_IO.m_keyReleased[key] = 0;
-  Input_ClearRawKey(key);
+  IO_ClearPendingKey(key);
 }
 
 void IO_ClearMouseButton(int32_t button, int32_t device) {
@@ -155,7 +154,7 @@ void IO_ClearMouseButton(int32_t button, int32_t device) {
   if (!ValidButton(button)) return;
   int32_t slot = MouseSlot(button, device);
   g_IO.m_mouseHeld[slot] = g_IO.m_mousePressed[slot] = g_IO.m_mouseReleased[slot] = 0;
-  if (device == 0) Input_ClearRawButton(button);
+  if (device == 0) IO_ClearPendingButton(button);
 }
 
 void IO_ClearMouseDevice(int32_t device) {
@@ -166,7 +165,7 @@ void IO_ClearMouseDevice(int32_t device) {
   }
   g_IO.m_mouseButton[device] = g_IO.m_mouseLastButton[device] = 0;
   g_IO.m_wheelUp[device] = g_IO.m_wheelDown[device] = 0;
-  if (device == 0) Input_ClearRawMouse();
+  if (device == 0) IO_ClearPendingMouse();
 }
 
 void IO_Clear() {
@@ -249,37 +248,6 @@ void IO_ReadFrameRecord(const uint8_t* record) {
 // Frame step ---------------------------------------------------------------------
 
 namespace {
-void CopyRawInput() {
-  const RawInputState& raw = g_RawInput;
-  for (int32_t k = 0; k < 256; ++k) {
-    g_IO.m_keyHeld[k] = raw.m_keyHeld[k];
-    g_IO.m_keyPressed[k] = raw.m_keyPressed[k];
-    g_IO.m_keyReleased[k] = raw.m_keyReleased[k];
-  }
-  g_IO.m_key = raw.m_key;
-  g_IO.m_lastKey = raw.m_lastKey;
-  g_IO.m_lastChar = raw.m_lastChar;
-  SetString(raw.m_string, raw.m_stringLength);
-  for (int32_t b = 1; b <= IO_MOUSE_BUTTONS; ++b) {
-    int32_t slot = MouseSlot(b, 0);
-    g_IO.m_mouseHeld[slot] = raw.m_buttonHeld[b];
-    g_IO.m_mousePressed[slot] = raw.m_buttonPressed[b];
-    g_IO.m_mouseReleased[slot] = raw.m_buttonReleased[b];
-  }
-  g_IO.m_mouseButton[0] = raw.m_button;
-  g_IO.m_mouseLastButton[0] = raw.m_lastButton;
-  g_IO.m_wheelUp[0] = raw.m_wheelUp > 0;
-  g_IO.m_wheelDown[0] = raw.m_wheelDown > 0;
-  // The cursor on the screen: the client position plus the window's.
-  g_IO.m_cursorX = raw.m_mouseX + Window_GetX();
-  g_IO.m_cursorY = raw.m_mouseY + Window_GetY();
-  g_IO.m_mouseX = raw.m_mouseX;
-  g_IO.m_mouseY = raw.m_mouseY;
-  g_IO.m_rawX[0] = raw.m_mouseX;
-  g_IO.m_rawY[0] = raw.m_mouseY;
-  Input_ClearTransitions();
-}
-
 void MouseDelta() {
   if (g_IO.m_mouseLocked) {
     int32_t cx = Window_GetWidth() / 2, cy = Window_GetHeight() / 2;
@@ -291,8 +259,8 @@ void MouseDelta() {
       g_IO.m_mouseDeltaY = g_IO.m_mouseY - cy;
     }
     // The cursor goes back to the centre.
-    g_RawInput.m_mouseX = g_IO.m_mouseX = cx;
-    g_RawInput.m_mouseY = g_IO.m_mouseY = cy;
+    g_PendingInput.m_mouseX = g_IO.m_mouseX = cx;
+    g_PendingInput.m_mouseY = g_IO.m_mouseY = cy;
   } else {
     g_IO.m_mouseDeltaX = g_IO.m_mouseX - g_IO.m_prevMouseX;
     g_IO.m_mouseDeltaY = g_IO.m_mouseY - g_IO.m_prevMouseY;
@@ -300,7 +268,118 @@ void MouseDelta() {
   g_IO.m_prevMouseX = g_IO.m_mouseX;
   g_IO.m_prevMouseY = g_IO.m_mouseY;
 }
+int32_t MouseSlotIndex(int32_t button, int32_t device) { return device * IO_MOUSE_BUTTONS + button - 1; }
+constexpr int32_t kShift = 16, kLeftShift = 160, kRightShift = 161;
+
+// The frame copy's view of the pending copy, taken on the first transfer.
+void InitialiseFromFrame() {
+  IOPendingInput& p = g_PendingInput;
+  p.m_lastChar = g_IO.m_lastChar;
+  memcpy(p.m_string, g_IO.m_string, sizeof(p.m_string));
+  p.m_key = g_IO.m_key;
+  p.m_lastKey = g_IO.m_lastKey;
+  memcpy(p.m_keyHeld, g_IO.m_keyHeld, 256);
+  memcpy(p.m_keyPressed, g_IO.m_keyPressed, 256);
+  memcpy(p.m_keyReleased, g_IO.m_keyReleased, 256);
+  p.m_mouseLastButton = g_IO.m_mouseLastButton[0];
+  p.m_mouseButton = g_IO.m_mouseButton[0];
+  memcpy(p.m_mouseHeld, g_IO.m_mouseHeld, IO_PENDING_BUTTONS);
+  p.m_wheelUp = g_IO.m_wheelUp[0];
+  p.m_wheelDown = g_IO.m_wheelDown[0];
+  p.m_wheelH = g_IO.m_wheelAmountH;
+  p.m_wheelV = g_IO.m_wheelAmountV;
+  p.m_fInitialised = true;
+}
+
 }  // namespace
+
+void IO_UpdateFromWindow() {
+  IOPendingInput& p = g_PendingInput;
+  if (!p.m_fInitialised) InitialiseFromFrame();
+
+  // The two shift keys follow the system's state while the window's own
+  // shift key is held.
+  for (int32_t side : {kLeftShift, kRightShift}) {
+    const bool system = g_pIO_SystemKeyDown(side);
+    const bool frame = IO_IsKeyDown(side);
+    if (system && p.m_keyHeld[kShift]) {
+      p.m_keyHeld[side] = 1;
+      p.m_keyReleased[side] = 0;
+      p.m_keyPressed[side] = system != frame;
+    } else {
+      p.m_keyHeld[side] = 0;
+      p.m_keyPressed[side] = 0;
+      p.m_keyReleased[side] = system != frame;
+    }
+  }
+
+  g_IO.m_lastChar = p.m_lastChar;
+  memcpy(g_IO.m_string, p.m_string, sizeof(g_IO.m_string));
+  g_IO.m_lastKey = p.m_lastKey;
+  g_IO.m_key = p.m_key;
+  memcpy(g_IO.m_keyHeld, p.m_keyHeld, 256);
+  for (int32_t k = 0; k < 256; ++k) {
+    if (p.m_keyPressed[k]) g_IO.m_keyPressed[k] = 1;
+    if (p.m_keyReleased[k]) g_IO.m_keyReleased[k] = 1;
+  }
+
+  g_IO.m_mouseLastButton[0] = p.m_mouseLastButton;
+  g_IO.m_mouseButton[0] = p.m_mouseButton;
+  memcpy(g_IO.m_mouseHeld, p.m_mouseHeld, IO_PENDING_BUTTONS);
+  g_IO.m_wheelUp[0] = p.m_wheelUp;
+  g_IO.m_wheelDown[0] = p.m_wheelDown;
+  g_IO.m_wheelAmountH = p.m_wheelH;
+  g_IO.m_wheelAmountV = p.m_wheelV;
+
+  // The cursor on the screen: the client position plus the window's.
+  g_IO.m_cursorX = p.m_mouseX + Window_GetX();
+  g_IO.m_cursorY = p.m_mouseY + Window_GetY();
+  g_IO.m_mouseX = p.m_mouseX;
+  g_IO.m_mouseY = p.m_mouseY;
+
+  // The mouse's device: its pointer slot, else slot 0 unless a touch has it.
+  int32_t device = -1;
+  for (int32_t i = 0; i < IO_POINTER_SLOTS && device < 0; ++i)
+    if ((p.m_slots[i].m_state & POINTER_SLOT_IN_USE) && p.m_slots[i].m_pointerId == 0) device = i;
+  if (device < 0 && !((p.m_slots[0].m_state & POINTER_SLOT_IN_USE) && p.m_slots[0].m_pointerId != 0)) device = 0;
+  if (device >= 0) {
+    PointerSlot& slot = p.m_slots[device];
+    if (slot.m_state & POINTER_SLOT_IN_USE) {
+      slot.m_x = p.m_mouseX;
+      slot.m_y = p.m_mouseY;
+      slot.m_state = POINTER_SLOT_MOVED;
+    }
+    g_IO.m_rawX[device] = p.m_mouseX;
+    g_IO.m_rawY[device] = p.m_mouseY;
+    for (int32_t b = 1; b <= IO_PENDING_BUTTONS; ++b) {
+      if (p.m_mousePressed[b - 1]) g_IO.m_mousePressed[MouseSlotIndex(b, device)] = 1;
+      if (p.m_mouseReleased[b - 1]) g_IO.m_mouseReleased[MouseSlotIndex(b, device)] = 1;
+    }
+  }
+
+  for (int32_t i = 0; i < IO_POINTER_SLOTS; ++i) {
+    uint32_t w = p.m_pointerButtons[i];
+    const uint32_t changed = w ^ p.m_pointerButtonsPrevious[i];
+    const int32_t button1 = MouseSlotIndex(1, i);
+    if (w & POINTER_BUTTON_PRIMARY) {
+      g_IO.m_mouseHeld[button1] = 1;
+      if (changed & POINTER_BUTTON_PRIMARY) g_IO.m_mousePressed[button1] = 1;
+    } else {
+      g_IO.m_mouseHeld[button1] = 0;
+      if ((changed & POINTER_BUTTON_PRIMARY) && !(changed & POINTER_BUTTON_MARKER)) g_IO.m_mouseReleased[button1] = 1;
+    }
+    w &= ~POINTER_BUTTON_MARKER;
+    p.m_pointerButtons[i] = p.m_pointerButtonsPrevious[i] = w;
+  }
+
+  memset(p.m_keyPressed, 0, sizeof(p.m_keyPressed));
+  memset(p.m_keyReleased, 0, sizeof(p.m_keyReleased));
+  memset(p.m_mousePressed, 0, sizeof(p.m_mousePressed));
+  memset(p.m_mouseReleased, 0, sizeof(p.m_mouseReleased));
+  p.m_wheelUp = p.m_wheelDown = 0;
+  p.m_wheelH = p.m_wheelV = 0.0f;
+}
+
 
 void IO_StartStep() {
   ++g_IO.m_frame;
@@ -315,7 +394,7 @@ void IO_StartStep() {
     if (g_pFrameDump && fread(record, 1, sizeof(record), g_pFrameDump) == sizeof(record)) IO_ReadFrameRecord(record);
     return;
   }
-  CopyRawInput();
+  IO_UpdateFromWindow();
   MouseDelta();
   XInput_Poll();
   VirtualKeys_HitTest();
@@ -330,9 +409,10 @@ void IO_StartStep() {
 }
 
 void IO_Init() {
-  memset(g_RawInput.m_touch, 0, sizeof(g_RawInput.m_touch));
-  for (TouchPoint& t : g_RawInput.m_touch) t.m_pointerId = -1;
+  IO_ResetPending();
   IO_Clear();
+  // Both copies start empty: the first transfer has nothing to take over.
+  g_PendingInput.m_fInitialised = true;
   IO_ResetKeyMap();
   if ((g_fRecordInput || g_fPlaybackInput) && g_pRecordFileName) {
     if (g_pFrameDump) fclose(g_pFrameDump);
@@ -359,7 +439,7 @@ void IO_Shutdown() {
   if (g_pVirtualKeys) MemoryManager::Free(g_pVirtualKeys);
   g_pVirtualKeys = nullptr;
   g_VirtualKeyCount = 0;
-  IO_ReleasePressedKeys();
+  IO_ReleaseSyntheticKeys();
   if (g_RunHooks.IO_StartStep == IO_StartStep) g_RunHooks.IO_StartStep = nullptr;
 }
 
@@ -388,7 +468,7 @@ void VirtualKeys_Clear() {
 void VirtualKeys_HitTest() {
   if (!g_pVirtualKeys) return;
   uint32_t mask = 0;
-  for (TouchPoint& touch : g_RawInput.m_touch) {
+  for (TouchPoint& touch : g_PendingInput.m_touch) {
     if (touch.m_state >= 0) continue;
     float x, y;
     Window_ToGUICoords((float)touch.m_x, (float)touch.m_y, &x, &y);
@@ -436,6 +516,18 @@ void VirtualKeys_Save(IBuffer* buffer) {
     buffer->WriteBytes(head, 2, 2);
     buffer->WriteBytes(fields, 4, 10);
   }
+}
+
+bool VirtualKeys_Check(IBuffer* buffer) {
+  int32_t magic = 0, count = 0;
+  if (buffer->ReadBytes(&magic, 1, 4) != 4 || magic != 854) return false;
+  if (buffer->ReadBytes(&count, 1, 4) != 4) return false;
+  if (!g_pVirtualKeys || count < 0 || count > IO_VIRTUAL_KEYS) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    uint8_t record[44];
+    if (buffer->ReadBytes(record, 1, sizeof record) != sizeof record) return false;
+  }
+  return true;
 }
 
 bool VirtualKeys_Load(IBuffer* buffer) {

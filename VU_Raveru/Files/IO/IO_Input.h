@@ -28,6 +28,8 @@ struct IOFrameState {
   uint8_t m_mouseReleased[IO_MOUSE_DEVICES * IO_MOUSE_BUTTONS];
   uint8_t m_wheelUp[IO_MOUSE_DEVICES];
   uint8_t m_wheelDown[IO_MOUSE_DEVICES];
+  // Wheel amounts of the mouse: horizontal (always 0) and delta / 120.
+  float m_wheelAmountH, m_wheelAmountV;
   int32_t m_mouseButton[IO_MOUSE_DEVICES];
   int32_t m_mouseLastButton[IO_MOUSE_DEVICES];
   int32_t m_rawX[IO_MOUSE_DEVICES];
@@ -117,6 +119,9 @@ void VirtualKeys_HitTest();
 class IBuffer;
 void VirtualKeys_Save(IBuffer* buffer);
 bool VirtualKeys_Load(IBuffer* buffer);
+// Reads the table as VirtualKeys_Load does and stores nothing; false when
+// it cannot be loaded whole.
+bool VirtualKeys_Check(IBuffer* buffer);
 
 // Input recorder -----------------------------------------------------------------
 constexpr int32_t INPUT_RECORD_MOUSE0 = 1;

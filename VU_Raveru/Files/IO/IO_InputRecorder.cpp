@@ -260,8 +260,7 @@ void InputRecorder_PlayFrame() {
     g_IO.m_string[g_IO.m_stringLength] = 0;
     // The raw copy follows, so that the next frame goes on from the played
     // text rather than from the text typed meanwhile.
-    memcpy(g_RawInput.m_string, g_IO.m_string, sizeof(g_RawInput.m_string));
-    g_RawInput.m_stringLength = g_IO.m_stringLength;
+    memcpy(g_PendingInput.m_string, g_IO.m_string, sizeof(g_PendingInput.m_string));
     for (int32_t k = 0; k < 256; ++k) {
       g_IO.m_keyHeld[k] = Get32() != 0;
       g_IO.m_keyReleased[k] = Get32() != 0;

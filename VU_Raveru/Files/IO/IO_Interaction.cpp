@@ -11,6 +11,7 @@
 #include "VU_Raveru/Files/Function/Function_HighScore.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/IO/IO_Dialogs.h"
+#include "VU_Raveru/Files/IO/IO_Gesture.h"
 #include "VU_Raveru/Files/IO/IO_Input.h"
 #include "VU_Raveru/Files/IO/IO_RawInput.h"
 #include "VU_Raveru/Files/IO/LoadSave.h"
@@ -23,7 +24,10 @@ bool g_fDoubleClickEnabled = false;
 
 namespace {
 
-bool g_KeyPressedByScript[256];
+// Keys keyboard_key_press holds down until keyboard_key_release.
+bool g_SyntheticKeys[256];
+// The input method of the main window: shown (at start) or hidden.
+bool g_fVirtualKeyboardShown = true;
 
 typedef bool (*TKeyFlag)(int32_t key);
 
@@ -64,16 +68,15 @@ void F_KeyboardCheckPressed(RValue* r, CInstance*, CInstance*, int, RValue* a) {
 void F_KeyboardCheckReleased(RValue* r, CInstance*, CInstance*, int, RValue* a) {
   RValue_AssignReal(r, KeyQuery(IO_IsKeyReleased, BuiltinArg_GetInt32(a, 0)));
 }
-// The physical key state: what the window has seen, not this frame's copy.
+// The system's key state rather than this frame's copy: key 1 is any key
+// from 8 to 254 (not the mouse buttons).
 void F_KeyboardCheckDirect(RValue* r, CInstance*, CInstance*, int, RValue* a) {
   int32_t key = BuiltinArg_GetInt32(a, 0);
   bool held = false;
-  if (key == 0 || key == 1) {
-    bool any = false;
-    for (int32_t k = 0; k < 256 && !any; ++k) any = g_RawInput.m_keyHeld[k];
-    held = key == 0 ? !any : any;
-  } else if (key >= 2 && key <= 255) {
-    held = g_RawInput.m_keyHeld[key];
+  if (key == 1) {
+    for (int32_t k = 8; k <= 254 && !held; ++k) held = g_pIO_SystemKeyDown(k);
+  } else if (key >= 0 && key <= 255) {
+    held = g_pIO_SystemKeyDown(key);
   }
   RValue_AssignReal(r, held);
 }
@@ -91,26 +94,39 @@ void F_KeyboardSetNumlock(RValue*, CInstance*, CInstance*, int, RValue* a) {
   int mods = SDL_GetModState();
   SDL_SetModState((SDL_Keymod)(BuiltinArg_GetBool(a, 0) ? (mods | KMOD_NUM) : (mods & ~KMOD_NUM)));
 }
-// A simulated key goes through the window's key handling.
+// A synthetic key goes through the window's key handling.
 void F_KeyboardKeyPress(RValue*, CInstance*, CInstance*, int, RValue* a) {
   int32_t key = BuiltinArg_GetInt32(a, 0);
   if (key < 1 || key > 254) return;
-  Input_KeyDown(key, g_RawInput.m_modifiers, false);
-  g_KeyPressedByScript[key] = true;
+  IO_OnKeyDown(key, false);
+  g_SyntheticKeys[key] = true;
 }
 void F_KeyboardKeyRelease(RValue*, CInstance*, CInstance*, int, RValue* a) {
   int32_t key = BuiltinArg_GetInt32(a, 0);
   if (key < 1 || key > 254) return;
-  Input_KeyUp(key, g_RawInput.m_modifiers);
-  g_KeyPressedByScript[key] = false;
+  IO_OnKeyUp(key);
+  g_SyntheticKeys[key] = false;
 }
 void F_KeyboardClear(RValue*, CInstance*, CInstance*, int, RValue* a) {
   ProcessMessages();
   IO_ClearKey(BuiltinArg_GetInt32(a, 0));
 }
-// No on-screen keyboard on the desktop: never shown, no height.
-void F_VirtualIgnored(RValue*, CInstance*, CInstance*, int, RValue*) {}
-void F_VirtualStatus(RValue* r, CInstance*, CInstance*, int, RValue*) { RValue_AssignReal(r, 0); }
+// The input method of the window (text input): shown again, or taken away
+// from the window; no on-screen keyboard, so no height.
+void F_VirtualShow(RValue*, CInstance*, CInstance*, int, RValue*) {
+  SDL_StartTextInput();
+  g_fVirtualKeyboardShown = true;
+}
+void F_VirtualHide(RValue*, CInstance*, CInstance*, int, RValue*) {
+  SDL_StopTextInput();
+  g_fVirtualKeyboardShown = false;
+}
+void F_VirtualStatus(RValue* r, CInstance*, CInstance*, int, RValue*) { RValue_AssignBool(r, g_fVirtualKeyboardShown); }
+void F_VirtualHeight(RValue* r, CInstance*, CInstance*, int, RValue*) { RValue_AssignReal(r, 0); }
+void F_VirtualSetPosition(RValue*, CInstance*, CInstance*, int, RValue* a) {
+  SDL_Rect at = {BuiltinArg_GetInt32(a, 0), BuiltinArg_GetInt32(a, 1), 0, 0};
+  SDL_SetTextInputRect(&at);
+}
 
 // Mouse ------------------------------------------------------------------------
 
@@ -143,17 +159,15 @@ void F_ShowMessage(RValue*, CInstance*, CInstance*, int, RValue* a) {
   IO_Clear();
 }
 void F_ShowQuestion(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  bool yes = Question_Show(Dialog_GetCaption(), BuiltinArg_GetString(a, 0));
+  bool yes = Dialog_Question(Dialog_GetCaption(), BuiltinArg_GetString(a, 0));
   IO_Clear();
   RValue_AssignBool(r, yes);
 }
 void F_ShowMessageAsync(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  RValue_AssignReal(r, Message_ShowAsync(Dialog_GetCaption(), BuiltinArg_GetString(a, 0)));
-  IO_Clear();
+  RValue_AssignReal(r, Dialog_RequestMessage(Dialog_GetCaption(), BuiltinArg_GetString(a, 0)));
 }
 void F_ShowQuestionAsync(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  RValue_AssignReal(r, Question_ShowAsync(Dialog_GetCaption(), BuiltinArg_GetString(a, 0)));
-  IO_Clear();
+  RValue_AssignReal(r, Dialog_RequestQuestion(Dialog_GetCaption(), BuiltinArg_GetString(a, 0)));
 }
 void AddShowErrorMarker() {
   if (g_RunHooks.AddEventMarker) g_RunHooks.AddEventMarker(1, "Show error");
@@ -182,7 +196,7 @@ void F_GetString(RValue* r, CInstance*, CInstance*, int, RValue* a) {
   const char* prompt = BuiltinArg_GetString(a, 0);
   const char* initial = BuiltinArg_GetString(a, 1);
   char* typed = nullptr;
-  bool ok = InputQuery_Show(Dialog_GetCaption(), prompt, initial, &typed);
+  bool ok = Dialog_GetString(Dialog_GetCaption(), prompt, initial, &typed);
   IO_Clear();
   SetText(r, ok ? typed : "");
   if (typed) MemoryManager::Free(typed);
@@ -191,7 +205,7 @@ void F_GetInteger(RValue* r, CInstance*, CInstance*, int, RValue* a) {
   const char* prompt = BuiltinArg_GetString(a, 0);
   const char* initial = BuiltinArg_GetString(a, 1);
   char* typed = nullptr;
-  bool ok = InputQuery_Show(Dialog_GetCaption(), prompt, initial, &typed);
+  bool ok = Dialog_GetString(Dialog_GetCaption(), prompt, initial, &typed);
   IO_Clear();
   if (ok) RValue_AssignReal(r, atof(typed ? typed : ""));
   if (typed) MemoryManager::Free(typed);
@@ -199,43 +213,42 @@ void F_GetInteger(RValue* r, CInstance*, CInstance*, int, RValue* a) {
 void F_GetStringAsync(RValue* r, CInstance*, CInstance*, int, RValue* a) {
   const char* prompt = BuiltinArg_GetString(a, 0);
   const char* initial = BuiltinArg_GetString(a, 1);
-  RValue_AssignReal(r, InputQuery_ShowAsync(Dialog_GetCaption(), prompt, initial));
+  RValue_AssignReal(r, Dialog_RequestInput(Dialog_GetCaption(), prompt, initial));
 }
 void F_GetLoginAsync(RValue* r, CInstance*, CInstance*, int, RValue* a) {
   const char* user = BuiltinArg_GetString(a, 0);
   const char* password = BuiltinArg_GetString(a, 1);
-  RValue_AssignReal(r, Login_ShowAsync(user, password));
+  RValue_AssignReal(r, Dialog_RequestLogin(user, password));
 }
 
-void FileResult(RValue* r, char* path, bool save) {
+void FileResult(RValue* r, const char* path, bool save) {
   if (path) PathAllowList_Add(save ? &g_pWriteAllowList : &g_pReadAllowList, path, 0);
   SetText(r, path ? path : "");
-  if (path) MemoryManager::Free(path);
   IO_Clear();
 }
 void F_GetOpenFilename(RValue* r, CInstance*, CInstance*, int, RValue* a) {
   const char* filter = BuiltinArg_GetString(a, 0);
   const char* name = BuiltinArg_GetString(a, 1);
-  FileResult(r, FileDialog_Open(filter, name, nullptr, nullptr), false);
+  FileResult(r, Dialog_GetOpenFileName(filter, name, nullptr, nullptr), false);
 }
 void F_GetSaveFilename(RValue* r, CInstance*, CInstance*, int, RValue* a) {
   const char* filter = BuiltinArg_GetString(a, 0);
   const char* name = BuiltinArg_GetString(a, 1);
-  FileResult(r, FileDialog_Save(filter, name, nullptr, nullptr), true);
+  FileResult(r, Dialog_GetSaveFileName(filter, name, nullptr, nullptr), true);
 }
 void F_GetOpenFilenameExt(RValue* r, CInstance*, CInstance*, int, RValue* a) {
   const char* filter = BuiltinArg_GetString(a, 0);
   const char* name = BuiltinArg_GetString(a, 1);
   const char* folder = BuiltinArg_GetString(a, 2);
   const char* title = BuiltinArg_GetString(a, 3);
-  FileResult(r, FileDialog_Open(filter, name, folder, title), false);
+  FileResult(r, Dialog_GetOpenFileName(filter, name, folder, title), false);
 }
 void F_GetSaveFilenameExt(RValue* r, CInstance*, CInstance*, int, RValue* a) {
   const char* filter = BuiltinArg_GetString(a, 0);
   const char* name = BuiltinArg_GetString(a, 1);
   const char* folder = BuiltinArg_GetString(a, 2);
   const char* title = BuiltinArg_GetString(a, 3);
-  FileResult(r, FileDialog_Save(filter, name, folder, title), true);
+  FileResult(r, Dialog_GetSaveFileName(filter, name, folder, title), true);
 }
 
 }  // namespace
@@ -261,11 +274,11 @@ void F_DeviceMouseCheckButtonReleased(RValue* r, CInstance*, CInstance*, int, RV
   IO_MouseCheckButtonReleased(r, BuiltinArg_GetInt32(a, 1), BuiltinArg_GetInt32(a, 0));
 }
 
-void IO_ReleasePressedKeys() {
+void IO_ReleaseSyntheticKeys() {
   for (int32_t k = 1; k < 255; ++k)
-    if (g_KeyPressedByScript[k]) {
-      Input_KeyUp(k, 0);
-      g_KeyPressedByScript[k] = false;
+    if (g_SyntheticKeys[k]) {
+      IO_OnKeyUp(k);
+      g_SyntheticKeys[k] = false;
     }
 }
 
@@ -303,14 +316,15 @@ void Interaction_RegisterFunctions() {
   Function_Add("mouse_check_button_released", F_MouseCheckButtonReleased, 1);
   Function_Add("mouse_wheel_up", F_MouseWheelUp, 0);
   Function_Add("mouse_wheel_down", F_MouseWheelDown, 0);
-  Function_Add("keyboard_virtual_show", F_VirtualIgnored, 4);
-  Function_Add("keyboard_virtual_hide", F_VirtualIgnored, 0);
+  Function_Add("keyboard_virtual_show", F_VirtualShow, 4);
+  Function_Add("keyboard_virtual_hide", F_VirtualHide, 0);
   Function_Add("keyboard_virtual_status", F_VirtualStatus, 0);
-  Function_Add("keyboard_virtual_height", F_VirtualStatus, 0);
-  Function_Add("keyboard_virtual_set_position", F_VirtualIgnored, 2);
+  Function_Add("keyboard_virtual_height", F_VirtualHeight, 0);
+  Function_Add("keyboard_virtual_set_position", F_VirtualSetPosition, 2);
   Function_Add("keyboard_clear", F_KeyboardClear, 1);
   Function_Add("mouse_clear", F_MouseClear, 1);
   Function_Add("io_clear", F_IoClear, 0);
   Function_Add("device_mouse_dbclick_enable", F_DbClickEnable, 1);
   Function_Add("browser_input_capture", F_BrowserInputCapture, 1);
+  Gesture_RegisterFunctions();
 }

@@ -22,4 +22,4 @@ void F_DeviceMouseCheckButtonReleased(RValue* result, CInstance* self, CInstance
 // device_mouse_dbclick_enable's switch.
 extern bool g_fDoubleClickEnabled;
 // Releases the keys keyboard_key_press left pressed (IO_Shutdown).
-void IO_ReleasePressedKeys();
+void IO_ReleaseSyntheticKeys();

@@ -1,128 +1,187 @@
 #include "VU_Raveru/Files/IO/IO_RawInput.h"
 
+#include <SDL2/SDL.h>
+
 #include <cstring>
 
 #include "VU_Raveru/Files/IO/IO_Input.h"
 
-RawInputState g_RawInput = {};
+IOPendingInput g_PendingInput = {};
 
 namespace {
-bool ValidButton(int32_t button) { return button >= 1 && button < RAW_INPUT_BUTTONS; }
+constexpr int32_t kLeftShift = 160, kRightShift = 161;
+
+IOPendingInput& P() { return g_PendingInput; }
+
+bool ValidButton(int32_t button) { return button >= 1 && button <= IO_PENDING_BUTTONS; }
+
+// The key code after the key map, or -1 for codes past 255.
+int32_t MappedKey(int32_t key) {
+  int32_t code = IO_GetKeyMap(key);
+  return code >= 0 && code <= 255 ? code : -1;
+}
+
+bool SystemKeyDown(int32_t key) {
+  if (key == kLeftShift) return (SDL_GetModState() & KMOD_LSHIFT) != 0;
+  if (key == kRightShift) return (SDL_GetModState() & KMOD_RSHIFT) != 0;
+  return key >= 0 && key < 256 && P().m_keyHeld[key];
+}
+
 }  // namespace
 
-void Input_KeyDown(int32_t key, int32_t modifiers, bool repeat) {
-  (void)repeat;
-  if (key < 0 || key > 255) return;
-  key = IO_GetKeyMap(key);
-  if (key < 0 || key > 255) return;
-  g_RawInput.m_modifiers = modifiers;
-  if (!g_RawInput.m_keyHeld[key]) g_RawInput.m_keyPressed[key] = true;
-  g_RawInput.m_keyHeld[key] = true;
-  g_RawInput.m_key = key;
-  g_RawInput.m_lastKey = key;
+bool (*g_pIO_SystemKeyDown)(int32_t key) = SystemKeyDown;
+
+// ---------------------------------------------------------------------------
+// Handlers
+
+void IO_OnKeyDown(int32_t key, bool repeat) {
+  const int32_t code = MappedKey(key);
+  if (code < 0) return;
+  IOPendingInput& p = P();
+  p.m_previousKey = p.m_key;
+  p.m_key = code;
+  p.m_lastKey = code;
+  if (!p.m_keyHeld[code] && !repeat) p.m_keyPressed[code] = 1;
+  p.m_keyHeld[code] = 1;
 }
 
-void Input_KeyUp(int32_t key, int32_t modifiers) {
-  if (key < 0 || key > 255) return;
-  key = IO_GetKeyMap(key);
-  if (key < 0 || key > 255) return;
-  g_RawInput.m_modifiers = modifiers;
-  if (g_RawInput.m_keyHeld[key]) g_RawInput.m_keyReleased[key] = true;
-  g_RawInput.m_keyHeld[key] = false;
-  if (g_RawInput.m_key == key) g_RawInput.m_key = 0;
+void IO_OnKeyUp(int32_t key) {
+  const int32_t code = MappedKey(key);
+  if (code < 0) return;
+  IOPendingInput& p = P();
+  if (code == p.m_key) {
+    const int32_t previous = p.m_previousKey;
+    const bool stillHeld = previous >= 0 && previous < 256 && p.m_keyHeld[previous];
+    p.m_key = stillHeld && previous != code ? previous : 0;
+  }
+  if (p.m_keyHeld[code]) {
+    p.m_keyHeld[code] = 0;
+    p.m_keyReleased[code] = 1;
+  }
 }
 
-void Input_Char(uint32_t character) {
-  g_RawInput.m_lastChar = character;
+void IO_OnChar(uint32_t character) {
+  IOPendingInput& p = P();
+  int32_t& length = g_IO.m_stringLength;
+  p.m_lastChar = character;
+  if (length >= IO_STRING_RESTART) {
+    // The text starts again from its newest character.
+    p.m_string[0] = p.m_string[length - 1];
+    length = 1;
+  }
   if (character == 8) {
-    if (g_RawInput.m_stringLength > 0) g_RawInput.m_string[--g_RawInput.m_stringLength] = 0;
+    if (length > 0 && p.m_string[0] != 0) --length;
+  } else if (character >= 32) {
+    p.m_string[length++] = character;
+  }
+  p.m_string[length] = 0;
+}
+
+void IO_OnMouseDown(int32_t button, int32_t x, int32_t y) {
+  if (!ValidButton(button)) return;
+  IOPendingInput& p = P();
+  p.m_mouseButton = p.m_mouseLastButton = button;
+  if (!p.m_mouseHeld[button - 1]) p.m_mousePressed[button - 1] = 1;
+  p.m_mouseHeld[button - 1] = 1;
+  if (button != 1) return;
+  for (int32_t i = 0; i < IO_POINTER_SLOTS; ++i) {
+    PointerSlot& slot = p.m_slots[i];
+    if (slot.m_state & POINTER_SLOT_IN_USE) continue;
+    slot.m_x = x;
+    slot.m_y = y;
+    slot.m_pointerId = 0;
+    slot.m_state = POINTER_SLOT_PRESSED;
+    p.m_pointerButtons[i] = POINTER_BUTTON_PRIMARY;
     return;
   }
-  if (character < 32 || character == 127) return;
-  if (g_RawInput.m_stringLength >= IO_STRING_CHARS) {
-    // Full: the oldest character makes room.
-    memmove(g_RawInput.m_string, g_RawInput.m_string + 1, (IO_STRING_CHARS - 1) * sizeof(uint32_t));
-    g_RawInput.m_stringLength = IO_STRING_CHARS - 1;
+}
+
+void IO_OnMouseUp(int32_t button, int32_t x, int32_t y) {
+  if (!ValidButton(button)) return;
+  IOPendingInput& p = P();
+  p.m_mouseButton = 0;
+  // A button that mouse_clear let go of is not released again.
+  if (p.m_mouseHeld[button - 1]) p.m_mouseReleased[button - 1] = 1;
+  p.m_mouseHeld[button - 1] = 0;
+  p.m_mousePressed[button - 1] = 0;
+  if (button != 1) return;
+  for (int32_t i = 0; i < IO_POINTER_SLOTS; ++i) {
+    PointerSlot& slot = p.m_slots[i];
+    if (!(slot.m_state & POINTER_SLOT_IN_USE) || slot.m_pointerId != 0) continue;
+    slot.m_x = x;
+    slot.m_y = y;
+    slot.m_state = 0;
+    p.m_pointerButtons[i] = 0;
+    return;
   }
-  g_RawInput.m_string[g_RawInput.m_stringLength++] = character;
-  g_RawInput.m_string[g_RawInput.m_stringLength] = 0;
 }
 
-void Input_PointerDown(int32_t button, int32_t x, int32_t y) {
-  g_RawInput.m_mouseX = x;
-  g_RawInput.m_mouseY = y;
-  if (!ValidButton(button)) return;
-  if (!g_RawInput.m_buttonHeld[button]) g_RawInput.m_buttonPressed[button] = true;
-  g_RawInput.m_buttonHeld[button] = true;
-  g_RawInput.m_button = button;
-  g_RawInput.m_lastButton = button;
+void IO_OnWheelUp() { P().m_wheelUp = 1; }
+void IO_OnWheelDown() { P().m_wheelDown = 1; }
+
+void IO_SetWheelAmounts(float horizontal, float vertical) {
+  P().m_wheelH = horizontal;
+  P().m_wheelV = vertical;
 }
 
-void Input_PointerUp(int32_t button, int32_t x, int32_t y) {
-  g_RawInput.m_mouseX = x;
-  g_RawInput.m_mouseY = y;
-  if (!ValidButton(button)) return;
-  if (g_RawInput.m_buttonHeld[button]) g_RawInput.m_buttonReleased[button] = true;
-  g_RawInput.m_buttonHeld[button] = false;
-  if (g_RawInput.m_button == button) g_RawInput.m_button = 0;
+void IO_OnMouseMove(int32_t x, int32_t y) {
+  P().m_mouseX = x;
+  P().m_mouseY = y;
 }
 
-void Input_WheelUp(int32_t, int32_t) { ++g_RawInput.m_wheelUp; }
-void Input_WheelDown(int32_t, int32_t) { ++g_RawInput.m_wheelDown; }
-
-void Input_MousePosition(int32_t x, int32_t y) {
-  g_RawInput.m_mouseX = x;
-  g_RawInput.m_mouseY = y;
+void IO_ReleaseAllButtons() {
+  for (int32_t b = 1; b <= IO_PENDING_BUTTONS; ++b)
+    if (P().m_mouseHeld[b - 1]) IO_OnMouseUp(b, P().m_mouseX, P().m_mouseY);
 }
 
-void Input_ReleaseAllButtons() {
-  for (int32_t b = 1; b < RAW_INPUT_BUTTONS; ++b)
-    if (g_RawInput.m_buttonHeld[b]) {
-      g_RawInput.m_buttonHeld[b] = false;
-      g_RawInput.m_buttonReleased[b] = true;
-    }
-  g_RawInput.m_button = 0;
+// ---------------------------------------------------------------------------
+// Clears
+
+void IO_ClearPendingKeyboard() {
+  IOPendingInput& p = P();
+  memset(p.m_keyHeld, 0, sizeof(p.m_keyHeld));
+  memset(p.m_keyPressed, 0, sizeof(p.m_keyPressed));
+  memset(p.m_keyReleased, 0, sizeof(p.m_keyReleased));
+  p.m_key = p.m_lastKey = p.m_previousKey = 0;
+  p.m_lastChar = 0;
+  memset(p.m_string, 0, sizeof(p.m_string));
 }
 
-void Input_ClearTransitions() {
-  memset(g_RawInput.m_keyPressed, 0, sizeof(g_RawInput.m_keyPressed));
-  memset(g_RawInput.m_keyReleased, 0, sizeof(g_RawInput.m_keyReleased));
-  memset(g_RawInput.m_buttonPressed, 0, sizeof(g_RawInput.m_buttonPressed));
-  memset(g_RawInput.m_buttonReleased, 0, sizeof(g_RawInput.m_buttonReleased));
-  g_RawInput.m_wheelUp = 0;
-  g_RawInput.m_wheelDown = 0;
-}
-
-void Input_ClearRawKeyboard() {
-  memset(g_RawInput.m_keyHeld, 0, sizeof(g_RawInput.m_keyHeld));
-  memset(g_RawInput.m_keyPressed, 0, sizeof(g_RawInput.m_keyPressed));
-  memset(g_RawInput.m_keyReleased, 0, sizeof(g_RawInput.m_keyReleased));
-  g_RawInput.m_key = 0;
-  g_RawInput.m_lastKey = 0;
-  g_RawInput.m_lastChar = 0;
-  memset(g_RawInput.m_string, 0, sizeof(g_RawInput.m_string));
-  g_RawInput.m_stringLength = 0;
-  g_RawInput.m_modifiers = 0;
-}
-
-void Input_ClearRawKey(int32_t key) {
+void IO_ClearPendingKey(int32_t key) {
   if (key < 0 || key > 255) return;
-  g_RawInput.m_keyHeld[key] = g_RawInput.m_keyPressed[key] = g_RawInput.m_keyReleased[key] = false;
+  P().m_keyHeld[key] = P().m_keyPressed[key] = P().m_keyReleased[key] = 0;
 }
 
-void Input_ClearRawMouse() {
-  memset(g_RawInput.m_buttonHeld, 0, sizeof(g_RawInput.m_buttonHeld));
-  memset(g_RawInput.m_buttonPressed, 0, sizeof(g_RawInput.m_buttonPressed));
-  memset(g_RawInput.m_buttonReleased, 0, sizeof(g_RawInput.m_buttonReleased));
-  g_RawInput.m_button = 0;
-  g_RawInput.m_lastButton = 0;
-  g_RawInput.m_wheelUp = 0;
-  g_RawInput.m_wheelDown = 0;
+void IO_ClearPendingMouse() {
+  IOPendingInput& p = P();
+  memset(p.m_mouseHeld, 0, sizeof(p.m_mouseHeld));
+  memset(p.m_mousePressed, 0, sizeof(p.m_mousePressed));
+  memset(p.m_mouseReleased, 0, sizeof(p.m_mouseReleased));
+  p.m_mouseButton = p.m_mouseLastButton = 0;
+  p.m_wheelUp = p.m_wheelDown = 0;
+  // The mouse's pointer slot lets go too, without a release.
+  for (int32_t i = 0; i < IO_POINTER_SLOTS; ++i)
+    if (p.m_slots[i].m_pointerId == 0) {
+      p.m_slots[i].m_state = 0;
+      p.m_pointerButtons[i] = p.m_pointerButtonsPrevious[i] = 0;
+    }
 }
 
-void Input_ClearRawButton(int32_t button) {
+void IO_ClearPendingButton(int32_t button) {
   // Cleared without a release, so the next frame reports none.
   if (!ValidButton(button)) return;
-  g_RawInput.m_buttonHeld[button] = g_RawInput.m_buttonPressed[button] = g_RawInput.m_buttonReleased[button] = false;
-  if (g_RawInput.m_button == button) g_RawInput.m_button = 0;
+  IOPendingInput& p = P();
+  p.m_mouseHeld[button - 1] = p.m_mousePressed[button - 1] = p.m_mouseReleased[button - 1] = 0;
+  if (p.m_mouseButton == button) p.m_mouseButton = 0;
+  if (button != 1) return;
+  for (int32_t i = 0; i < IO_POINTER_SLOTS; ++i)
+    if (p.m_slots[i].m_pointerId == 0 && (p.m_slots[i].m_state & POINTER_SLOT_IN_USE)) {
+      p.m_slots[i].m_state = 0;
+      p.m_pointerButtons[i] = p.m_pointerButtonsPrevious[i] = 0;
+    }
+}
+
+void IO_ResetPending() {
+  g_PendingInput = {};
+  for (TouchPoint& t : g_PendingInput.m_touch) t.m_pointerId = -1;
 }

@@ -1,18 +1,19 @@
-// Raw input that the window's message handling collects between frames;
-// the frame's input step copies it into the keyboard and mouse state.
+// Keyboard and mouse input from window messages. The message handlers
+// write a pending copy of the input state; once a frame the input step
+// moves it into the frame copy (IO_Input.h) that scripts and the input
+// events read, so that the input stays the same for the whole frame. All
+// of it runs on the game thread.
 #pragma once
 #include <cstdint>
 
-// Modifier bits of key messages.
-constexpr int32_t INPUT_MOD_SHIFT = 1;
-constexpr int32_t INPUT_MOD_ALT = 2;
-constexpr int32_t INPUT_MOD_CONTROL = 4;
-
-constexpr int32_t RAW_INPUT_BUTTONS = 6;  // 1 left, 2 right, 3 middle, 4 and 5 extra
 constexpr int32_t IO_STRING_CHARS = 1024;
+// The typed text restarts when its length reaches this.
+constexpr int32_t IO_STRING_RESTART = 1023;
+constexpr int32_t IO_POINTER_SLOTS = 10;
+constexpr int32_t IO_PENDING_BUTTONS = 5;  // 1 left, 2 right, 3 middle, 4 and 5 extra
 constexpr int32_t TOUCH_POINTS = 128;
 
-// One pointer record of the window (20 bytes).
+// One pointer record of the virtual-key touch table (20 bytes).
 struct TouchPoint {
   int32_t m_state;  // 0 free; top bit set: a press not yet tested
   int32_t m_x;
@@ -23,52 +24,85 @@ struct TouchPoint {
 constexpr int32_t TOUCH_STATE_DOWN = (int32_t)0x80000003u;
 constexpr int32_t TOUCH_STATE_MOVED = (int32_t)0x80000002u;
 
-struct RawInputState {
-  bool m_keyHeld[256];
-  bool m_keyPressed[256];   // went down since the last copy
-  bool m_keyReleased[256];  // went up since the last copy
-  int32_t m_key;            // raw copy of keyboard_key
-  int32_t m_lastKey;        // raw copy of keyboard_lastkey
-  uint32_t m_lastChar;      // raw copy of keyboard_lastchar
-  uint32_t m_string[IO_STRING_CHARS + 1];  // raw copy of keyboard_string
-  int32_t m_stringLength;
-  int32_t m_modifiers;
-  bool m_buttonHeld[RAW_INPUT_BUTTONS];
-  bool m_buttonPressed[RAW_INPUT_BUTTONS];
-  bool m_buttonReleased[RAW_INPUT_BUTTONS];
-  int32_t m_button;      // raw copy of mouse_button (device 0)
-  int32_t m_lastButton;  // raw copy of mouse_lastbutton (device 0)
-  int32_t m_wheelUp;
-  int32_t m_wheelDown;
-  float m_wheelAmount;  // delta / 120 of the last wheel message
-  int32_t m_mouseX;     // client coordinates
-  int32_t m_mouseY;
-  TouchPoint m_touch[TOUCH_POINTS];
+// A pointer slot of the window: the mouse (pointer id 0) or a touch.
+struct PointerSlot {
+  uint32_t m_state;  // bit 31 while in use
+  int32_t m_x, m_y;  // window coordinates
+  int32_t m_spare;
+  int32_t m_pointerId;
 };
-extern RawInputState g_RawInput;
+constexpr uint32_t POINTER_SLOT_IN_USE = 0x80000000u;
+constexpr uint32_t POINTER_SLOT_MOVED = 0x80000002u;
+constexpr uint32_t POINTER_SLOT_PRESSED = 0x80000003u;
+// Pointer-button words: bit 0 the primary button held; bit 29 a marker that
+// every transfer clears.
+constexpr uint32_t POINTER_BUTTON_PRIMARY = 0x1u;
+constexpr uint32_t POINTER_BUTTON_MARKER = 0x20000000u;
 
-// Key code after the key map; the modifiers are kept for the events.
-void Input_KeyDown(int32_t key, int32_t modifiers, bool repeat);
-void Input_KeyUp(int32_t key, int32_t modifiers);
-// Typed character: becomes the last character and joins keyboard_string
-// (backspace removes the last character; other control codes only set the
-// last character).
-void Input_Char(uint32_t character);
-// Button 1..5 of pointer device 0.
-void Input_PointerDown(int32_t button, int32_t x, int32_t y);
-void Input_PointerUp(int32_t button, int32_t x, int32_t y);
-void Input_WheelUp(int32_t x, int32_t y);
-void Input_WheelDown(int32_t x, int32_t y);
-void Input_MousePosition(int32_t x, int32_t y);
-// Releases every held button of every pointer device (focus lost).
-void Input_ReleaseAllButtons();
-// Forgets the transitions once the frame took them.
-void Input_ClearTransitions();
-// Raw halves of the clears (the frame-state clears call them).
-void Input_ClearRawKeyboard();
-void Input_ClearRawKey(int32_t key);
-void Input_ClearRawMouse();
-void Input_ClearRawButton(int32_t button);
+// The pending copy. Key arrays are indexed by key code after the key map,
+// mouse arrays by button - 1. The typed text's length counter is the frame
+// copy's (g_IO.m_stringLength), one value for both.
+struct IOPendingInput {
+  uint8_t m_keyHeld[256];
+  uint8_t m_keyPressed[256];
+  uint8_t m_keyReleased[256];
+  int32_t m_key;          // keyboard_key
+  int32_t m_lastKey;      // keyboard_lastkey
+  int32_t m_previousKey;  // the current key before the last key went down
+  uint32_t m_lastChar;    // keyboard_lastchar
+  uint32_t m_string[IO_STRING_CHARS + 1];
+  int32_t m_mouseButton;
+  int32_t m_mouseLastButton;
+  uint8_t m_mouseHeld[IO_PENDING_BUTTONS];
+  uint8_t m_mousePressed[IO_PENDING_BUTTONS];
+  uint8_t m_mouseReleased[IO_PENDING_BUTTONS];
+  uint8_t m_wheelUp;
+  uint8_t m_wheelDown;
+  float m_wheelH;  // always 0
+  float m_wheelV;  // wheel delta / 120
+  int32_t m_mouseX, m_mouseY;
+  uint32_t m_pointerButtons[IO_POINTER_SLOTS];
+  uint32_t m_pointerButtonsPrevious[IO_POINTER_SLOTS];
+  PointerSlot m_slots[IO_POINTER_SLOTS];
+  // The virtual-key touch table.
+  TouchPoint m_touch[TOUCH_POINTS];
+  // The first transfer takes the frame copy as its start.
+  bool m_fInitialised;
+};
+extern IOPendingInput g_PendingInput;
+
+// Whether the system holds a key (the high bit of its key state): the left
+// and right shift keys (160, 161) from the modifier state, other keys as
+// the window has seen them. Tests put their own in.
+extern bool (*g_pIO_SystemKeyDown)(int32_t key);
+
+// Message handlers ---------------------------------------------------------
+void IO_OnKeyDown(int32_t key, bool repeat);
+void IO_OnKeyUp(int32_t key);
+// A UTF-16 code unit of WM_CHAR: backspace removes a character, codes from
+// 32 up are typed, other control codes only become the last character.
+void IO_OnChar(uint32_t character);
+// Button 1..5 at a window position.
+void IO_OnMouseDown(int32_t button, int32_t x, int32_t y);
+void IO_OnMouseUp(int32_t button, int32_t x, int32_t y);
+void IO_OnWheelUp();
+void IO_OnWheelDown();
+// WM_MOUSEWHEEL's amounts (horizontal always 0) and WM_MOUSEMOVE.
+void IO_SetWheelAmounts(float horizontal, float vertical);
+void IO_OnMouseMove(int32_t x, int32_t y);
+// Lets go of every held mouse button (the window lost the focus).
+void IO_ReleaseAllButtons();
+
+// The once-a-frame move of the pending copy into the frame copy.
+void IO_UpdateFromWindow();
+
+// Pending halves of the frame-state clears (they call them).
+void IO_ClearPendingKeyboard();
+void IO_ClearPendingKey(int32_t key);
+void IO_ClearPendingMouse();
+void IO_ClearPendingButton(int32_t button);
+// Back to the state of a new run (IO_Init).
+void IO_ResetPending();
 
 // The frame-state clears, declared here too for the window's handling.
 void IO_ClearKeyboard();

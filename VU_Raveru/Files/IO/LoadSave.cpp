@@ -1,14 +1,26 @@
 #include "VU_Raveru/Files/IO/LoadSave.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "VU_Raveru/Files/Code/Console.h"
+#include "VU_Raveru/Files/Code/GC_Schedule.h"
+#include "VU_Raveru/Files/Function/Function_DS_Tables.h"
+#include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
+#include "VU_Raveru/Files/Sound/Audio_Null.h"
 #include "VU_Raveru/Files/IO/LoadSave_Paths.h"
 #include "VU_Raveru/Files/Run/JobManager.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
+#include "VU_Raveru/Win32/Runner_CommandLine.h"
 #include "platform/win32/Files.h"
 
 #define LOADSAVE_TAG "VU_Raveru\\Files\\IO\\Win32\\LoadSave"
@@ -160,7 +172,11 @@ void FindAdd(void* user, const char* name, uint32_t attributes) {
   } else if (!(state->m_mask == 0 || state->m_mask == FILE_ATTR_DIRECTORY || (attributes & 0x37 & state->m_mask))) {
     return;
   }
+  // Each name once (a file in both places keeps its save-area place).
+  if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) return;
   FileFindList* list = state->m_pList;
+  for (int32_t i = 0; i < list->m_count; ++i)
+    if (strcmp(list->m_ppNames[i], name) == 0) return;
   list->m_ppNames = static_cast<char**>(
       MemoryManager::ReAlloc(list->m_ppNames, sizeof(char*) * (list->m_count + 1), LOADSAVE_TAG, __LINE__, false));
   size_t n = strlen(name);
@@ -597,20 +613,116 @@ void PathAllowList_FreeAll() {
 
 // Relaunch -------------------------------------------------------------------------
 
-bool GameChange_Relaunch(const char* programPath, const char* parameters, const char* workingDirectory) {
-  (void)parameters;
-  if (!programPath || !programPath[0]) {
-    const char* program = GetProgramPath();
-    if (!program[0]) return false;
-    char cwd[MAP_SIZE];
-    if (!Files_GetCurrentDirectory(cwd, sizeof cwd)) cwd[0] = '\0';
-    char target[2 * MAP_SIZE];
-    char native[MAP_SIZE];
-    Files_ToNative(workingDirectory ? workingDirectory : "", native, sizeof native);
-    snprintf(target, sizeof target, "%s%s", cwd, native);
-    g_pDebugConsole->Output("Setting workingdir to %s\n", target);
+namespace {
+
+// The environment variable through which a relaunched runner finds its
+// hand-over channel: the write end of a pipe ("%llX"). The new runner
+// writes one byte once its first frame is presented; the old one waits for
+// that byte, or for the pipe's end when the new runner stops before.
+constexpr const char* kHandoverVariable = "CORVANE_RUNNER_BLOCK_HANDLE";
+int s_handoverFd = -1;
+
+// The parameter text as separate arguments, quoted the way the command
+// line is.
+std::vector<std::string> SplitParameters(const char* parameters) {
+  std::vector<std::string> tokens;
+  if (!parameters) return tokens;
+  std::vector<char> token(strlen(parameters) + 1);
+  int32_t position = 0;
+  while (CommandLine_ReadToken(parameters, &position, token.data(), token.size())) tokens.emplace_back(token.data());
+  return tokens;
+}
+
+// The old runner ends the way the hand-over asks: its subsystems shut
+// down, then it waits for the new runner to take over and exits with 0.
+[[noreturn]] void EndForNewRunner(int readyFd) {
+  Audio_Quit();
+  Display_Shutdown();
+  GC_Shutdown();
+  DsTables_FreeAll();
+  GC_CollectFull();
+  GC_Reset();
+  char byte;
+  while (read(readyFd, &byte, 1) < 0 && errno == EINTR) {
   }
-  // No child runner can take over the window here; the game goes on.
-  g_pDebugConsole->Output("CreateProcess() failed with error code: 0x%x\n", static_cast<unsigned>(ENOSYS));
-  return false;
+  exit(0);
+}
+
+}  // namespace
+
+bool GameChange_Relaunch(const char* programPath, const char* parameters, const char* workingDirectory) {
+  std::string program;
+  std::string directory;
+  char cwd[MAP_SIZE];
+  if (!Files_GetCurrentDirectory(cwd, sizeof cwd)) cwd[0] = '\0';
+  char native[MAP_SIZE];
+  if (!Files_ToNative(workingDirectory ? workingDirectory : "", native, sizeof native)) native[0] = '\0';
+  if (!programPath || !programPath[0]) {
+    program = GetProgramPath();
+    if (program.empty()) return false;
+    directory = std::string(cwd) + native;
+    g_pDebugConsole->Output("Setting workingdir to %s\n", directory.c_str());
+  } else {
+    program = programPath;
+    directory = native[0] ? native : cwd;
+  }
+
+  // An argument vector: the parameters never pass through a shell.
+  std::vector<std::string> arguments = SplitParameters(parameters);
+  arguments.insert(arguments.begin(), program);
+  std::vector<char*> argv;
+  for (std::string& a : arguments) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  int ready[2];
+  if (pipe2(ready, O_CLOEXEC) != 0) {
+    g_pDebugConsole->Output("CreateProcess() failed with error code: 0x%x\n", static_cast<unsigned>(errno));
+    return false;
+  }
+  // The new runner inherits this copy of the write end, and no other.
+  const int inherited = fcntl(ready[1], F_DUPFD, 3);
+  const int dupError = errno;
+  char handle[32];
+  snprintf(handle, sizeof handle, "%llX", static_cast<unsigned long long>(inherited));
+  if (inherited >= 0) setenv(kHandoverVariable, handle, 1);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+  pid_t child = -1;
+  int error = inherited < 0 ? dupError : posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (inherited >= 0) close(inherited);
+  close(ready[1]);
+  if (error != 0) {
+    close(ready[0]);
+    g_pDebugConsole->Output("CreateProcess() failed with error code: 0x%x\n", static_cast<unsigned>(error));
+    unsetenv(kHandoverVariable);
+    return false;
+  }
+  EndForNewRunner(ready[0]);
+}
+
+void GameChange_AdoptHandover() {
+  const char* value = getenv(kHandoverVariable);
+  if (!value) return;
+  char* end = nullptr;
+  const unsigned long long fd = strtoull(value, &end, 16);
+  unsetenv(kHandoverVariable);
+  struct stat st;
+  // Only an inherited pipe is taken as the channel.
+  if (end == nullptr || *end != '\0' || fd > INT_MAX || fstat(static_cast<int>(fd), &st) != 0 ||
+      !S_ISFIFO(st.st_mode))
+    return;
+  s_handoverFd = static_cast<int>(fd);
+  fcntl(s_handoverFd, F_SETFD, FD_CLOEXEC);
+}
+
+void GameChange_SignalTakeover() {
+  if (s_handoverFd < 0) return;
+  const char byte = 1;
+  while (write(s_handoverFd, &byte, 1) < 0 && errno == EINTR) {
+  }
+  close(s_handoverFd);
+  s_handoverFd = -1;
 }

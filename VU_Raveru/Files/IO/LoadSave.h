@@ -64,7 +64,8 @@ struct FileFindList {
   char** m_ppNames;  // m_count owned names
 };
 // Adds the matches of the save-area pattern, then of the game-folder
-// pattern (both already mapped), filtered by the attribute mask.
+// pattern (both already mapped), filtered by the attribute mask; each name
+// once, "." and ".." left out.
 void FileFind_Collect(FileFindList* list, const char* savePattern, const char* bundlePattern, uint32_t mask);
 // Frees the names and empties the list.
 void FileFind_Free(FileFindList* list);
@@ -107,6 +108,15 @@ void PathAllowList_FreeAll();
 
 // Relaunch ----------------------------------------------------------------------
 
-// Starts this program again with another game. Not possible here: prints
-// the working directory it would use and the failure; the game goes on.
+// Starts a new runner and ends this one. An empty program path means this
+// program, started in the current directory joined with workingDirectory;
+// the parameters become its arguments (split like a command line, never
+// through a shell). On success this runner shuts down, waits for the new
+// one to take over and exits with 0; on failure it prints the error and
+// returns false (the game goes on).
 bool GameChange_Relaunch(const char* programPath, const char* parameters, const char* workingDirectory);
+// In a runner started by GameChange_Relaunch: takes the hand-over channel
+// from the environment (start-up) ...
+void GameChange_AdoptHandover();
+// ... and tells the old runner, once the first frame is presented.
+void GameChange_SignalTakeover();

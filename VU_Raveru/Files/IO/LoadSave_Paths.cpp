@@ -12,7 +12,8 @@ namespace {
 constexpr size_t PATH_SIZE = 2048;
 
 char s_gameFolderPrefix[PATH_SIZE];
-char s_saveFolderName[256] = "dru";
+#define GAME_SAVE_FOLDER_NAME "dru"
+char s_saveFolderName[256] = GAME_SAVE_FOLDER_NAME;
 char s_savePrePend[PATH_SIZE];
 char s_programPath[PATH_SIZE];
 bool s_programPathRead = false;
@@ -47,6 +48,8 @@ void SaveFolder_SetName(const char* name) {
   CopyText(s_saveFolderName, sizeof s_saveFolderName, name);
   s_savePrePend[0] = '\0';
 }
+
+void SaveFolder_SetGameName() { SaveFolder_SetName(GAME_SAVE_FOLDER_NAME); }
 
 const char* SaveFolder_GetName() { return s_saveFolderName; }
 

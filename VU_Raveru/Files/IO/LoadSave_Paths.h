@@ -12,6 +12,9 @@ const char* WorkingDirectory_Get();
 
 // The game's save-folder name ("dru" until the data file sets another).
 void SaveFolder_SetName(const char* name);
+// Gives the game its own save-folder name again (each start-up, so that a
+// relaunch into the next game has its save area).
+void SaveFolder_SetGameName();
 const char* SaveFolder_GetName();
 // The save area with a trailing '/': the per-user data folder and the
 // save-folder name, computed at the first call; empty when the game has no

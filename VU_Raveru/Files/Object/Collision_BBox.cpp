@@ -92,6 +92,8 @@ bool Separates(const OrientedBox& a, const OrientedBox& b, float nx, float ny) {
 
 float Collision_Round(float value) { return static_cast<float>(nearbyint(static_cast<double>(value))); }
 
+bool Collision_CompatibilityMode() { return g_fCollisionCompatibility; }
+
 // ---------------------------------------------------------------------------
 // Oriented boxes
 

@@ -21,3 +21,5 @@ struct OrientedBox {
 
 // To the nearest integer, halves to even, through double.
 float Collision_Round(float value);
+// The data file's collision compatibility mode (whole-pixel boxes).
+bool Collision_CompatibilityMode();

@@ -155,6 +155,15 @@ uint32_t Collision_ExclusionMask() {
   return mask;
 }
 
+void Collision_InsertInstance(CInstance* inst) {
+  if (inst->m_instFlags & INSTFLAG_BBOX_DIRTY) inst->ComputeBoundingBox(false);
+  const int32_t space = inst->GetCollisionSpace();
+  CollisionTree::Rect r = Normalised(inst->m_bbox);
+  CollisionTrees_Get(space)->InsertInstance(r.m_min, r.m_max, inst);
+  inst->m_instFlags |= INSTFLAG_IN_COLLISION_TREE;
+  inst->m_collisionTreeSpace = space;
+}
+
 bool Collision_IsEligible(const CInstance* inst) {
   const CObject* object = inst->m_pObject;
   if (!object || !(object->m_flags & OBJECT_FLAG_COLLIDES)) return false;

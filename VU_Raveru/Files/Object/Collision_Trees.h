@@ -20,6 +20,10 @@ void CollisionTrees_Free();
 // every object's kept-in-tree flag first.
 void CollisionTrees_Rebuild(bool clearObjectMarks);
 
+// Enters an instance into the tree of its space under its box (recomputed
+// first, without a tree update, when dirty) and marks it a tree member.
+void Collision_InsertInstance(CInstance* instance);
+
 // Recomputes every queued box (and tree entry); the pending list ends empty.
 void Collision_FlushPending();
 // Instance flags that keep an instance out of a lazy insertion.

@@ -17,12 +17,6 @@
 int32_t g_EventDispatchDepth = 0;
 
 namespace {
-constexpr uint32_t kFlagDestroyed = 0x01;
-constexpr uint32_t kFlagDeactivated = 0x02;
-constexpr uint32_t kFlagCreateStarted = 0x04;
-constexpr uint32_t kFlagPersistent = 0x40;
-constexpr uint32_t kFlagDestroyDeferred = 0x100000;
-constexpr uint32_t kFlagUiLayer = 0x2000000;
 // Types that pass while a room change is pending: Create, Destroy, Alarm,
 // Other and PreCreate.
 constexpr uint32_t kPendingTypes = 0x4087;
@@ -87,13 +81,13 @@ bool PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
   if (!g_pCurrentRoom) return false;
   const uint32_t flags = instance ? self->m_instFlags : 0;
   if (type != EVENT_TYPE_CLEAN_UP) {
-    const bool forced = force || (flags & kFlagUiLayer) != 0;
+    const bool forced = force || (flags & INSTFLAG_COLLISION_SPACE_1) != 0;
     if (!forced && New_Room != ROOM_CHANGE_NONE) {
-      const bool outlives = (flags & kFlagPersistent) != 0 || g_pCurrentRoom->m_persistent;
+      const bool outlives = (flags & INSTFLAG_PERSISTENT) != 0 || g_pCurrentRoom->m_persistent;
       const bool passes = type >= 0 && type <= 14 && ((kPendingTypes >> type) & 1) != 0;
       if (!outlives || !passes) return false;
     }
-  } else if (g_fErrorOccurred || !(flags & kFlagCreateStarted)) {
+  } else if (g_fErrorOccurred || !(flags & INSTFLAG_CREATE_STARTED)) {
     return false;
   }
   RunHandler(self, other, objectIndex, type, number);
@@ -118,7 +112,7 @@ void PerformEventAll(int32_t type, int32_t number) {
   if (New_Room != ROOM_CHANGE_NONE || !g_pCurrentRoom) return;
   CInstance* instance = RoomList_First();
   while (instance) {
-    if (!(instance->m_instFlags & (kFlagDestroyed | kFlagDeactivated | kFlagDestroyDeferred)))
+    if (!(instance->m_instFlags & (INSTFLAG_MARKED_DESTROYED | INSTFLAG_DEACTIVATED | INSTFLAG_DESTROY_DEFERRED)))
       PerformEvent(instance, instance, instance->i_objectIndex, type, number, false);
     instance = instance->m_pNext;
   }

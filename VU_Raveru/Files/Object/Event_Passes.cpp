@@ -48,22 +48,6 @@ constexpr uint32_t kUiLayer = INSTFLAG_COLLISION_SPACE_1;
 
 // Calls fn on every instance of the objects listed for (type, number) that
 // the pass may deliver to: own lists, object-index order, join order.
-template <typename Fn>
-void ForEachListed(int32_t type, int32_t number, int64_t stamp, uint32_t skip, Fn fn) {
-  int32_t count = 0;
-  const int32_t* objects = ObjectLists_Get(type, number, &count);
-  for (int32_t i = 0; i < count; ++i) {
-    CObject* object = Object_Find(objects[i]);
-    if (!object) continue;
-    ObjectInstanceNode* node = object->m_ownInstances.m_pHead;
-    while (node) {
-      ObjectInstanceNode* next = node->m_pNext;
-      CInstance* instance = node->m_pInstance;
-      if (instance && !(instance->m_instFlags & skip) && instance->m_eventStamp <= stamp) fn(instance);
-      node = next;
-    }
-  }
-}
 
 struct DeferredCall {
   DeferredCall* m_pNext;
@@ -206,7 +190,7 @@ int64_t EventPass_Begin() { return g_EventPassCounter++; }
 void StepPass(int32_t kind) {
   ProfilerScope scope(6, 4);
   int64_t stamp = EventPass_Begin();
-  ForEachListed(EVENT_TYPE_STEP, kind, stamp, kSkipFlags,
+  EventPass_ForEachListed(EVENT_TYPE_STEP, kind, stamp, kSkipFlags,
                 [kind](CInstance* instance) { PerformInstanceEvent(instance, instance, EVENT_TYPE_STEP, kind); });
 }
 
@@ -214,7 +198,7 @@ void AlarmPass() {
   ProfilerScope scope(6, 8);
   int64_t stamp = EventPass_Begin();
   for (int32_t i = 0; i < 12; ++i) {
-    ForEachListed(EVENT_TYPE_ALARM, i, stamp, kSkipFlags, [i](CInstance* instance) {
+    EventPass_ForEachListed(EVENT_TYPE_ALARM, i, stamp, kSkipFlags, [i](CInstance* instance) {
       int32_t value = instance->GetAlarm(i);
       if (value < 0) return;
       instance->SetAlarm(i, value - 1);
@@ -277,7 +261,7 @@ void OutsidePass() {
   const float W = static_cast<float>(room->m_width), H = static_cast<float>(room->m_height);
 
   int64_t stamp = EventPass_Begin();
-  ForEachListed(EVENT_TYPE_OTHER, 0, stamp, kSkipFlags, [W, H](CInstance* instance) {
+  EventPass_ForEachListed(EVENT_TYPE_OTHER, 0, stamp, kSkipFlags, [W, H](CInstance* instance) {
     InstanceBBox box;
     bool inside;
     if (InstanceBox(instance, &box))
@@ -294,7 +278,7 @@ void OutsidePass() {
   });
 
   stamp = EventPass_Begin();
-  ForEachListed(EVENT_TYPE_OTHER, 1, stamp, kSkipFlags | kUiLayer, [W, H](CInstance* instance) {
+  EventPass_ForEachListed(EVENT_TYPE_OTHER, 1, stamp, kSkipFlags | kUiLayer, [W, H](CInstance* instance) {
     InstanceBBox box;
     bool crosses;
     if (InstanceBox(instance, &box))
@@ -315,14 +299,14 @@ void OutsidePass() {
   for (int32_t v = 0; v < ROOM_VIEW_COUNT; ++v) {
     if (!visible[v]) continue;
     const ViewShape& shape = shapes[v];
-    ForEachListed(EVENT_TYPE_OTHER, 40 + v, stamp, kSkipFlags | kUiLayer,
+    EventPass_ForEachListed(EVENT_TYPE_OTHER, 40 + v, stamp, kSkipFlags | kUiLayer,
                   [v, &shape](CInstance* instance) { OutsideViewEvent(instance, v, shape); });
   }
   stamp = EventPass_Begin();
   for (int32_t v = 0; v < ROOM_VIEW_COUNT; ++v) {
     if (!visible[v]) continue;
     const ViewShape& shape = shapes[v];
-    ForEachListed(EVENT_TYPE_OTHER, 50 + v, stamp, kSkipFlags | kUiLayer,
+    EventPass_ForEachListed(EVENT_TYPE_OTHER, 50 + v, stamp, kSkipFlags | kUiLayer,
                   [v, &shape](CInstance* instance) { BoundaryViewEvent(instance, v, shape); });
   }
 }
@@ -331,7 +315,7 @@ void AsyncPass(int32_t number) {
   if (number < 60 || number > 80 || number == 65 || (number >= 76 && number <= 79)) return;
   // Room sequence instances get the event first once sequences exist.
   int64_t stamp = EventPass_Begin();
-  ForEachListed(EVENT_TYPE_OTHER, number, stamp, kSkipFlags, [number](CInstance* instance) {
+  EventPass_ForEachListed(EVENT_TYPE_OTHER, number, stamp, kSkipFlags, [number](CInstance* instance) {
     PerformEventDirect(instance, instance, instance->i_objectIndex, EVENT_TYPE_OTHER, number);
   });
 }
@@ -406,7 +390,7 @@ void EventPasses_InstallHooks() {
   h.AlarmPass = AlarmPass;
   h.TimelinePass = TimelinePass;
   // Friction and gravity of the motion step.
-  h.UpdateSpeed = [](CInstance* instance) { instance->ApplyFrictionAndGravity(); };
+  h.ApplyFrictionAndGravity = [](CInstance* instance) { instance->ApplyFrictionAndGravity(); };
   h.TimeSourcePass = TimeSourceStep;
   h.AdvanceTimeSources = TimeSource_AdvanceRoots;
   h.BoundaryPass = OutsidePass;

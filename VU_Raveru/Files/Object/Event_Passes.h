@@ -6,6 +6,9 @@
 #include <cstdint>
 
 #include "VU_Raveru/Files/Code/RValue.h"
+#include "VU_Raveru/Files/Object/Instance.h"
+#include "VU_Raveru/Files/Object/Object_Lists.h"
+#include "VU_Raveru/Files/Object/Object_Table.h"
 
 class CInstance;
 struct InstanceBBox;
@@ -18,6 +21,27 @@ constexpr int32_t STEP_KIND_END = 2;
 // Reads the event pass counter and advances it; the pass delivers only to
 // instances whose event stamp is not above the value read.
 int64_t EventPass_Begin();
+
+// Calls fn for every instance of every object listed for event (type,
+// number), objects in index order, instances in the order they joined
+// their object, skipping instances with a skip flag and those made after
+// the pass stamp.
+template <typename Fn>
+void EventPass_ForEachListed(int32_t type, int32_t number, int64_t stamp, uint32_t skip, Fn fn) {
+  int32_t count = 0;
+  const int32_t* objects = ObjectLists_Get(type, number, &count);
+  for (int32_t i = 0; i < count; ++i) {
+    CObject* object = Object_Find(objects[i]);
+    if (!object) continue;
+    ObjectInstanceNode* node = object->m_ownInstances.m_pHead;
+    while (node) {
+      ObjectInstanceNode* next = node->m_pNext;
+      CInstance* instance = node->m_pInstance;
+      if (instance && !(instance->m_instFlags & skip) && instance->m_eventStamp <= stamp) fn(instance);
+      node = next;
+    }
+  }
+}
 
 void StepPass(int32_t kind);
 void AlarmPass();

@@ -8,19 +8,19 @@
 class CObject;
 class CCode;
 class CRoom;
+struct InstanceSet;
 struct OrientedBox;
 
-// Instance flag bits.
-constexpr uint32_t INSTFLAG_DESTROYED = 0x1;  // marked destroyed
-constexpr uint32_t INSTFLAG_MARKED_DESTROYED = 0x1;
+// Instance flag bits, one list for every user of the word.
+constexpr uint32_t INSTFLAG_MARKED_DESTROYED = 0x1;  // removed at the next deferred changes
 constexpr uint32_t INSTFLAG_DEACTIVATED = 0x2;
-constexpr uint32_t INSTFLAG_ACTIVE = 0x4;  // the Create event was started
-constexpr uint32_t INSTFLAG_CREATE_STARTED = 0x4;
+constexpr uint32_t INSTFLAG_CREATE_STARTED = 0x4;  // the Create event was started
 constexpr uint32_t INSTFLAG_BBOX_DIRTY = 0x8;
 constexpr uint32_t INSTFLAG_VISIBLE = 0x10;
 constexpr uint32_t INSTFLAG_SOLID = 0x20;
 constexpr uint32_t INSTFLAG_PERSISTENT = 0x40;
 constexpr uint32_t INSTFLAG_DESTROY_STARTED = 0x80;
+constexpr uint32_t INSTFLAG_SKIP_CREATION = 0x100;  // the room driver: no creation at room start
 constexpr uint32_t INSTFLAG_PRECISE_MASK = 0x200;
 constexpr uint32_t INSTFLAG_ON_LAYER = 0x400;
 constexpr uint32_t INSTFLAG_TIMELINE_RUNNING = 0x800;
@@ -32,15 +32,19 @@ constexpr uint32_t INSTFLAG_SEQUENCE_MARK_A = 0x10000;
 constexpr uint32_t INSTFLAG_IN_SEQUENCE = 0x20000;
 constexpr uint32_t INSTFLAG_OBJECT_CHANGED = 0x40000;
 constexpr uint32_t INSTFLAG_IN_DEACTIVATED_LIST = 0x80000;
-constexpr uint32_t INSTFLAG_MARKED = 0x100000;  // rollback destroy deferred
-constexpr uint32_t INSTFLAG_DESTROY_DEFERRED = 0x100000;
+constexpr uint32_t INSTFLAG_DESTROY_DEFERRED = 0x100000;  // rollback destroy, carried out later
 constexpr uint32_t INSTFLAG_MANAGED = 0x200000;
 constexpr uint32_t INSTFLAG_DEFERRED_DESTROY_EVENT = 0x400000;
 constexpr uint32_t INSTFLAG_SEQUENCE_MARK_B = 0x800000;
-constexpr uint32_t INSTFLAG_START = 0x1000000;  // drawn by its sequence
 constexpr uint32_t INSTFLAG_DRAWN_BY_SEQUENCE = 0x1000000;
+// The collision space: 2 with the second bit, else 1 with the first (an
+// instance on a UI layer, which goes with the game from room to room even
+// when deactivated), else 0.
 constexpr uint32_t INSTFLAG_COLLISION_SPACE_1 = 0x2000000;
 constexpr uint32_t INSTFLAG_COLLISION_SPACE_2 = 0x4000000;
+// The room driver: kept by a room or as a persistent instance, outside any
+// room's lists. Its own bit: 0x8000 says the instance is in a collision tree.
+constexpr uint32_t INSTFLAG_NOT_IN_ROOM = 0x8000000;
 constexpr uint32_t INSTFLAG_COLLISION_SPACE = INSTFLAG_COLLISION_SPACE_1 | INSTFLAG_COLLISION_SPACE_2;
 
 // Advanced by every event pass; a new instance keeps its value.
@@ -82,8 +86,6 @@ class CInstance : public XevObjectBase {
   void SetPosition(float px, float py);
   void SetHSpeed(float h);
   void SetVSpeed(float v);
-  void SetHspeed(float h) { SetHSpeed(h); }
-  void SetVspeed(float v) { SetVSpeed(v); }
   void SetSpeed(float s);
   void SetDirection(float d);
   void SetImageAngle(float a);
@@ -100,13 +102,10 @@ class CInstance : public XevObjectBase {
 
   // Direction and speed from hspeed and vspeed.
   void UpdateSpeedFromComponents();
-  void UpdateFromSpeeds() { UpdateSpeedFromComponents(); }
   // hspeed and vspeed from speed and direction.
   void UpdateComponentsFromSpeed();
-  void UpdateFromDirection() { UpdateComponentsFromSpeed(); }
   // One motion step of friction and gravity.
   void ApplyFrictionAndGravity();
-  void UpdateSpeed() { ApplyFrictionAndGravity(); }
   // Adds a motion along a direction (degrees) to the speeds.
   void MotionAddStep(float dir, float amount);
 
@@ -139,6 +138,23 @@ class CInstance : public XevObjectBase {
   bool CollisionInstance(CInstance* other, bool recompute);
   bool CollisionSkeleton(CInstance* other, bool precise);
   void GetOrientedBox(OrientedBox* out);
+
+  // Placement tests (Collision_Query): the instance is moved to (px, py)
+  // for the test and put back. Targets as the collision queries take them.
+  CInstance* InstancePlace(float px, float py, int32_t target, InstanceSet* list);
+  bool PlaceMeeting(int32_t target, float px, float py);
+  // No instance of the target is met.
+  bool PlaceEmpty(float px, float py, int32_t target);
+  // No solid instance is met.
+  bool PlaceFree(float px, float py);
+
+  // Motion commands (Instance_Motion); all: any instance blocks, else
+  // solid ones only.
+  void MoveBounce(bool advanced, bool all);
+  void MoveContact(float dir, float maxDistance, bool all);
+  void MoveOutside(float dir, float maxDistance, bool all);
+  void MoveTowardsPoint(float px, float py, float sp);
+  void MoveSnap(float hgrid, float vgrid);
 
   // Lifecycle (Instance_Lifecycle.cpp).
   void ChangeObject(int32_t objectIndex);

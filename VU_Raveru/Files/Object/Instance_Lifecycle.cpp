@@ -213,7 +213,7 @@ void Instance_PositionChange(float x, float y, int32_t object, bool performEvent
   CInstance* next = nullptr;
   for (CInstance* i = RoomList_First(); i; i = next) {
     next = i->m_pNext;
-    if (Instance_CollisionPoint(i, x, y)) Instance_Change(i, object, performEvents);
+    if (i->CollisionPoint(x, y, true)) Instance_Change(i, object, performEvents);
   }
 }
 
@@ -323,7 +323,7 @@ void Instance_PositionDestroy(float x, float y) {
   CInstance* next = nullptr;
   for (CInstance* i = RoomList_First(); i; i = next) {
     next = i->m_pNext;
-    if (Instance_CollisionPoint(i, x, y)) i->DestroyWithEvents();
+    if (i->CollisionPoint(x, y, true)) i->DestroyWithEvents();
   }
 }
 
@@ -430,7 +430,6 @@ void InstanceLifecycle_InstallHooks() {
 
 void Instance_RefreshCollision(CInstance* instance) { instance->RefreshCollision(); }
 
-bool Instance_CollisionPoint(CInstance* instance, float x, float y) { return instance->CollisionPoint(x, y, true); }
 
 void Instance_CollisionTreesFree() { CollisionTrees_Free(); }
 void Instance_CollisionTreesRebuild() { CollisionTrees_Rebuild(false); }

@@ -48,6 +48,5 @@ void InstanceLifecycle_InstallHooks();
 // Collision membership used by the lifecycle (one place, over the
 // collision code).
 void Instance_RefreshCollision(CInstance* instance);
-bool Instance_CollisionPoint(CInstance* instance, float x, float y);
 void Instance_CollisionTreesFree();
 void Instance_CollisionTreesRebuild();

@@ -113,8 +113,8 @@ void DeleteRoom(CRoom* room) {
 
 // Takes an instance out of the room and every list; the collector frees it.
 void DropInstance(CInstance* instance) {
-  instance->m_instFlags |= INSTFLAG_DESTROYED;
-  instance->m_instFlags &= ~INSTFLAG_ACTIVE;
+  instance->m_instFlags |= INSTFLAG_MARKED_DESTROYED;
+  instance->m_instFlags &= ~INSTFLAG_CREATE_STARTED;
   if (instance->m_pObject) instance->m_pObject->RemoveInstance(instance);
   InstanceLists_Forget(instance);
   GC_RemoveRoot(instance);
@@ -669,6 +669,7 @@ int32_t Room_GetLastInstanceId() { return s_lastInstanceId; }
 void Room_SetLastTileId(int32_t n) { s_lastTileId = n; }
 int32_t Room_NewInstanceId() { return ++s_lastInstanceId; }
 int32_t Room_NewTileId() { return ++s_lastTileId; }
+int32_t Room_GetLastTileId() { return s_lastTileId; }
 
 // ---------------------------------------------------------------------------
 // Run-time copies
@@ -713,7 +714,7 @@ void Room_Fill(CRoom* room, const CRoom* resource) {
     if (r.m_objectIndex < 0) continue;
     if (InstanceIdMap_Find(r.m_id)) continue;
     CInstance* instance = MakePlacedInstance(r, true);
-    instance->m_instFlags |= INSTFLAG_ACTIVE;
+    instance->m_instFlags |= INSTFLAG_CREATE_STARTED;
     RoomList_Add(instance);
     InstanceIdMap_Add(instance);
     if (!fileOrder) room->AddToCreationOrder(r.m_id);

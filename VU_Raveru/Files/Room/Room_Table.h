@@ -201,6 +201,7 @@ int32_t Room_GetLastInstanceId();
 void Room_SetLastTileId(int32_t n);
 int32_t Room_NewInstanceId();
 int32_t Room_NewTileId();
+int32_t Room_GetLastTileId();
 
 // Fills a run-time copy from its room: settings, creation code and the
 // placed instances, made, joined to their objects, the room list and the id

@@ -11,6 +11,7 @@
 #include "VU_Raveru/Files/Code/Code_Load.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Code/RValue.h"
+#include "VU_Raveru/Files/Function/Function_Json.h"
 #include "VU_Raveru/Files/IO/IniFile.h"
 #include "VU_Raveru/Files/IO/LoadSave.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
@@ -31,7 +32,6 @@ bool g_fOptionShowCursor = true;
 bool g_fOptionAltEnterFullScreen = true;
 bool g_fOptionPauseWhenInactive = false;
 bool g_fCollisionCompatibility = false;
-bool g_fJsonParsingSwitch = true;
 bool g_fAudioSwitch = true;
 bool g_fInstanceChangeCompatibility = false;
 bool g_fOptionBit35 = false;

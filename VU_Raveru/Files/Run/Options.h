@@ -36,7 +36,6 @@ extern bool g_fOptionShowCursor;          // bit 4
 extern bool g_fOptionAltEnterFullScreen;  // bit 9
 extern bool g_fOptionPauseWhenInactive;   // bit 15
 extern bool g_fCollisionCompatibility;    // bit 27
-extern bool g_fJsonParsingSwitch;         // off when bit 30 is set
 extern bool g_fAudioSwitch;               // off when bit 33 is set
 extern bool g_fInstanceChangeCompatibility;  // bit 34
 extern bool g_fOptionBit35;               // bit 35

@@ -40,3 +40,20 @@ void GameClock::Tick() {
   if (!m_paused.load()) m_accumulated.fetch_add(duration);
   m_lastTimestamp.store(t);
 }
+
+namespace {
+bool s_dateUtc = false;
+}  // namespace
+
+void Date_SetUtc(bool utc) { s_dateUtc = utc; }
+bool Date_IsUtc() { return s_dateUtc; }
+
+struct tm Date_CurrentTm() {
+  struct tm now = {};
+  const time_t t = time(nullptr);
+  if (s_dateUtc)
+    gmtime_r(&t, &now);
+  else
+    localtime_r(&t, &now);
+  return now;
+}

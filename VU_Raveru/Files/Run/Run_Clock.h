@@ -4,6 +4,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <ctime>
 
 class GameClock {
  public:
@@ -27,3 +28,10 @@ class GameClock {
 };
 
 extern GameClock g_GameClock;
+
+// The zone of dates (the date builtins) and of the current_* variables:
+// local time (the default) or UTC.
+void Date_SetUtc(bool utc);
+bool Date_IsUtc();
+// The current time broken down in that zone.
+struct tm Date_CurrentTm();

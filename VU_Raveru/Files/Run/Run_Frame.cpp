@@ -1,5 +1,7 @@
 #include "VU_Raveru/Files/Run/Run_Frame.h"
 
+#include <climits>
+
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Exception.h"
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
@@ -344,7 +346,7 @@ void Run_Update() {
     for (int32_t i = 0; i < before.m_count; ++i) {
       CInstance* inst = before.m_pItems[i];
       if ((inst->m_instFlags & skip) || inst->m_eventStamp > stamp) continue;
-      if (h.UpdateSpeed) h.UpdateSpeed(inst);
+      if (h.ApplyFrictionAndGravity) h.ApplyFrictionAndGravity(inst);
       if (h.AdvancePath && h.AdvancePath(inst) && h.PerformInstanceEvent) h.PerformInstanceEvent(inst, inst, 7, 8);
       // Through the setter, so the collision trees hear of the move.
       if (inst->hspeed != 0 || inst->vspeed != 0) inst->SetPosition(inst->x + inst->hspeed, inst->y + inst->vspeed);
@@ -374,7 +376,8 @@ void Run_Draw() {
   }
   if (g_RunHooks.VideoStep) g_RunHooks.VideoStep();
   Run_ProcessDeferred();
-  ++g_DrawnFrames;
+  // The count stops at its largest value rather than overflowing.
+  if (g_DrawnFrames < INT32_MAX) ++g_DrawnFrames;
 }
 
 void Run_Collect() {
@@ -428,3 +431,4 @@ int32_t Run_GetRollbackValue() { return s_rollbackValue; }
 void Run_SetRollbackValue(int32_t value) { s_rollbackValue = value; }
 bool Run_GetRollbackActive() { return s_fRollbackActive; }
 void Run_SetRollbackActive(bool active) { s_fRollbackActive = active; }
+CRoom* Run_GetCurrentRoom() { return g_pCurrentRoom; }

@@ -108,7 +108,7 @@ struct RunHooks {
   // stepped), else per instance: friction and gravity, and the path
   // (true when it ended).
   bool (*PhysicsStep)(int32_t rate, bool anyPath);
-  void (*UpdateSpeed)(CInstance* instance);
+  void (*ApplyFrictionAndGravity)(CInstance* instance);
   bool (*AdvancePath)(CInstance* instance);
   void (*BoundaryPass)();
   void (*AsyncPass)();
@@ -186,3 +186,8 @@ int32_t Run_GetRollbackValue();
 void Run_SetRollbackValue(int32_t value);
 bool Run_GetRollbackActive();
 void Run_SetRollbackActive(bool active);
+
+// The running room (the room driver's current room), or null before the
+// first room.
+class CRoom;
+CRoom* Run_GetCurrentRoom();

@@ -32,6 +32,18 @@ extern int32_t g_ViewCurrent;
 // cursor sprite back to their start values (game preparation).
 void Run_ResetGameValues();
 
-// Requests a change to a room: refused while the game is ending or
-// restarting; an index without a room is reported.
+// Requests a change to a room for the start of the next frame: refused
+// (a console line) once the game is ending; an index without a room is
+// reported and ends the game.
 void Room_Goto(int32_t index, bool ignored = false);
+// The room after / before the current one in the room order; past either
+// end the error is reported and the game ends.
+void Room_GotoNext();
+void Room_GotoPrevious();
+// Runs the data file's game-end scripts once (global self and other) and
+// requests the end of the game.
+void Game_End();
+// Set while the game-end scripts run.
+extern bool g_fGameEndScriptsRunning;
+// Requests a restart of the game.
+void Game_Restart();

@@ -8,6 +8,7 @@
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
 #include "VU_Raveru/Files/Code/RValue.h"
 #include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
+#include "VU_Raveru/Files/IO/IO_Gamepad.h"
 #include "VU_Raveru/Files/IO/IO_Input.h"
 #include "VU_Raveru/Files/Object/Event_Context.h"
 #include "VU_Raveru/Files/Object/Instance.h"
@@ -151,9 +152,17 @@ void CopyInstanceState(CInstance* dest, const CInstance* src) {
   dest->sprite_index = src->sprite_index;
   dest->mask_index = src->mask_index;
   if (dest->i_objectIndex != src->i_objectIndex) dest->SetObjectIndex(src->i_objectIndex, true);
-  uint32_t keep = INSTFLAG_ACTIVE | INSTFLAG_DESTROYED | INSTFLAG_DEACTIVATED;
+  uint32_t keep = INSTFLAG_CREATE_STARTED | INSTFLAG_MARKED_DESTROYED | INSTFLAG_DEACTIVATED;
   dest->m_instFlags = (dest->m_instFlags & keep) | (src->m_instFlags & ~keep);
 }
+
+// An instance the driver keeps outside the room: out of the collision trees
+// (the next room makes them afresh) and marked as in no room.
+void KeepOutsideRoom(CInstance* instance) {
+  instance->RemoveFromCollisionTree();
+  instance->m_instFlags |= INSTFLAG_NOT_IN_ROOM;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -177,7 +186,11 @@ void Run_ProcessDeferredInstances() {
 void Run_Start() {
   if (!g_fGameRunning) {
     g_fGameRunning = true;
-    Run_StartGame(false);
+    // An extension that fails to initialise stops the start.
+    if (!Run_StartGame(false)) {
+      g_fGameRunning = false;
+      return;
+    }
   }
   g_fDebuggerPause = false;
   int64_t now = Timer_GetMicroseconds();
@@ -203,6 +216,8 @@ bool Run_StartGame(bool restart) {
   g_pOutputConsole->Output("Done ObjectLists\n");
   if (g_RunHooks.ExtensionInitialize && !g_RunHooks.ExtensionInitialize()) return false;
   g_pOutputConsole->Output("Done Extension_Initialize\n");
+  // A restarted game hears again of the pads that are connected.
+  if (restart) Gamepad_AnnounceConnected();
 
   SizeRoomCopies(Room_GetCount());
 
@@ -289,13 +304,13 @@ void StartRoom(int32_t index, bool gameStarting) {
         instance->m_instFlags &= ~INSTFLAG_SKIP_CREATION;
         continue;
       }
-      if (instance->m_instFlags & (INSTFLAG_DESTROYED | INSTFLAG_DEACTIVATED)) continue;
+      if (instance->m_instFlags & (INSTFLAG_MARKED_DESTROYED | INSTFLAG_DEACTIVATED)) continue;
       const RoomInstanceRecord* placed = FindPlaced(resource, instance->i_id);
       EventOne(instance, EVENT_PRE_CREATE, 0, "PreCreate");
       if (placed && RunsPlacedCode(instance, room)) {
         RunCode(Code_GetEntry(placed->m_preCreateCode), instance, instance, "PreCreateCode");
       }
-      instance->m_instFlags |= INSTFLAG_CREATED;
+      instance->m_instFlags |= INSTFLAG_CREATE_STARTED;
       EventOne(instance, EVENT_CREATE, 0, "Create");
       if (placed && RunsPlacedCode(instance, room)) {
         RunCode(Code_GetEntry(placed->m_creationCode), instance, instance, "CreationCode");
@@ -356,19 +371,19 @@ void EndRoom(bool gameEnding) {
     while (CInstance* instance = RoomList_First()) {
       RoomList_Remove(instance);
       uint32_t flags = instance->m_instFlags;
-      if (!(flags & (INSTFLAG_DESTROYED | INSTFLAG_DEACTIVATED | INSTFLAG_PERSISTENT | INSTFLAG_MARKED |
-                     INSTFLAG_COLLISION_SPACE_1))) {
+      if (!(flags & (INSTFLAG_MARKED_DESTROYED | INSTFLAG_DEACTIVATED | INSTFLAG_PERSISTENT |
+                     INSTFLAG_DESTROY_DEFERRED | INSTFLAG_COLLISION_SPACE_1))) {
         if (instance->m_pObject) instance->m_pObject->RemoveInstance(instance);
         InstanceIdMap_Remove(instance);
       }
-      instance->m_instFlags |= INSTFLAG_NOT_IN_ROOM;
+      KeepOutsideRoom(instance);
       room->m_kept.Add(instance);
     }
     while (RoomDeactivated_List().m_count > 0) {
       CInstance* instance = RoomDeactivated_List().m_pItems[0];
       RoomDeactivated_Remove(instance);
       InstanceIdMap_Remove(instance);
-      instance->m_instFlags |= INSTFLAG_NOT_IN_ROOM;
+      KeepOutsideRoom(instance);
       room->m_kept.Add(instance);
     }
     room->m_fCurrent = false;
@@ -426,7 +441,7 @@ void Run_CollectPersistentInstances() {
       keep = (flags & INSTFLAG_COLLISION_SPACE_1) != 0;
     else
       keep = (flags & INSTFLAG_COLLISION_SPACE_1) ||
-             (!(flags & (INSTFLAG_DESTROYED | INSTFLAG_MARKED)) && (flags & INSTFLAG_PERSISTENT));
+             (!(flags & (INSTFLAG_MARKED_DESTROYED | INSTFLAG_DESTROY_DEFERRED)) && (flags & INSTFLAG_PERSISTENT));
     if (!keep) continue;
     Run_KeepPersistentInstance(instance);
     // Kept instances leave the room so that its teardown passes them by.
@@ -436,7 +451,7 @@ void Run_CollectPersistentInstances() {
       RoomDeactivated_Remove(instance);
     InstanceIdMap_Remove(instance);
     if (instance->m_pObject) instance->m_pObject->RemoveInstance(instance);
-    instance->m_instFlags |= INSTFLAG_NOT_IN_ROOM;
+    KeepOutsideRoom(instance);
   }
   DeferredAndRemove();
 }
@@ -499,7 +514,7 @@ void Run_FreePersistentInstances() {
   for (int32_t i = 0; i < s_persistentCount; ++i) {
     CInstance* instance = s_ppPersistent[i];
     if (!instance) continue;
-    instance->m_instFlags |= INSTFLAG_DESTROYED;
+    instance->m_instFlags |= INSTFLAG_MARKED_DESTROYED;
     GC_RemoveRoot(instance);
     s_ppPersistent[i] = nullptr;
   }
@@ -558,4 +573,10 @@ void Run_FreeRoomCopies() {
 
 CRoom* Run_GetRoomCopy(int32_t index) {
   return index >= 0 && index < s_roomCopyCount ? s_ppRoomCopies[index] : nullptr;
+}
+
+void Run_SetRoomCopy(int32_t index, CRoom* room) {
+  if (index < 0) return;
+  SizeRoomCopies(index + 1);
+  s_ppRoomCopies[index] = room;
 }

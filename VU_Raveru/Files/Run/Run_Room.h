@@ -6,14 +6,6 @@
 class CInstance;
 class CRoom;
 
-// Instance flag bits the driver reads and writes.
-constexpr uint32_t INSTFLAG_CREATED = 0x4;
-constexpr uint32_t INSTFLAG_SKIP_CREATION = 0x100;
-constexpr uint32_t INSTFLAG_NOT_IN_ROOM = 0x8000;
-// The collision-space bits (INSTFLAG_COLLISION_SPACE_1 and _2) are the
-// instance's: an instance on a UI layer (space 1 bit) goes with the game
-// from room to room, even when deactivated.
-
 // Instance events the driver performs (type, number).
 constexpr int32_t EVENT_PRE_CREATE = 14;
 constexpr int32_t EVENT_CREATE = 0;
@@ -52,6 +44,9 @@ void Run_SetCurrentRoom(CRoom* room);
 void Run_FreeRoomCopies();
 // The run-time copy of a room index, or null.
 CRoom* Run_GetRoomCopy(int32_t index);
+// Puts a copy into the slot of a room index (the array grows to hold it);
+// a copy that was there is the caller's.
+void Run_SetRoomCopy(int32_t index, CRoom* room);
 
 // Instances awaiting deferred processing: queued by the instance runtime,
 // processed (the room's deferred destroys) after each event pass.

@@ -1,3 +1,5 @@
+#include "VU_Raveru/Files/Extension/Extension_Functions.h"
+#include "VU_Raveru/Files/Extension/Extension_Library.h"
 #include "VU_Raveru/Files/Run/Runner_Shutdown.h"
 #include "VU_Raveru/Files/Function/Function_File.h"
 
@@ -8,7 +10,6 @@
 #include "VU_Raveru/Files/Code/Code_Load.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
-#include "VU_Raveru/Files/Extension/Extension_DLL.h"
 #include "VU_Raveru/Files/Function/Function_DS_Tables.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
@@ -19,6 +20,9 @@
 #include "VU_Raveru/Files/Run/Run_Room.h"
 #include "VU_Raveru/Files/Sound/Audio_Null.h"
 #include "VU_Raveru/Files/Timeline/TimeSource.h"
+#include "VU_Raveru/Files/Function/Function_Platform.h"
+#include "VU_Raveru/Files/Motion/MotionGrid.h"
+#include "VU_Raveru/Files/Run/Run_InputEvents.h"
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn.h"
 #include "VU_Raveru/Win32/Window.h"
 
@@ -28,15 +32,19 @@ namespace {
 bool s_fShuttingDown = false;
 
 void ShutdownSequence() {
-  // Gestures, event dispatch, sockets and sequences join here as they are
-  // built.
+  // Event dispatch, sockets and sequences join here as they are built.
+  Gesture_ClearPendingEvents();
   HighScore_Save();
   FileTables_CloseAll();
   IO_Shutdown();
   Function_Free();
-  // Motion planning and the room table belong to the instance subsystem;
-  // the runner frees its room copies.
+  // Extension packages and the native libraries their functions hold.
+  Extension_FreePackages();
+  DLL_FreeAll();
+  // The room table belongs to the instance subsystem; the runner frees its
+  // room copies and the motion grids go.
   Run_FreeRoomCopies();
+  MotionGrid_FreeAll();
   // Instances themselves are deleted by the instance subsystem's
   // Instances_DeleteAll once it exists.
   Run_FreePersistentInstances();
@@ -56,8 +64,6 @@ void ShutdownSequence() {
   GameData_Free();
   // Clipboard and the profiler keep nothing.
   Audio_Quit();
-  // Native libraries bound by the game.
-  DLL_FreeAll();
   if (Window_Exists()) DestroyMainWindow();
   // Buffers and data structures live in their own tables: every one goes,
   // so none survives into a relaunched game.
@@ -69,6 +75,7 @@ void ShutdownSequence() {
   Object_ResetTable();
   GC_CollectFull();
   GC_Reset();
+  Runner_ShutdownHook();
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "VU_Raveru/Files/Sprite/Asset_Names.h"
 
+#include <cstring>
+
 #include "VU_Raveru/Platform/MemoryManager.h"
 
 namespace {
@@ -17,6 +19,20 @@ const char* Asset_GetName(int32_t index, int32_t kind) {
   if (kind < 0 || kind >= ASSET_KIND_COUNT || index < 0) return nullptr;
   const NameTable& t = g_AssetNames[kind];
   return index < t.count ? t.names[index] : nullptr;
+}
+
+int32_t Asset_FindByName(const char* name, int32_t* kind) {
+  if (kind) *kind = -1;
+  if (name == nullptr) return -1;
+  for (int32_t k = 0; k < ASSET_KIND_COUNT; ++k) {
+    const NameTable& t = g_AssetNames[k];
+    for (int32_t i = 0; i < t.count; ++i)
+      if (t.names[i] && strcmp(t.names[i], name) == 0) {
+        if (kind) *kind = k;
+        return i;
+      }
+  }
+  return -1;
 }
 
 void Asset_SetName(int32_t kind, int32_t index, const char* name) {

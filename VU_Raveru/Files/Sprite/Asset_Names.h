@@ -24,6 +24,9 @@ enum AssetKind : int32_t {
 
 // The name of an asset, or null when there is none.
 const char* Asset_GetName(int32_t index, int32_t kind);
+// The index of the asset named name and, through kind, its kind (the
+// lowest kind holding that name); -1 (kind -1) when none does.
+int32_t Asset_FindByName(const char* name, int32_t* kind);
 // Records the name of an asset; the text is not copied and must outlive the
 // table (loaders pass names that live in the loaded game data).
 void Asset_SetName(int32_t kind, int32_t index, const char* name);

@@ -6,7 +6,9 @@ namespace {
 
 inline uint32_t Rotl(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
 
-void Transform(uint32_t state[4], const uint8_t block[64]) {
+}  // namespace
+
+void MD5_Transform(uint32_t state[4], const uint8_t block[64]) {
   static const uint32_t T[64] = {
       0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
       0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
@@ -44,7 +46,6 @@ void Transform(uint32_t state[4], const uint8_t block[64]) {
   state[3] += d;
 }
 
-}  // namespace
 
 void MD5_Init(MD5Context* context) {
   memset(context, 0, sizeof(*context));
@@ -64,8 +65,8 @@ void MD5_Update(MD5Context* context, const uint8_t* bytes, uint32_t length) {
   uint32_t part = 64 - index;
   if (length >= part) {
     memcpy(context->m_buffer + index, bytes, part);
-    Transform(context->m_state, context->m_buffer);
-    for (i = part; i + 63 < length; i += 64) Transform(context->m_state, bytes + i);
+    MD5_Transform(context->m_state, context->m_buffer);
+    for (i = part; i + 63 < length; i += 64) MD5_Transform(context->m_state, bytes + i);
     index = 0;
   }
   if (length > i) memcpy(context->m_buffer + index, bytes + i, length - i);

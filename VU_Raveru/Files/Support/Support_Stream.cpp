@@ -13,13 +13,6 @@ namespace {
 constexpr const char* kTag = "VU_Raveru\\Files\\Support\\Support_Stream";
 constexpr uInt kChunk = 16384;
 
-int32_t HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // Copies up to count bytes at the position into out, zero-filling what lies
 // beyond the block; the position advances by count.
 void ReadFixed(ByteStream* s, uint8_t* out, int32_t count) {
@@ -82,6 +75,14 @@ int32_t Inflate(ByteStream* view, ByteStream* out) {
 }
 
 }  // namespace
+
+int32_t HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
 
 ByteStream::ByteStream(int64_t size) : m_fBorrowed(false), m_size(0), m_position(0), m_pData(nullptr) {
   if (size > 0) {

@@ -3,6 +3,9 @@
 #pragma once
 #include <cstdint>
 
+// The value of a hexadecimal digit (either case), or -1.
+int32_t HexValue(char c);
+
 class ByteStream {
  public:
   // Not borrowed, position 0, a zero-filled block of size bytes (none for 0).

@@ -1,5 +1,7 @@
 #include "VU_Raveru/Files/Support/Support_Utils.h"
 
+#include <strings.h>
+
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -79,3 +81,8 @@ int32_t WideStringCompare(const uint16_t* a, const uint16_t* b, int32_t length) 
 }
 
 bool VertexBuffer_UpdateFromBufferUnsupported() { return false; }
+
+int32_t Text_CompareNoCase(const char* a, const char* b, int32_t n) {
+  if (n <= 0) return 0;
+  return strncasecmp(a, b, static_cast<size_t>(n));
+}

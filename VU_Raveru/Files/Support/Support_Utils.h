@@ -12,5 +12,8 @@ uint32_t NextPowerOfTwo(uint32_t value);
 // Compares length 16-bit units as unsigned numbers: 0 when equal, else -1
 // or 1 by the first difference.
 int32_t WideStringCompare(const uint16_t* a, const uint16_t* b, int32_t length);
+// Compares at most n characters without regard to letter case: negative, 0
+// or positive as a sorts before, equal to or after b.
+int32_t Text_CompareNoCase(const char* a, const char* b, int32_t n);
 // Copying between buffers and vertex buffers is not provided here.
 bool VertexBuffer_UpdateFromBufferUnsupported();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "VU_Raveru/Files/Buffer/Buffer.h"
+#include "VU_Raveru/Files/Code/Code_Accessor.h"
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
@@ -15,7 +16,6 @@
 #include "VU_Raveru/Files/Object/Instance.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "VU_Raveru/Files/Object/Object_Names.h"
-#include "VU_Raveru/Files/Variable/Variable_Accessor.h"
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
 #include "VU_Raveru/Platform/VariableMap.h"
@@ -495,6 +495,25 @@ void Globals_Save(IBuffer* buffer) {
       RValue_WriteToBuffer(e.m_pValue, buffer);
     }
   }
+}
+
+bool Globals_Check(IBuffer* buffer) {
+  int32_t version = 0;
+  if (!ReadS32(buffer, &version) || version != SAVE_FORMAT_VERSION) return false;
+  int32_t numFlags = 0;
+  if (!ReadS32(buffer, &numFlags) || numFlags < 0 || numFlags > Buffer_BytesLeft(buffer) / 4) return false;
+  for (int32_t i = 0; i < numFlags; ++i) {
+    int32_t flag = 0;
+    if (!ReadS32(buffer, &flag)) return false;
+  }
+  // Each variable takes its id and at least the kind of its value.
+  int32_t count = 0;
+  if (!ReadS32(buffer, &count) || count < 0 || count > Buffer_BytesLeft(buffer) / 8) return false;
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t id = 0;
+    if (!ReadS32(buffer, &id) || id < 0 || !RValue_SkipInBuffer(buffer)) return false;
+  }
+  return true;
 }
 
 bool Globals_Load(IBuffer* buffer, bool force) {

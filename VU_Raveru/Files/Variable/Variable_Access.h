@@ -49,3 +49,6 @@ void Variable_SetGlobal(int32_t id, int32_t arrayIndex, const RValue* value);
 
 void Globals_Save(IBuffer* buffer);
 bool Globals_Load(IBuffer* buffer, bool force);
+// Reads the section as Globals_Load does and stores nothing; false when a
+// count, an id or a value cannot be read whole (the load is refused).
+bool Globals_Check(IBuffer* buffer);

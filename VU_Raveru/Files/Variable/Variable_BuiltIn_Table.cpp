@@ -169,8 +169,8 @@ FLOAT_STORE_SETTER(gravity)
 FLOAT_STORE_SETTER(gravity_direction)
 FLOAT_STORE_SETTER(image_speed)
 
-FLOAT_CALL_SETTER(hspeed, SetHspeed)
-FLOAT_CALL_SETTER(vspeed, SetVspeed)
+FLOAT_CALL_SETTER(hspeed, SetHSpeed)
+FLOAT_CALL_SETTER(vspeed, SetVSpeed)
 FLOAT_CALL_SETTER(direction, SetDirection)
 FLOAT_CALL_SETTER(speed, SetSpeed)
 FLOAT_CALL_SETTER(image_xscale, SetImageXScale)
@@ -839,12 +839,8 @@ bool Get_fps_real(CInstance*, int32_t, RValue* out) {
 bool Get_current_time(CInstance*, int32_t, RValue* out) {
   return Real(out, static_cast<double>(Timer_GetMicroseconds() / 1000));
 }
-struct tm Now() {
-  time_t t = time(nullptr);
-  struct tm parts {};
-  localtime_r(&t, &parts);
-  return parts;
-}
+// In local time or UTC as the date builtins' zone setting says.
+struct tm Now() { return Date_CurrentTm(); }
 bool Get_current_year(CInstance*, int32_t, RValue* out) { return Real(out, Now().tm_year + 1900); }
 bool Get_current_month(CInstance*, int32_t, RValue* out) { return Real(out, Now().tm_mon + 1); }
 bool Get_current_day(CInstance*, int32_t, RValue* out) { return Real(out, Now().tm_mday); }

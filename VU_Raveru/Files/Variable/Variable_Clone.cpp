@@ -208,6 +208,12 @@ void FixupItem(RValue* item, int32_t depth, CloneState& state) {
 
 }  // namespace
 
+void VariableClone(RValue* result, const RValue* value, int32_t depth) {
+  CloneState state;
+  Clone(result, value, depth, state);
+  FixupScriptRefs(result, depth, state);
+}
+
 void CloneVariables(XevObjectBase* destination, XevObjectBase* source, int32_t depth) {
   if (!destination || !source || !source->m_pVars) return;
   CloneState state;

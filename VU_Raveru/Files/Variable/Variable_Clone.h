@@ -5,6 +5,12 @@
 #include <cstdint>
 
 class XevObjectBase;
+struct RValue;
+
+// result becomes a copy of value to the depth (0 copies the top container
+// and shares what is inside it; depth counts container levels), methods
+// bound to a copied object bound to its copy.
+void VariableClone(RValue* result, const RValue* value, int32_t depth);
 
 // Every variable of the source's own map, cloned to the depth (0 copies the
 // top container and shares what is inside it), into the destination, which

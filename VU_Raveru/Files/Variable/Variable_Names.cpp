@@ -31,6 +31,7 @@ int32_t s_count = 0;        // one past the highest index in use
 int32_t s_capacity = 0;
 NameMap* s_pMap = nullptr;
 bool s_fLoaded = false;
+uint32_t s_generation = 0;
 
 NameMap* Map() {
   if (!s_pMap) s_pMap = new NameMap(8);
@@ -76,7 +77,13 @@ void Variable_Tables_Reset(int32_t, int32_t, int32_t instanceNameCapacity) {
   }
   delete s_pMap;
   s_pMap = new NameMap(8);
+  // The game's table exists from here on: runtime errors become script
+  // exceptions.
+  s_fLoaded = true;
+  ++s_generation;
 }
+
+uint32_t Variable_NamesGeneration() { return s_generation; }
 
 int32_t Variable_FindOrAddUser(const char* name) {
   if (!name) return -1;
@@ -154,4 +161,7 @@ const char* Variable_GetName(int32_t id) { return Variable_GetName(0, id); }
 bool Variable_NamesLoaded() { return s_fLoaded; }
 void Variable_SetNamesLoaded(bool loaded) { s_fLoaded = loaded; }
 
-void Variable_ResetNames() { Variable_Tables_Reset(0, 0, 0); }
+void Variable_ResetNames() {
+  Variable_Tables_Reset(0, 0, 0);
+  s_fLoaded = false;
+}

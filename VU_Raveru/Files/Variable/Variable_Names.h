@@ -6,7 +6,8 @@
 constexpr int32_t VARIABLE_USER_BASE = 100000;
 
 // Empties the names-by-id array with room for instanceNameCapacity names and
-// makes a new empty name map (the two counts are not used here).
+// makes a new empty name map (the two counts are not used here). From then
+// on the game's table exists (Variable_NamesLoaded).
 void Variable_Tables_Reset(int32_t globalCount, int32_t localCount, int32_t instanceNameCapacity);
 // Builtin index of a builtin name; else the user variable found by an
 // in-order search of the names-by-id array; else a new user variable.
@@ -32,5 +33,8 @@ const char* Variable_GetName(int32_t id);
 // Whether the game's variable name table exists (a game is loaded).
 bool Variable_NamesLoaded();
 void Variable_SetNamesLoaded(bool loaded);
-// Forgets every user name (tests and shutdown).
+// Forgets every user name and the table's existence (tests).
 void Variable_ResetNames();
+// Changes whenever the name tables are reset: ids looked up before then
+// may name other variables now.
+uint32_t Variable_NamesGeneration();

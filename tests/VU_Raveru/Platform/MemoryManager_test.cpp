@@ -15,6 +15,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(DRU_SANITIZE)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 const char* const kTag = "tests\\MemoryManager";
@@ -347,6 +351,52 @@ TEST_F(MemoryManagerTest, CorruptFreeListStopsTheProgram) {
       },
       "");
 }
+
+#if defined(DRU_SANITIZE)
+// Under the sanitizer a free pool block is poisoned, fresh pages included,
+// and a block handed out is usable whole.
+TEST_F(MemoryManagerTest, FreePoolBlocksArePoisonedForTheSanitizer) {
+  struct Case {
+    size_t size;
+    size_t element;
+  };
+  const Case cases[] = {{1, 8}, {24, 32}, {64, 64}, {200, 256}, {512, 512}, {16384, 16384}};
+  for (const Case& c : cases) {
+    unsigned char* p = static_cast<unsigned char*>(Alloc(c.size));
+    ASSERT_EQ(MemoryManager::PoolElementSize(p), c.element) << c.size;
+    EXPECT_EQ(__asan_region_is_poisoned(p, c.element), nullptr) << c.size;
+    EXPECT_TRUE(__asan_address_is_poisoned(p - c.element)) << c.size;  // next on the fresh page's list
+    MemoryManager::Free(p);
+    EXPECT_TRUE(__asan_address_is_poisoned(p)) << c.size;
+    EXPECT_TRUE(__asan_address_is_poisoned(p + c.element - 1)) << c.size;
+    EXPECT_EQ(Alloc(c.size), p) << c.size;
+    EXPECT_EQ(__asan_region_is_poisoned(p, c.element), nullptr) << c.size;
+    MemoryManager::Free(p);
+  }
+  void* stack = MemoryManager::AllocValueStack();
+  EXPECT_EQ(__asan_region_is_poisoned(stack, 32768), nullptr);
+  MemoryManager::FreeValueStack(stack);
+  EXPECT_TRUE(__asan_address_is_poisoned(static_cast<char*>(stack) + 100));
+  void* slot = MemoryManager::AllocValueSlot();
+  EXPECT_EQ(__asan_region_is_poisoned(slot, 16), nullptr);
+  EXPECT_TRUE(__asan_address_is_poisoned(static_cast<char*>(slot) - 16));
+
+  EXPECT_DEATH(
+      {
+        unsigned char* q = static_cast<unsigned char*>(Alloc(40));
+        MemoryManager::Free(q);
+        q[20] = 1;
+      },
+      "use-after-poison");
+  EXPECT_DEATH(
+      {
+        void* q = Alloc(100);
+        MemoryManager::Free(q);
+        MemoryManager::Free(q);
+      },
+      "use-after-poison");
+}
+#endif
 
 TEST(Nursery, GrowthFreeLastAndReset) {
   int32_t capacity, remaining;

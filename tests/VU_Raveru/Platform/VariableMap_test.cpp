@@ -1,4 +1,5 @@
 #include "VU_Raveru/Platform/VariableMap.h"
+#include "VU_Raveru/Platform/MemoryManager.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,35 @@ TEST(VariableMap, NewMapHasEightEmptyEntries) {
   EXPECT_EQ(map.m_numUsed, 0);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(map.m_elements[i].m_hash, 0);
   EXPECT_EQ(map.Find(0), nullptr);
+}
+
+// The maps of script objects: header and first entry array in one pool
+// block; growth moves the entries out and frees only arrays of their own.
+TEST(VariableMap, MapsMadeInOneBlockGrowAndAreDestroyedWhole) {
+  MemoryManager::Init();
+  CVariableMap* map = CVariableMap::Create();
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->m_curSize, 8);
+  EXPECT_EQ(map->m_growThreshold, 4);
+  EXPECT_EQ(reinterpret_cast<char*>(map->m_elements), reinterpret_cast<char*>(map) + sizeof(CVariableMap));
+  EXPECT_EQ(MemoryManager::PoolElementSize(map), 256u);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(map->m_elements[i].m_hash, 0);
+  for (int id = 0; id < 40; ++id) map->Insert(id * 3, FakeSlot(id));
+  EXPECT_EQ(map->m_curSize, 128);
+  EXPECT_EQ(MemoryManager::PoolElementSize(map->m_elements), 0u);  // 2048 bytes: a large block
+  for (int id = 0; id < 40; ++id) EXPECT_EQ(map->Find(id * 3), FakeSlot(id)) << id;
+  ExpectCompactProbes(*map, VarHashAt);
+  CVariableMap::Destroy(map);
+  CVariableMap::Destroy(nullptr);
+
+  // One that stays small is freed with its block.
+  CVariableMap* small = CVariableMap::Create();
+  small->Insert(5, FakeSlot(5));
+  EXPECT_EQ(small->Find(5), FakeSlot(5));
+  small->Clear();
+  EXPECT_EQ(small->Find(5), nullptr);
+  CVariableMap::Destroy(small);
+  MemoryManager::CheckFreeLists();
 }
 
 TEST(VariableMap, FifthInsertFitsAndSixthDoubles) {

@@ -5,10 +5,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "VU_Raveru/Files/Code/Code_Exception.h"
+#include "VU_Raveru/Files/Code/Code_Link.h"
+#include "VU_Raveru/Files/Code/Code_Operators.h"
+#include "VU_Raveru/Files/Code/Console.h"
+#include "VU_Raveru/Files/Code/ObjectModel.h"
+#include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Code/VM_ExecContext.h"
 #include "VU_Raveru/Files/Function/Function_DS_List.h"
 #include "VU_Raveru/Files/Function/Function_DS_Map.h"
 #include "VU_Raveru/Files/Function/Function_DS_Tables.h"
@@ -16,8 +24,10 @@
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "VU_Raveru/Win32/Runner_CommandLine.h"
 #include "VU_Raveru/Win32/Runner_Main.h"
+#include "VU_Raveru/Win32/Window.h"
 #include "tools/datafile/DataFileWriter.h"
 #include "tools/datafile/DemoGame.h"
+#include "tools/datafile/ObjectRoomChunks.h"
 
 namespace {
 
@@ -85,6 +95,18 @@ TEST(RunnerStartUp, OutputConsoleAloneShowsTheMainSteps) {
   EXPECT_EQ(out.find("Create Error Form"), std::string::npos);
 }
 
+// Long interpreted runs keep the window answering: the start-up hands the
+// interpreter the window's message pump.
+TEST(RunnerStartUp, TheInterpreterGetsTheWindowsMessagePump) {
+  std::string dir = MakeTempDir();
+  std::string game = WriteDemoGame(dir);
+  g_VMHost.ProcessMessages = nullptr;
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(RunMain({"dru", "-game", game, "-headless"}), 0);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(g_VMHost.ProcessMessages, &ProcessMessages);
+}
+
 // Data structures do not outlive the game: the next game run in this process
 // finds none of them, and async_load names none.
 TEST(RunnerShutdown, TheGameEndDestroysEveryDataStructure) {
@@ -134,6 +156,150 @@ TEST(RunnerExitCodes, CorruptGameFileIsReportedAndEndsWithOne) {
   EXPECT_EQ(code, 1);  // a failed start-up is no success
   EXPECT_NE(out.find("Error attempting to load wad file with unexpected size 12 szFORM 16"), std::string::npos)
       << out;
+}
+
+// Runtime errors in a game that started the way dru starts: a room whose
+// creation code divides an integer by zero, inside a try block or not; in
+// interpreted bytecode and in compiled code.
+using datafile::Bytecode;
+
+// A one-room game whose room creation code is the given code entry.
+std::string WriteRoomGame(const std::string& dir, datafile::DataFileWriter& w, uint32_t creationCode) {
+  w.General().roomOrder = {0};
+  datafile::RoomDesc room{"rm_errors"};
+  room.creationCode = static_cast<int32_t>(creationCode);
+  datafile::AddRooms(w, {room});
+  std::string path = dir + "/errors.win";
+  std::string error;
+  EXPECT_TRUE(w.WriteFile(path, &error)) << error;
+  return path;
+}
+
+// try { quotient = 7 div 0 } catch (e) { show_debug_message(e) }
+// show_debug_message("after the catch")
+uint32_t AddCaughtDivision(datafile::DataFileWriter& w) {
+  const uint32_t quotient = w.AddVariable("quotient");
+  const uint32_t hook = w.AddFunction("@@try_hook@@");
+  const uint32_t unhook = w.AddFunction("@@try_unhook@@");
+  const uint32_t finish = w.AddFunction("@@finish_catch@@");
+  const uint32_t show = w.AddFunction("show_debug_message");
+  Bytecode b;
+  b.PushInt(-1);  // no finally block
+  b.Conv(Bytecode::kInt, Bytecode::kVar);
+  const uint32_t catchAt = b.PushInt(0);  // the catch position, set below
+  b.Conv(Bytecode::kInt, Bytecode::kVar);
+  b.Call(hook, 2);
+  b.Popz(Bytecode::kVar);
+  b.PushInt(7);
+  b.PushInt(0);
+  b.Op(Bytecode::kOpDiv, Bytecode::kInt, Bytecode::kInt);
+  b.PopVariable(quotient, -5, Bytecode::kInt);
+  b.Call(unhook, 0);
+  b.Popz(Bytecode::kVar);
+  const uint32_t skip = b.Branch(Bytecode::kOpBranch);
+  const int32_t handler = static_cast<int32_t>(b.Size());
+  b.Call(finish, 0);  // the caught value stays on the stack
+  b.Popz(Bytecode::kVar);
+  b.Call(show, 1);
+  b.Popz(Bytecode::kVar);
+  b.Patch(skip, static_cast<int32_t>(b.Size()));
+  b.PushString(w.AddString("after the catch"));
+  b.Conv(Bytecode::kString, Bytecode::kVar);
+  b.Call(show, 1);
+  b.Popz(Bytecode::kVar);
+  b.Exit();
+  datafile::CodeEntry entry;
+  entry.name = "qtx_RoomCC_rm_errors_0_Create";
+  entry.bytes = b.Bytes();
+  memcpy(&entry.bytes[catchAt + 4], &handler, 4);
+  entry.functionRefs = b.FunctionRefs();
+  return w.AddCode(entry);
+}
+
+// quotient = 7 div 0
+uint32_t AddUncaughtDivision(datafile::DataFileWriter& w) {
+  const uint32_t quotient = w.AddVariable("quotient");
+  Bytecode b;
+  b.PushInt(7);
+  b.PushInt(0);
+  b.Op(Bytecode::kOpDiv, Bytecode::kInt, Bytecode::kInt);
+  b.PopVariable(quotient, -5, Bytecode::kInt);
+  b.Exit();
+  return w.AddCode("qtx_RoomCC_rm_errors_0_Create", b);
+}
+
+// Runs dru on the game with its console output on stderr, where a death
+// test reads it, and ends with dru's exit code.
+[[noreturn]] void RunHeadlessToStderr(const std::string& game) {
+  dup2(STDERR_FILENO, STDOUT_FILENO);
+  exit(RunMain({"dru", "-game", game, "-headless"}));
+}
+
+TEST(RunnerRuntimeErrors, InterpretedCatchTakesTheErrorAndTheRoomGoesOn) {
+  std::string dir = MakeTempDir();
+  datafile::DataFileWriter w;
+  std::string game = WriteRoomGame(dir, w, AddCaughtDivision(w));
+  g_fCompiledCode = false;
+  EXPECT_EXIT(RunHeadlessToStderr(game), ::testing::ExitedWithCode(0),
+              "message : \"DoDiv :: Divide by zero\".*\nafter the catch\n.*Entering main loop");
+}
+
+TEST(RunnerRuntimeErrors, InterpretedErrorNobodyCatchesIsReportedAndEndsWithOne) {
+  std::string dir = MakeTempDir();
+  datafile::DataFileWriter w;
+  std::string game = WriteRoomGame(dir, w, AddUncaughtDivision(w));
+  g_fCompiledCode = false;
+  EXPECT_EXIT(RunHeadlessToStderr(game), ::testing::ExitedWithCode(1),
+              "#{92}\nFATAL ERROR in Room Creation Code for room rm_errors\n.*DoDiv :: Divide by zero");
+}
+
+void DivideSevenByZero() {
+  RValue seven = {}, zero = {};
+  seven.kind = zero.kind = VALUE_INT32;
+  seven.v32 = 7;
+  RValue_DivAssign(&seven, &zero);
+}
+
+RValue& CompiledCaughtDivision(CInstance*, CInstance*, RValue& result, int, RValue**) {
+  Exception_TryCatch(DivideSevenByZero, [](RValue* caught) {
+    RValue* message = caught->pObj ? caught->pObj->FindMember("message") : nullptr;
+    g_pOutputConsole->Output("caught: %s\n", message ? RValue_GetStringOrEmpty(message) : "?");
+  });
+  g_pOutputConsole->Output("after the catch\n");
+  return result;
+}
+
+RValue& CompiledUncaughtDivision(CInstance*, CInstance*, RValue& result, int, RValue**) {
+  DivideSevenByZero();
+  return result;
+}
+
+// The room's creation code as a compiled row of the same index.
+std::string WriteCompiledRoomGame(const std::string& dir, PFUNC_QTX function) {
+  datafile::DataFileWriter w;
+  // The game's variables (read by the first walk) make its name table.
+  const uint32_t quotient = w.AddVariable("quotient");
+  Bytecode empty;
+  empty.PushInt(0);
+  empty.PopVariable(quotient, -5, Bytecode::kInt);
+  empty.Exit();
+  const uint32_t code = w.AddCode("qtx_RoomCC_rm_errors_0_Create", empty);
+  CompiledCode_Free();
+  g_fCompiledCode = true;
+  EXPECT_EQ(CompiledCode_Add("qtx_RoomCC_rm_errors_0_Create", function), static_cast<int32_t>(code));
+  return WriteRoomGame(dir, w, code);
+}
+
+TEST(RunnerRuntimeErrors, CompiledCatchTakesTheError) {
+  std::string game = WriteCompiledRoomGame(MakeTempDir(), CompiledCaughtDivision);
+  EXPECT_EXIT(RunHeadlessToStderr(game), ::testing::ExitedWithCode(0),
+              "caught: divide by zero\nafter the catch\n.*Entering main loop");
+}
+
+TEST(RunnerRuntimeErrors, CompiledErrorNobodyCatchesIsReportedAndEndsWithOne) {
+  std::string game = WriteCompiledRoomGame(MakeTempDir(), CompiledUncaughtDivision);
+  EXPECT_EXIT(RunHeadlessToStderr(game), ::testing::ExitedWithCode(1),
+              "#{92}\nFATAL ERROR in Room Creation Code for room rm_errors\n.*divide by zero");
 }
 
 class TidyTest : public ::testing::Test {
@@ -195,6 +361,33 @@ TEST_F(TidyTest, NamesThatWouldLeaveTheFolderOrOverwriteStay) {
   std::string text;
   kept >> text;
   EXPECT_EQ(text, "keep/same");
+}
+
+// The game that -exit names runs after the first one ends, with the save
+// area of its own: its global script saves the game into it.
+TEST(RunnerRelaunch, TheGameStartedAfterExitWritesToItsSaveArea) {
+  std::string dir = MakeTempDir();
+  setenv("XDG_DATA_HOME", dir.c_str(), 1);
+  std::string first = WriteDemoGame(dir);
+  datafile::DataFileWriter w;
+  const uint32_t save = w.AddFunction("game_save");
+  Bytecode b;
+  b.PushString(w.AddString("relaunched.sav"));
+  b.Conv(Bytecode::kString, Bytecode::kVar);
+  b.Call(save, 1);
+  b.Popz(Bytecode::kVar);
+  b.Exit();
+  w.AddGlobalScript(static_cast<int32_t>(w.AddCode("qtx_GlobalScript_saves", b)));
+  std::string next = dir + "/next.win";
+  ASSERT_TRUE(w.WriteFile(next));
+  g_fCompiledCode = false;
+  ::testing::internal::CaptureStdout();
+  int code = RunMain({"dru", "-game", first, "-headless", "-exit", next});
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(code, 0);
+  ExpectLinesInOrder(out, {"RunnerLoadGame() - " + first, "RunnerLoadGame() - " + next});
+  struct stat st;
+  EXPECT_EQ(stat((dir + "/dru/relaunched.sav").c_str(), &st), 0) << out;
 }
 
 TEST(RunnerRelaunch, ExitFileBecomesTheNextCommandLine) {

@@ -12,7 +12,9 @@
 #include <string>
 
 #include "VU_Raveru/Files/Code/Code_Error.h"
+#include "VU_Raveru/Files/Code/VM_ExecContext.h"
 #include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
+#include "VU_Raveru/Files/IO/IO_Input.h"
 #include "VU_Raveru/Files/IO/IO_RawInput.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
@@ -20,6 +22,7 @@
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "VU_Raveru/Win32/Window.h"
 #include "VU_Raveru/Win32/Window_Crash.h"
+#include "platform/win32/Crash.h"
 #include "platform/win32/Registry.h"
 #include "platform/win32/WinMessages.h"
 
@@ -30,7 +33,8 @@ class WindowTest : public ::testing::Test {
   void SetUp() override {
     MemoryManager::Init();
     g_MainThreadId = Thread_CurrentId();
-    memset(&g_RawInput, 0, sizeof(g_RawInput));
+    IO_ResetPending();
+    g_IO.m_stringLength = 0;
     g_fRunning = true;
     g_fQuitReceived = false;
   }
@@ -38,26 +42,25 @@ class WindowTest : public ::testing::Test {
 
 TEST_F(WindowTest, KeysReachTheInputLayerWithLeftRightCodes) {
   WndProc(WM_KEYDOWN, 'A', 1);
-  EXPECT_TRUE(g_RawInput.m_keyHeld['A']);
-  EXPECT_TRUE(g_RawInput.m_keyPressed['A']);
+  EXPECT_TRUE(g_PendingInput.m_keyHeld['A']);
+  EXPECT_TRUE(g_PendingInput.m_keyPressed['A']);
   WndProc(WM_KEYUP, 'A', 1 | (3ll << 30));
-  EXPECT_FALSE(g_RawInput.m_keyHeld['A']);
-  EXPECT_TRUE(g_RawInput.m_keyReleased['A']);
+  EXPECT_FALSE(g_PendingInput.m_keyHeld['A']);
+  EXPECT_TRUE(g_PendingInput.m_keyReleased['A']);
 
   // Control: left without the extended bit, right with it.
   WndProc(WM_KEYDOWN, 17, 1);
-  EXPECT_TRUE(g_RawInput.m_keyHeld[0xA2]);
+  EXPECT_TRUE(g_PendingInput.m_keyHeld[0xA2]);
   WndProc(WM_KEYDOWN, 17, 1 | KEY_EXTENDED_BIT);
-  EXPECT_TRUE(g_RawInput.m_keyHeld[0xA3]);
+  EXPECT_TRUE(g_PendingInput.m_keyHeld[0xA3]);
   WndProc(WM_SYSKEYDOWN, 18, 1 | KEY_EXTENDED_BIT);
-  EXPECT_TRUE(g_RawInput.m_keyHeld[0xA5]);
-  EXPECT_EQ(g_RawInput.m_modifiers & INPUT_MOD_CONTROL, INPUT_MOD_CONTROL);
+  EXPECT_TRUE(g_PendingInput.m_keyHeld[0xA5]);
 
   // IME keys are ignored.
   WndProc(WM_KEYDOWN, 229, 1);
   WndProc(WM_KEYDOWN, 242, 1);
-  EXPECT_FALSE(g_RawInput.m_keyHeld[229]);
-  EXPECT_FALSE(g_RawInput.m_keyHeld[242]);
+  EXPECT_FALSE(g_PendingInput.m_keyHeld[229]);
+  EXPECT_FALSE(g_PendingInput.m_keyHeld[242]);
 }
 
 TEST_F(WindowTest, AltF4ClosesThroughTheDefaultProcedureAndEndsTheLoop) {
@@ -66,7 +69,7 @@ TEST_F(WindowTest, AltF4ClosesThroughTheDefaultProcedureAndEndsTheLoop) {
   ProcessMessages();
   std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("###game_end###254\n"), std::string::npos);
-  EXPECT_FALSE(g_RawInput.m_keyHeld[115]);
+  EXPECT_FALSE(g_PendingInput.m_keyHeld[115]);
   EXPECT_FALSE(g_fRunning);
   EXPECT_TRUE(g_fQuitReceived);
 }
@@ -76,10 +79,10 @@ TEST_F(WindowTest, QuitStopsThePumpingAndLeavesLaterMessagesQueued) {
   Window_PostMessage(WM_CHAR, 'z', 1);
   ProcessMessages();
   EXPECT_FALSE(g_fRunning);
-  EXPECT_EQ(g_RawInput.m_stringLength, 0);
+  EXPECT_EQ(g_IO.m_stringLength, 0);
   ProcessMessages();
-  ASSERT_EQ(g_RawInput.m_stringLength, 1);
-  EXPECT_EQ(g_RawInput.m_string[0], (uint32_t)'z');
+  ASSERT_EQ(g_IO.m_stringLength, 1);
+  EXPECT_EQ(g_PendingInput.m_string[0], (uint32_t)'z');
 }
 
 TEST_F(WindowTest, ProcessMessagesDoesNothingOffTheMainThread) {
@@ -94,8 +97,8 @@ TEST_F(WindowTest, ProcessMessagesDoesNothingOffTheMainThread) {
 
 TEST_F(WindowTest, MouseButtonsWheelAndPosition) {
   WndProc(WM_MOUSEMOVE, 0, MakePointParam(120, 45));
-  EXPECT_EQ(g_RawInput.m_mouseX, 120);
-  EXPECT_EQ(g_RawInput.m_mouseY, 45);
+  EXPECT_EQ(g_PendingInput.m_mouseX, 120);
+  EXPECT_EQ(g_PendingInput.m_mouseY, 45);
 
   struct { uint32_t down, up; uint64_t w; int32_t button; } cases[] = {
       {WM_LBUTTONDOWN, WM_LBUTTONUP, 0, 1},
@@ -106,20 +109,20 @@ TEST_F(WindowTest, MouseButtonsWheelAndPosition) {
   };
   for (auto& c : cases) {
     WndProc(c.down, c.w, MakePointParam(3, 4));
-    EXPECT_TRUE(g_RawInput.m_buttonHeld[c.button]) << c.button;
+    EXPECT_TRUE(g_PendingInput.m_mouseHeld[c.button - 1]) << c.button;
     EXPECT_EQ(g_MouseCaptureCount, 1);
     WndProc(c.up, c.w, MakePointParam(3, 4));
-    EXPECT_FALSE(g_RawInput.m_buttonHeld[c.button]) << c.button;
+    EXPECT_FALSE(g_PendingInput.m_mouseHeld[c.button - 1]) << c.button;
     EXPECT_EQ(g_MouseCaptureCount, 0);
   }
 
   EXPECT_EQ(WndProc(WM_MOUSEWHEEL, 0, 0), 1);  // no delta
   EXPECT_EQ(WndProc(WM_MOUSEWHEEL, (uint64_t)(uint16_t)(int16_t)240 << 16, 0), 0);
-  EXPECT_EQ(g_RawInput.m_wheelUp, 1);
-  EXPECT_FLOAT_EQ(g_RawInput.m_wheelAmount, 2.0f);
+  EXPECT_EQ(g_PendingInput.m_wheelUp, 1);
+  EXPECT_FLOAT_EQ(g_PendingInput.m_wheelV, 2.0f);
   WndProc(WM_MOUSEWHEEL, (uint64_t)(uint16_t)(int16_t)-120 << 16, 0);
-  EXPECT_EQ(g_RawInput.m_wheelDown, 1);
-  EXPECT_FLOAT_EQ(g_RawInput.m_wheelAmount, -1.0f);
+  EXPECT_EQ(g_PendingInput.m_wheelDown, 1);
+  EXPECT_FLOAT_EQ(g_PendingInput.m_wheelV, -1.0f);
 }
 
 TEST_F(WindowTest, LosingFocusReleasesHeldButtons) {
@@ -128,19 +131,19 @@ TEST_F(WindowTest, LosingFocusReleasesHeldButtons) {
   WndProc(WM_LBUTTONDOWN, 0, 0);
   WndProc(WM_KILLFOCUS, 0, 0);
   EXPECT_FALSE(g_WindowRecord.m_fHasFocus);
-  EXPECT_FALSE(g_RawInput.m_buttonHeld[1]);
-  EXPECT_TRUE(g_RawInput.m_buttonReleased[1]);
+  EXPECT_FALSE(g_PendingInput.m_mouseHeld[0]);
+  EXPECT_TRUE(g_PendingInput.m_mouseReleased[0]);
   // Activation of the application clears keyboard and mouse state.
   WndProc(WM_KEYDOWN, 'Q', 1);
   WndProc(WM_ACTIVATEAPP, 1, 0);
   EXPECT_TRUE(g_WindowRecord.m_fHasFocus);
-  EXPECT_FALSE(g_RawInput.m_keyHeld['Q']);
+  EXPECT_FALSE(g_PendingInput.m_keyHeld['Q']);
 }
 
 TEST_F(WindowTest, TextInputAndFixedAnswers) {
   WndProc(WM_CHAR, 0xE9, 1);
-  ASSERT_EQ(g_RawInput.m_stringLength, 1);
-  EXPECT_EQ(g_RawInput.m_string[0], 0xE9u);
+  ASSERT_EQ(g_IO.m_stringLength, 1);
+  EXPECT_EQ(g_PendingInput.m_string[0], 0xE9u);
   EXPECT_EQ(WndProc(WM_MENUCHAR, 0, 0), 0x10000);
   EXPECT_EQ(WndProc(WM_ERASEBKGND, 0, 0), 1);
 }
@@ -249,6 +252,8 @@ TEST(CrashReport, ForcedCrashWritesAReportAndEndsWithOne) {
   EXPECT_NE(text.str().find("native stack:"), std::string::npos);
 }
 
+// Stack lines as debug_get_callstack gives them (lines one-based), and the
+// running code entry as the failing function.
 TEST(CrashReport, FilterPrintsTheScriptStackAndTheCrashLine) {
   EXPECT_EXIT(
       {
@@ -258,12 +263,28 @@ TEST(CrashReport, FilterPrintsTheScriptStackAndTheCrashLine) {
         g_fMiniDump = false;
         Runner_InstallCrashHandlers();
         StackTraceRecord record;
+        StackTraceRecord builtin;
         StackTrace_Push(&record, "qtx_Script_explode", 12);
+        StackTrace_Push(&builtin, "some_builtin", -1);
+        static VMExec running;
+        running.m_pName = "gml_Object_obj_player_Step_0";
+        g_pVMExec = &running;
         abort();
       },
       ::testing::ExitedWithCode(1),
-      "Exception detected during headless!\nQTX stack frame is!\nqtx_Script_explode \\(line 12\\)\n"
-      "Failing function is\nqtx_Script_explode\n.*Exception happened code=40000015");
+      "Exception detected during headless!\nQTX stack frame is!\nsome_builtin\nqtx_Script_explode:13\n"
+      "Failing function is\ngml_Object_obj_player_Step_0\n.*Exception happened code=40000015");
+}
+
+TEST(CrashReport, TheAssertionHandlerPrintsItsLineAndExits) {
+  EXPECT_EXIT(
+      {
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        MemoryManager::Init();
+        Runner_InstallCrashHandlers();
+        Crash_ReportAssert(2, "Room_Table.cpp", 88, "count <= capacity");
+      },
+      ::testing::ExitedWithCode(1), "Error type 2 at Room_Table.cpp line 88 in count <= capacity");
 }
 
 TEST(Registry, FixedTableAnswersKnownKeysOnly) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "VU_Raveru/Files/Code/Code_Error.h"
+#include "VU_Raveru/Files/Code/Code_Exception.h"
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn.h"
 #include "game/qtx/Script.h"
@@ -80,9 +81,10 @@ TEST_F(QtxTest, DirectCallsPushTheirOwnRecordsAndMissingArgumentsAreUndefined) {
   EXPECT_EQ(Seen()[1], "qtx_Script_test_outer");
   EXPECT_EQ(g_pStackTrace, nullptr);  // every record popped
   // Called without its argument, the inner script reads undefined and the
-  // arithmetic reports it.
-  Script("test_inner");
+  // arithmetic's report is thrown to the caller (the game is loaded).
+  EXPECT_THROW(Script("test_inner"), XevQTXException);
   EXPECT_FALSE(Reports().empty());
+  EXPECT_EQ(g_pStackTrace, nullptr);  // unwinding popped the record
 }
 
 TEST_F(QtxTest, GlobalArraysCopyOnWriteAndReportReadsOutside) {
@@ -106,11 +108,11 @@ TEST_F(QtxTest, GlobalArraysCopyOnWriteAndReportReadsOutside) {
   EXPECT_EQ(At(Of(*inner), 2), 0);
   EXPECT_TRUE(Reports().empty());
 
-  Script("test_read_outside");
+  EXPECT_THROW(Script("test_read_outside"), XevQTXException);
   ASSERT_EQ(Reports().size(), 1u);
   EXPECT_EQ(Reports()[0], "index out of bounds request 9 maximum size is 3");
   Reports().clear();
-  Script("test_read_unset");
+  EXPECT_THROW(Script("test_read_unset"), XevQTXException);
   ASSERT_EQ(Reports().size(), 1u);
   EXPECT_NE(Reports()[0].find("global variable name 'test_never_set'"), std::string::npos);
 }
@@ -142,7 +144,7 @@ TEST_F(QtxTest, BuiltinVariablesReadAndRefuseReadOnlyWrites) {
   EXPECT_EQ(fps.Id(), Variable_BuiltIn_Find("fps"));  // resolved at link-up
   EXPECT_EQ(Script("test_builtin_read").Kind(), VALUE_REAL);
   EXPECT_TRUE(Reports().empty());
-  Script("test_builtin_write");
+  EXPECT_THROW(Script("test_builtin_write"), XevQTXException);
   ASSERT_EQ(Reports().size(), 1u);
   EXPECT_EQ(Reports()[0], "unable to set built in variable fps\n");
 }

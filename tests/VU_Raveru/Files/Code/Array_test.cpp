@@ -27,6 +27,26 @@ TEST_F(ArrayTest, WritingASharedArrayFromAnotherSelfDetachesIt) {
   EXPECT_EQ(b->pArr->m_pOwner, second);
 }
 
+TEST_F(ArrayTest, AGrowingWriteFromAnotherSelfDetachesBeforeGrowing) {
+  XevObjectBase* first = NewStruct();
+  XevObjectBase* second = NewStruct();
+  g_pCurrentSelf = first;
+  Value a, b, result;
+  for (int i = 0; i < 3; ++i) SetReal(&a, i, i + 1);
+  RValue_Assign(&b, &a);
+  RefArray* shared = a->pArr;
+  g_pCurrentSelf = second;
+  ASSERT_TRUE(RValue_ArrayGet(&result, &b, nullptr, 5, true, true));
+  EXPECT_EQ(a->pArr, shared);
+  EXPECT_EQ(shared->m_length, 3);
+  EXPECT_EQ(Get(&a, 2), 3);
+  ASSERT_NE(b->pArr, shared);
+  EXPECT_EQ(b->pArr->m_length, 6);
+  EXPECT_EQ(Get(&b, 2), 3);
+  EXPECT_EQ(result->ptr, &b->pArr->m_pItems[5]);
+  result->kind = VALUE_UNDEFINED;
+}
+
 TEST_F(ArrayTest, TheOwnerWritesInPlace) {
   g_pCurrentSelf = NewStruct();
   Value a, b;

@@ -14,6 +14,7 @@
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Object/Instance.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
+#include "VU_Raveru/Files/Function/Function_Language.h"
 #include "support/Runtime.h"
 #include "support/Values.h"
 
@@ -77,7 +78,7 @@ class CallsTest : public RuntimeTest {
     g_fMethodCallOtherIsSelf = true;
     Function_Add("echo", Echo, 2);
     Function_Add("second", Echo, -1);
-    Method_AddBuiltins();
+    Language_AddBuiltins();
     g_seen = Seen();
     m_self = NewStruct();
     m_other = NewStruct();
@@ -313,7 +314,7 @@ class WithTest : public CallsTest {
   }
 
   // An instance in the room, the id map and the secondary array.
-  static CInstance* Make(int32_t id, int32_t objectIndex, uint32_t flags = INSTFLAG_ACTIVE) {
+  static CInstance* Make(int32_t id, int32_t objectIndex, uint32_t flags = INSTFLAG_CREATE_STARTED) {
     CInstance* inst = new CInstance(0, 0, id, objectIndex, true);
     inst->m_instFlags |= flags;
     InstanceIdMap_Add(inst);
@@ -355,7 +356,7 @@ TEST_F(WithTest, AllVisitsTheRoomsInstancesFromTheLast) {
   CInstance* a = Make(100001, 0);
   CInstance* b = Make(100002, 2);
   Make(100003, 0, 0);  // not active
-  Make(100004, 0, INSTFLAG_ACTIVE | INSTFLAG_DESTROYED);
+  Make(100004, 0, INSTFLAG_CREATE_STARTED | INSTFLAG_MARKED_DESTROYED);
   CInstance* c = Make(100005, 1);
   CInstance* self = AsInstance(m_self);
   Visit v = With(Real(-3), self, AsInstance(m_other));
@@ -367,7 +368,7 @@ TEST_F(WithTest, AllVisitsTheRoomsInstancesFromTheLast) {
 TEST_F(WithTest, AnObjectIndexVisitsItsInstancesAndItsDescendants) {
   CInstance* a = Make(100001, 0);
   CInstance* b = Make(100002, 1);
-  Make(100003, 0, INSTFLAG_ACTIVE | INSTFLAG_DEACTIVATED);
+  Make(100003, 0, INSTFLAG_CREATE_STARTED | INSTFLAG_DEACTIVATED);
   CInstance* c = Make(100004, 2);
   Visit base = With(Int32(0), nullptr, nullptr);
   EXPECT_EQ(base.count, 2);
@@ -389,7 +390,7 @@ TEST_F(WithTest, AnInstanceFoundTwiceKeepsThePlaceOfItsLaterFind) {
   // Object 0's own list holds a then b; the secondary array holds b then a.
   auto make = [](int32_t id) {
     CInstance* inst = new CInstance(0, 0, id, 0, true);
-    inst->m_instFlags |= INSTFLAG_ACTIVE;
+    inst->m_instFlags |= INSTFLAG_CREATE_STARTED;
     InstanceIdMap_Add(inst);
     RoomList_Add(inst);
     return inst;
@@ -406,7 +407,7 @@ TEST_F(WithTest, AnInstanceFoundTwiceKeepsThePlaceOfItsLaterFind) {
 TEST_F(WithTest, InstanceIdsVisitOneActivePresentInstance) {
   CInstance* a = Make(100001, 0);
   Make(100002, 0, 0);
-  Make(100003, 0, INSTFLAG_ACTIVE | INSTFLAG_MARKED);
+  Make(100003, 0, INSTFLAG_CREATE_STARTED | INSTFLAG_DESTROY_DEFERRED);
   CInstance* self = AsInstance(m_self);
   Visit one = With(Real(100001), self, nullptr);
   EXPECT_EQ(one.count, 1);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "VU_Raveru/Files/Code/Code_Exception.h"
 #include "VU_Raveru/Files/Code/Code_Link.h"
 #include "VU_Raveru/Files/Code/Code_LinkUp.h"
 #include "VU_Raveru/Files/Code/Code_Load.h"
@@ -98,6 +99,18 @@ class CodeLoadTest : public RuntimeTest {
     init.Exit();
     w.AddGlobalScript(static_cast<int32_t>(w.AddCode("qtx_GlobalScript_init", init)));
     w.AddFeature("login");
+  }
+
+  // Once a walk has made the variable table, its reports are thrown as
+  // script exceptions (start-up takes them to the unhandled-error path);
+  // here such a report counts as the walk's failure.
+  template <typename Walk>
+  static bool Walked(Walk walk) {
+    try {
+      return walk();
+    } catch (XevQTXException&) {
+      return false;
+    }
   }
 
   static bool LoadBoth(std::vector<uint8_t>& bytes) {
@@ -201,6 +214,7 @@ TEST_F(CodeLoadTest, UnknownChunksFailTheLoadButTheWalkGoesOn) {
 
 TEST_F(CodeLoadTest, HeaderIdsOtherThanGen8AreReadFirstAndUnknownSecond) {
   for (const char* id : {"GEN7", "GENL"}) {
+    Function_Free();  // as at shutdown: each load registers the families afresh
     datafile::DataFileWriter w;
     Describe(w);
     w.General().id = ChunkId(id);
@@ -401,6 +415,7 @@ const Damage kDamages[] = {
 TEST_F(CodeLoadTest, DamagedFilesEndWithAnErrorNotACrash) {
   for (const Damage& damage : kDamages) {
     SCOPED_TRACE(damage.name);
+    Function_Free();  // as at shutdown: each load registers the families afresh
     datafile::DataFileWriter w;
     Describe(w);
     datafile::FileLayout layout;
@@ -409,8 +424,8 @@ TEST_F(CodeLoadTest, DamagedFilesEndWithAnErrorNotACrash) {
     std::vector<uint8_t> exact(bytes);
     exact.shrink_to_fit();
     Reports().clear();
-    bool first = Code_Load(exact.data(), exact.size());
-    bool second = Wad_ProcessChunks(exact.data(), exact.size());
+    bool first = Walked([&] { return Code_Load(exact.data(), exact.size()); });
+    bool second = Walked([&] { return Wad_ProcessChunks(exact.data(), exact.size()); });
     if (damage.firstWalk) {
       EXPECT_FALSE(first);
     } else {
@@ -461,9 +476,44 @@ TEST_F(CodeLoadTest, AnUnknownFunctionNameEndsTheProcess) {
   EXPECT_EXIT(
       {
         Error_SetReportHook([](const char* m) { fputs(m, stderr); });
-        LoadBoth(bytes);
+        try {
+          LoadBoth(bytes);
+        } catch (XevQTXException& e) {
+          Error_UnhandledException(XevQTXException::GetValue(&e));  // as start-up does
+        }
       }, ::testing::ExitedWithCode(1),
               "Error on load\nUnable to find function no_such_builtin_anywhere");
+}
+
+// The room order sits where the header's version puts it; the offsets are
+// those of the chunk layout, written here by hand.
+TEST_F(CodeLoadTest, RoomOrderIsReadAtTheOffsetOfEveryHeaderVersion) {
+  const struct {
+    uint8_t version;
+    uint32_t countAt;
+  } cases[] = {{6, 44},   {7, 44},   {8, 100},  {9, 100},  {10, 104}, {11, 112},
+               {12, 120}, {13, 124}, {14, 128}, {15, 128}, {16, 128}, {17, 128}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.version));
+    Function_Free();  // as at shutdown: each load registers the families afresh
+    GameFileBuilder b;
+    b.AddU32(ChunkId("GEN8"));
+    const uint32_t sizeAt = b.AddU32(0);
+    const uint32_t gen = b.Here();
+    b.bytes.resize(gen + 200, 0);
+    b.bytes[gen + 1] = c.version;
+    b.PutU32(gen + c.countAt, 3);
+    b.PutU32(gen + c.countAt + 4, 4);
+    b.PutU32(gen + c.countAt + 8, 6);
+    b.PutU32(gen + c.countAt + 12, 8);
+    b.PutU32(sizeAt, 200);
+    b.PutU32(4, static_cast<uint32_t>(b.bytes.size() - 8));
+    ASSERT_TRUE(LoadBoth(b.bytes));
+    ASSERT_EQ(g_GameHeader.m_roomOrderCount, 3);
+    EXPECT_EQ(g_GameHeader.m_pRoomOrder[0], 4);
+    EXPECT_EQ(g_GameHeader.m_pRoomOrder[1], 6);
+    EXPECT_EQ(g_GameHeader.m_pRoomOrder[2], 8);
+  }
 }
 
 // Version 14 bytecode is rewritten to the current opcodes once.

@@ -499,6 +499,8 @@ TEST_F(ScriptTest, DispatchTablesChooseDirectFormsAndAreShared) {
   EXPECT_EQ(third.m_pHandlers, nullptr);
   third.Prepare();
   EXPECT_EQ(third.m_pHandlers[0], DirectLocalStore);
+  // The tables go while the handlers that free them are still installed.
+  third.ReleaseTables();
   g_VMHandlers = VMDispatchHandlers();
 }
 

@@ -236,6 +236,11 @@ TEST_F(LoadedExceptionsTest, RuntimeErrorIsCaughtAsAnExceptionStruct) {
   // A second error gets a prototype of its own.
   Exception_TryCatch([] { Error_Report("again"); }, [&](RValue*) { ++caught; });
   EXPECT_EQ(caught, 2);
+  // A fatal report sets the error-occurred switch before it throws; the
+  // catch takes the error, so the code around goes on.
+  Exception_TryCatch([] { Error_ReportFatal(nullptr, "DoDiv :: Divide by zero"); }, [&](RValue*) { ++caught; });
+  EXPECT_EQ(caught, 3);
+  EXPECT_FALSE(g_fErrorOccurred);
 }
 
 // --- the dispatch with no interpreter handler ---

@@ -82,6 +82,27 @@ TEST_F(GCTest, ArraysKeepTheirElementsAlive) {
   EXPECT_EQ(w->m_pTarget, element);
 }
 
+// Whichever of two dead holders the collector frees first, neither touches
+// what the other one held after it is gone.
+TEST_F(GCTest, DeadStructsAndArraysHoldingEachOthersArraysAreFreedInAnyOrder) {
+  for (bool structFirst : {true, false}) {
+    Value arr, inner;
+    XevObjectBase* holder = structFirst ? NewStruct() : nullptr;
+    RValue_MakeArray(&inner, 1);
+    RValue_Assign(RValue_ArrayElementForWrite(&arr, 0), &inner);
+    if (!holder) holder = NewStruct();
+    holder->AddMember("a", &arr);
+    holder->AddMember("b", &inner);
+    CWeakRef* w = Watch(holder);
+    RValue_Clear(&arr);
+    RValue_Clear(&inner);
+    const int32_t objects = g_GCObjectTable.m_count;
+    Collect(4);  // arrays made outside a container are remembered by the young sets
+    EXPECT_EQ(w->m_pTarget, nullptr) << structFirst;
+    EXPECT_EQ(g_GCObjectTable.m_count, objects - 3) << structFirst;
+  }
+}
+
 TEST_F(GCTest, ObjectsMadeDuringAPassSurviveIt) {
   // Begin a pass by hand: the epoch moves on and marking is under way.
   ++g_GCEpoch;
@@ -137,6 +158,27 @@ TEST_F(GCTest, ADeadStructGetsOneDisposeCallBeforeItIsFreed) {
   Collect(0);
   EXPECT_FALSE(g_disposeCalled);
   EXPECT_EQ(w->m_pTarget, nullptr);
+  g_fGameRunning = false;
+}
+
+// After the name tables are made anew (a relaunch) the dispose name may
+// have another id: the collector finds it again.
+TEST_F(GCTest, DisposeMethodsAreFoundAfterTheNameTablesAreMadeAnew) {
+  g_fGameRunning = true;
+  for (int round = 0; round < 2; ++round) {
+    if (round == 1) {
+      Variable_ResetNames();
+      Variable_FindOrAdd("a name that comes first now");
+    }
+    XevObjectBase* obj = NewStruct();
+    obj->AddMemberObject("@@Dispose@@", Function_CreateNative(Dispose, 0, false));
+    g_disposeCalled = false;
+    Collect(0);
+    EXPECT_TRUE(g_disposeCalled) << round;
+    EXPECT_TRUE(obj->m_flags & OBJFLAG_DISPOSED) << round;
+    g_GCState = 0;
+    Collect(0);  // the second pass frees it
+  }
   g_fGameRunning = false;
 }
 

@@ -1,8 +1,12 @@
+#include "VU_Raveru/Files/Code/Code_Accessor.h"
 #include "VU_Raveru/Files/Object/Instance.h"
-#include "VU_Raveru/Files/Variable/Variable_Accessor.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
 #include "VU_Raveru/Platform/VariableMap.h"
 #include "support/Runtime.h"
+
+#if defined(DRU_SANITIZE)
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 
@@ -86,6 +90,35 @@ TEST_F(ObjectModelTest, DiscardedStructsKeepSmallMapsForReuse) {
     EXPECT_GE(reused->m_slot, 0);
   }
 }
+
+#if defined(DRU_SANITIZE)
+// Recycled value slots are poisoned for the sanitizer until handed out
+// again, whether the main thread or a background batch freed them.
+TEST_F(ObjectModelTest, RecycledSlotsArePoisonedUntilReused) {
+  XevObjectBase* obj = NewStruct();
+  RValue* slot = obj->AddMemberReal("kept", 1.0);
+  obj->Discard(false);
+  EXPECT_TRUE(__asan_address_is_poisoned(slot));
+  EXPECT_EQ(VariableSlot_Alloc(), slot);
+  EXPECT_EQ(__asan_region_is_poisoned(slot, sizeof(RValue)), nullptr);
+  EXPECT_DEATH(
+      {
+        XevObjectBase* dead = NewStruct();
+        RValue* stale = dead->AddMemberReal("stale", 2.0);
+        dead->Discard(false);
+        RValue_InitReal(stale, 3.0);
+      },
+      "use-after-poison");
+
+  g_GCMultithreaded = true;
+  XevObjectBase* batched = NewStruct();
+  RValue* batchedSlot = batched->AddMemberReal("batched", 1.0);
+  GC_CollectPass(0, 1, false);
+  while (g_GCState == 1) GC_CollectPass(0, 1, false);
+  GC_FinishBackgroundBatch();
+  EXPECT_TRUE(__asan_address_is_poisoned(batchedSlot));
+}
+#endif
 
 TEST_F(ObjectModelTest, DiscardRecyclesValueSlotsAndReleasesStrings) {
   Value s;

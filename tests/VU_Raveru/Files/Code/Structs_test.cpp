@@ -16,6 +16,7 @@
 #include "VU_Raveru/Files/Object/Instance.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
+#include "VU_Raveru/Files/Function/Function_Language.h"
 #include "support/Runtime.h"
 #include "support/Values.h"
 
@@ -95,7 +96,7 @@ class StructsTest : public RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    Method_AddBuiltins();
+    Language_AddBuiltins();
     Object_AddBuiltins();
     g_PendingConstructions = 0;
     g_childRuns = 0;
@@ -602,7 +603,7 @@ TEST_F(StructsTest, GetInstanceFindsTheFirstInstanceOfATarget) {
   InstanceLists_Reset();
   Object_Add(0, "obj", 0, -1);
   CInstance* inst = new CInstance(0, 0, 100001, 0, true);
-  inst->m_instFlags |= INSTFLAG_ACTIVE;
+  inst->m_instFlags |= INSTFLAG_CREATE_STARTED;
   InstanceIdMap_Add(inst);
   RoomList_Add(inst);
   XevObjectBase* self = NewStruct();

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "VU_Raveru/Files/Code/VM_Debug.h"
 #include "tests/VU_Raveru/Files/Code/VM_Harness.h"
 
 namespace {
@@ -39,6 +40,7 @@ TEST_F(VMTest, OperatorsByTypePair) {
       {"int div truncates", Bytecode::kOpDiv, {2, 7}, {2, 2}, Bytecode::kInt, 3, nullptr},
       {"real rem", Bytecode::kOpRem, {0, 7.5}, {2, 2}, Bytecode::kDouble, 3, nullptr},
       {"int mod sign", Bytecode::kOpMod, {2, -7}, {2, 2}, Bytecode::kInt, -1, nullptr},
+      {"real mod", Bytecode::kOpMod, {0, 7.5}, {2, 2}, Bytecode::kDouble, 1.5, nullptr},
       {"real div by zero", Bytecode::kOpDiv, {0, 1}, {0, 0}, Bytecode::kDouble, inf, nullptr},
       {"int plus string", Bytecode::kOpAdd, {2, 5}, {6, 0, "3"}, Bytecode::kInt, 8, nullptr},
       {"real plus string truncated", Bytecode::kOpAdd, {0, 1.5}, {6, 0, "2.7"}, Bytecode::kDouble, 3.5, nullptr},
@@ -62,17 +64,24 @@ TEST_F(VMTest, OperatorsByTypePair) {
     w.AddScript(c.name, static_cast<int32_t>(w.AddCode(c.name, b)));
   }
   ASSERT_TRUE(Load(w));
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    const ArithCase& c = cases[i];
-    RValue r = Run(static_cast<int32_t>(i));
-    if (c.expectedText) {
-      ASSERT_EQ(RValue_Kind(&r), VALUE_STRING) << c.name;
-      EXPECT_STREQ(RValue_GetStringOrEmpty(&r), c.expectedText) << c.name;
-    } else {
-      EXPECT_EQ(RValue_ToReal(&r), c.expected) << c.name;
+  // The threaded loop, then the plain one that runs while a debugger is
+  // connected: both follow the one table.
+  for (bool debugger : {false, true}) {
+    SCOPED_TRACE(debugger ? "debugger loop" : "threaded loop");
+    g_VMDebugger.m_fConnected = debugger;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      const ArithCase& c = cases[i];
+      RValue r = Run(static_cast<int32_t>(i));
+      if (c.expectedText) {
+        ASSERT_EQ(RValue_Kind(&r), VALUE_STRING) << c.name;
+        EXPECT_STREQ(RValue_GetStringOrEmpty(&r), c.expectedText) << c.name;
+      } else {
+        EXPECT_EQ(RValue_ToReal(&r), c.expected) << c.name;
+      }
+      RValue_Destroy(&r);
     }
-    RValue_Destroy(&r);
   }
+  g_VMDebugger.m_fConnected = false;
   EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
 }
 
@@ -97,6 +106,9 @@ TEST_F(VMTest, ComparisonsUseTheEpsilon) {
       {"string and number", {6, 0, "2"}, {0, 2}, Bytecode::kEqual, true},
       {"no number unequal", {6, 0, "x"}, {0, 2}, Bytecode::kNotEqual, true},
       {"vars greater", {5, 3}, {5, 2}, Bytecode::kGreater, true},
+      // A difference of exactly the epsilon (1e-05) still counts as equal.
+      {"epsilon apart <=", {0, 1e-05}, {0, 0}, Bytecode::kLessEqual, true},
+      {"epsilon apart >", {0, 1e-05}, {0, 0}, Bytecode::kGreater, false},
   };
   datafile::DataFileWriter w;
   for (const CompareCase& c : cases) {
@@ -109,11 +121,16 @@ TEST_F(VMTest, ComparisonsUseTheEpsilon) {
     w.AddScript(c.name, static_cast<int32_t>(w.AddCode(c.name, b)));
   }
   ASSERT_TRUE(Load(w));
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    RValue r = Run(static_cast<int32_t>(i));
-    EXPECT_EQ(RValue_Kind(&r), VALUE_BOOL) << cases[i].name;
-    EXPECT_EQ(RValue_ToBool(&r), cases[i].expected) << cases[i].name;
+  for (bool debugger : {false, true}) {
+    SCOPED_TRACE(debugger ? "debugger loop" : "threaded loop");
+    g_VMDebugger.m_fConnected = debugger;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      RValue r = Run(static_cast<int32_t>(i));
+      EXPECT_EQ(RValue_Kind(&r), VALUE_BOOL) << cases[i].name;
+      EXPECT_EQ(RValue_ToBool(&r), cases[i].expected) << cases[i].name;
+    }
   }
+  g_VMDebugger.m_fConnected = false;
   EXPECT_TRUE(Reports().empty()) << (Reports().empty() ? "" : Reports()[0]);
 }
 

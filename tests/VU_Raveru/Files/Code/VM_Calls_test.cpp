@@ -1,6 +1,8 @@
 #include "tests/VU_Raveru/Files/Code/VM_Harness.h"
 #include "VU_Raveru/Files/Code/Code_Object.h"
 #include "VU_Raveru/Files/Code/VM_ExecContext.h"
+#include "VU_Raveru/Files/Object/Instance.h"
+#include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
 
@@ -261,6 +263,160 @@ TEST_F(VMTest, WithBlockOverAStructSwitchesSelf) {
   RValue* inside = other->FindOwnVariable(Variable_FindUser("field"));
   ASSERT_NE(inside, nullptr);
   EXPECT_EQ(RValue_ToReal(inside), 8);
+  EXPECT_TRUE(Reports().empty()) << Reports()[0];
+}
+
+// The selves a with block's body saw, in order.
+std::vector<XevObjectBase*>& SeenSelves() {
+  static std::vector<XevObjectBase*> seen;
+  return seen;
+}
+
+// with (object 0) over two and three instances: the interpreter visits two
+// targets from the first, three from the last; compiled code's iterator
+// visits from the last collected in both cases.
+TEST_F(VMTest, WithBlocksOverTwoTargetsRunTheFirstFirst) {
+  if (Function_FindBuiltin("vm_test_note_self") < 0)
+    Function_Add("vm_test_note_self", [](RValue*, CInstance* self, CInstance*, int, RValue*) {
+      SeenSelves().push_back(reinterpret_cast<XevObjectBase*>(self));
+    }, 0);
+  datafile::DataFileWriter w;
+  uint32_t note = w.AddFunction("vm_test_note_self");
+  Bytecode b;
+  b.PushImmediate(0);
+  uint32_t enter = b.Branch(Bytecode::kOpPushEnv);
+  uint32_t body = b.Call(note, 0);
+  b.Popz(5);
+  uint32_t leave = b.Branch(Bytecode::kOpPopEnv, static_cast<int32_t>(body));
+  b.Patch(enter, static_cast<int32_t>(leave));
+  b.Exit();
+  w.AddScript("with_all", static_cast<int32_t>(w.AddCode("with_all", b)));
+  ASSERT_TRUE(Load(w));
+  Object_ResetTable();
+  InstanceLists_Reset();
+  Object_Add(0, "obj_target", 0, -1);
+  std::vector<XevObjectBase*> made;
+  for (int32_t count : {2, 3}) {
+    while (static_cast<int32_t>(made.size()) < count) {
+      CInstance* inst = new CInstance(0, 0, 100001 + static_cast<int32_t>(made.size()), 0, true);
+      inst->m_instFlags |= INSTFLAG_CREATE_STARTED;
+      InstanceIdMap_Add(inst);
+      RoomList_Add(inst);
+      InstanceArray_Add(inst);
+      made.push_back(reinterpret_cast<XevObjectBase*>(inst));
+    }
+    std::vector<XevObjectBase*> lastFirst(made.rbegin(), made.rend());
+    std::vector<XevObjectBase*> interpreted = count == 2 ? made : lastFirst;
+    SeenSelves().clear();
+    Run(0);
+    EXPECT_EQ(SeenSelves(), interpreted) << count;
+
+    std::vector<XevObjectBase*> compiled;
+    WithIterator it;
+    CInstance* self = nullptr;
+    CInstance* other = nullptr;
+    RValue target = Real(0);
+    ASSERT_EQ(WithIterator_Begin(&it, &self, &other, &target), count);
+    do compiled.push_back(reinterpret_cast<XevObjectBase*>(self));
+    while (WithIterator_Next(&it, &self));
+    WithIterator_End(&it, &self, &other);
+    EXPECT_EQ(compiled, lastFirst) << count;
+  }
+  EXPECT_TRUE(Reports().empty()) << Reports()[0];
+  InstanceLists_Reset();
+  Object_ResetTable();
+}
+
+// An inner run whose only try record has neither catch nor finally leaves
+// the exception to the outer run's catch, through the interpreter's own
+// unwinding: nothing passes natively through the code between the runs.
+TEST_F(VMTest, AHandlerSearchGoesOnToOuterRuns) {
+  static bool escaped;
+  escaped = false;
+  if (Function_FindBuiltin("vm_test_guarded_run") < 0)
+    Function_Add("vm_test_guarded_run", [](RValue*, CInstance* self, CInstance* other, int, RValue*) {
+      RValue result;
+      result.flags = 0;
+      RValue_InitUndefined(&result);
+      try {
+        Script_Run(100001, self, other, 0, &result, nullptr);
+      } catch (XevQTXException&) {
+        escaped = true;
+      }
+      RValue_Destroy(&result);
+    }, 0);
+  datafile::DataFileWriter w;
+  uint32_t hook = w.AddFunction("@@try_hook@@");
+  uint32_t finish = w.AddFunction("@@finish_catch@@");
+  uint32_t guarded = w.AddFunction("vm_test_guarded_run");
+  uint32_t raise = w.AddFunction("vm_test_raise");
+  Bytecode outer;
+  uint32_t catchAt = EmitTryHook(outer, hook);
+  outer.Call(guarded, 0);
+  outer.Popz(5);
+  outer.PushString(w.AddString("not thrown")); outer.Conv(6, 5);
+  outer.Ret(5);
+  int32_t handler = static_cast<int32_t>(outer.Size());
+  outer.Call(finish, 0);
+  outer.Popz(5);
+  outer.Ret(5);
+  w.AddScript("outer", static_cast<int32_t>(w.AddCode(CodeWithCatch("outer", outer, catchAt, handler))));
+  Bytecode inner;  // a try record with neither position, then a raise
+  uint32_t neither = EmitTryHook(inner, hook);
+  inner.PushString(w.AddString("boom")); inner.Conv(6, 5);
+  inner.Call(raise, 1);
+  inner.Ret(5);
+  w.AddScript("inner", static_cast<int32_t>(w.AddCode(CodeWithCatch("inner", inner, neither, -1))));
+  ASSERT_TRUE(Load(w));
+  RValue r = Run(0);
+  EXPECT_FALSE(escaped);
+  ASSERT_EQ(RValue_Kind(&r), VALUE_STRING);
+  EXPECT_STREQ(RValue_GetStringOrEmpty(&r), "boom");
+  RValue_Destroy(&r);
+  EXPECT_FALSE(g_Exception.m_fUnwinding);
+}
+
+// pop.i.v through a write-mode reference (bit 28) clears bit 1 of the
+// value's flags; a plain reference keeps them.
+TEST_F(VMTest, AWriteModePopClearsBitOneOfTheValueFlags) {
+  datafile::DataFileWriter w;
+  uint32_t source = w.AddVariable("source", -1);
+  uint32_t plain = w.AddVariable("plain", -1);
+  uint32_t written = w.AddVariable("written", -1);
+  Bytecode b;
+  b.PushImmediate(0);
+  b.PushVariable(source, -1);
+  b.PopVariable(plain, -1, Bytecode::kVar, Bytecode::kRefScopeInWord);
+  b.PushImmediate(0);
+  b.PushVariable(source, -1);
+  b.PopVariable(written, -1, Bytecode::kVar, Bytecode::kRefScopeInWord | Bytecode::kRefWriteMode);
+  b.Exit();
+  // Both pops take the value first (type 1 = int, type 2 = variable).
+  std::vector<uint8_t> bytes = b.Bytes();
+  for (size_t i = 0; i + 4 <= bytes.size(); i += 4)
+    if (bytes[i + 3] == Bytecode::kOpPop) bytes[i + 2] = 0x52;
+  datafile::CodeEntry entry;
+  entry.name = "flags";
+  entry.bytes = bytes;
+  entry.variableRefs = b.VariableRefs();
+  w.AddScript("flags", static_cast<int32_t>(w.AddCode(entry)));
+  ASSERT_TRUE(Load(w));
+  RValue holder;
+  holder.flags = 0;
+  RValue_InitUndefined(&holder);
+  XevObjectBase* self = RValue_SetNewPlainObject(&holder);
+  GC_AddRoot(self);
+  self->AddMemberReal(Variable_FindUser("source"), 5, RVFLAG_MEMBER_DEFAULT);
+  Run(0, {}, self);
+  for (const char* name : {"plain", "written"}) {
+    RValue* slot = self->FindOwnVariable(Variable_FindUser(name));
+    ASSERT_NE(slot, nullptr) << name;
+    ASSERT_EQ(RValue_Kind(slot), VALUE_ARRAY) << name;
+    const RValue& element = slot->pArr->m_pItems[0];
+    EXPECT_EQ(element.val, 5) << name;
+    EXPECT_EQ(element.flags, std::string(name) == "plain" ? RVFLAG_MEMBER_DEFAULT : RVFLAG_MEMBER_DEFAULT & ~2u)
+        << name;
+  }
   EXPECT_TRUE(Reports().empty()) << Reports()[0];
 }
 

@@ -1,4 +1,5 @@
 #include "tests/VU_Raveru/Files/Code/VM_Harness.h"
+#include "VU_Raveru/Files/Debug/Profiler.h"
 #include "VU_Raveru/Files/Code/VM_Debug.h"
 #include "VU_Raveru/Files/Code/VM_ExecContext.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
@@ -146,6 +147,36 @@ TEST_F(VMDebugTest, ABreakpointStopsRunsTheReplacedInstructionOnceAndRearms) {
   r = Run(0);
   EXPECT_EQ(g_stops, 3);
   EXPECT_EQ(*word, original);
+}
+
+// A breakpoint that stops pauses the profiler; one whose condition says
+// no leaves it running.
+TEST_F(VMDebugTest, ABreakpointStopPausesTheProfiler) {
+  datafile::DataFileWriter w;
+  Bytecode b;
+  uint32_t push = b.PushDouble(1);
+  b.Conv(Bytecode::kDouble, Bytecode::kVar);
+  b.Ret(5);
+  w.AddScript("one", static_cast<int32_t>(w.AddCode("one", b)));
+  ASSERT_TRUE(Load(w));
+  Run(0);
+  static const uint8_t kCondition[1] = {0};
+  for (bool stops : {false, true}) {
+    Profiler::SetPaused(false);
+    g_pVMBreakpointCondition = stops ? [](const VMBreakpoint*) { return true; }
+                                     : [](const VMBreakpoint*) { return false; };
+    uint32_t* word = CodeWord(0, push);
+    VM_AddBreakpoint(word, 1, kCondition);
+    VM_ArmBreakpoints();
+    RValue r = Run(0);
+    EXPECT_EQ(RValue_ToReal(&r), 1);
+    EXPECT_EQ(Profiler::IsPaused(), stops);
+    EXPECT_EQ(g_stops, stops ? 1 : 0);
+    VM_RestoreBreakpoints();
+    VM_ClearBreakpoint(word);
+  }
+  g_pVMBreakpointCondition = nullptr;
+  Profiler::SetPaused(false);
 }
 
 TEST(VMBreakpointTable, DuplicatesAreIgnoredAndOnly255EntriesAreUsed) {

@@ -2,6 +2,7 @@
 // interpreter mode, scripts called by number.
 #pragma once
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -89,6 +90,28 @@ class VMTest : public RuntimeTest {
  protected:
   std::vector<uint8_t> m_bytes;
 };
+
+// Emits @@try_hook@@(catch, finally) (hook: its function index in w) with
+// the catch position 0; returns the offset of the push that holds it.
+inline uint32_t EmitTryHook(Bytecode& b, uint32_t hook, int32_t finally = -1) {
+  b.PushInt(finally);
+  b.Conv(2, 5);
+  uint32_t catchAt = b.PushInt(0);
+  b.Conv(2, 5);
+  b.Call(hook, 2);
+  b.Popz(5);
+  return catchAt;
+}
+
+// b as a code entry whose try hook (EmitTryHook's offset) catches at handler.
+inline datafile::CodeEntry CodeWithCatch(const char* name, const Bytecode& b, uint32_t catchAt, int32_t handler) {
+  datafile::CodeEntry entry;
+  entry.name = name;
+  entry.bytes = b.Bytes();
+  memcpy(&entry.bytes[catchAt + 4], &handler, 4);
+  entry.functionRefs = b.FunctionRefs();
+  return entry;
+}
 
 inline RValue Real(double d) {
   RValue v;

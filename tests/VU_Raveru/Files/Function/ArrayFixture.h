@@ -15,14 +15,13 @@
 #include "VU_Raveru/Files/Function/Function_Array.h"
 #include "VU_Raveru/Files/Function/Function_Method.h"
 #include "VU_Raveru/Files/Function/Function_Random.h"
+#include "VU_Raveru/Files/Function/Function_Language.h"
 
 class ArrayTest : public BuiltinTest {
  protected:
   void SetUp() override {
     BuiltinTest::SetUp();
-    Method_AddBuiltins();
-    Array_AddBuiltins();
-    Random_AddBuiltins();
+    Language_AddBuiltins();
     m_savedEpsilon = g_MathEpsilon;
     Console().clear();
     g_pConsoleTextCallback = [](const char* text) { Console() += text; };

@@ -1,5 +1,7 @@
 // ds_list: storage and growth, element access, insert, delete, search,
 // sort, shuffle, copy and the builtins' handle and index errors.
+#include <utility>
+
 #include "DsFixture.h"
 
 #include "VU_Raveru/Files/Support/Random.h"
@@ -120,6 +122,29 @@ TEST_F(DsListTest, SortIsByValueAndBytes) {
   Call(r, "ds_list_sort", {s, Bool(true)});
   CDS_List* list = ListOf(s);
   EXPECT_EQ(Text(list->GetItem(0)) + Text(list->GetItem(1)) + Text(list->GetItem(2)), "Bab");
+}
+
+// The shuffle is 8 x size swaps of two positions drawn in turn from the
+// engine generator.
+TEST_F(DsListTest, ShuffleSwapsFollowTheGeneratorDraws) {
+  RValue h = NewList();
+  Value r;
+  std::vector<double> expected;
+  for (int i = 0; i < 7; ++i) {
+    Call(r, "ds_list_add", {h, Real(i)});
+    expected.push_back(i);
+  }
+  Random_SetSeed(77);
+  for (int round = 0; round < 8 * 7; ++round) {
+    int32_t a = Random_Int(7);
+    int32_t b = Random_Int(7);
+    std::swap(expected[a], expected[b]);
+  }
+  uint32_t next = Random_Next32();
+  Random_SetSeed(77);
+  Call(r, "ds_list_shuffle", {h});
+  EXPECT_EQ(Reals(ListOf(h)), expected);
+  EXPECT_EQ(Random_Next32(), next);  // exactly those draws
 }
 
 TEST_F(DsListTest, ShuffleIsReproducibleUnderASeed) {

@@ -202,6 +202,9 @@ TEST_F(ArrayRangeTest, OffsetsOutsideTheArrayPrintTheBuiltinsName) {
   Call(r, "array_map", {a.v});
   ASSERT_EQ(Reports().size(), 1u);
   EXPECT_EQ(Reports()[0], "array_map : requires at least 2 arguments");
+  // The row's initial result stands after the report.
+  EXPECT_EQ(RValue_Kind(&r.v), VALUE_ARRAY);
+  EXPECT_EQ(Reals(r), std::vector<double>{});
 }
 
 // The swaps come from the engine generator: count x 8 pairs of draws.

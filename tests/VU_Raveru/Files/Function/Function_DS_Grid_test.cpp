@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
+#include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Function/Function_DS_Grid.h"
 #include "VU_Raveru/Files/Support/Random.h"
+#include "VU_Raveru/Win32/Runner_Main.h"
 #include "tests/VU_Raveru/Files/Function/DsFixture.h"
 
 using testvalues::Int32;
@@ -14,10 +18,6 @@ namespace {
 
 class GridTest : public DsTest {
  protected:
-  void SetUp() override {
-    DsTest::SetUp();
-    DsGrid_RegisterFunctions();
-  }
   // A new grid filled from a row-major table of reals.
   CDS_Grid* Make(int32_t w, int32_t h, std::initializer_list<double> values = {}) {
     m_index = DsGrid_Create(w, h);
@@ -177,6 +177,35 @@ TEST_F(GridTest, MaxKeepsTheFirstOfEqualValuesAndSearchesGoColumnFirst) {
   EXPECT_EQ(RealResult("ds_grid_value_disk_exists", {GridHandle(), Real(1), Real(0), Real(0), Real(5)}), 1);
 }
 
+// Strings that are not numbers and arrays among the cells are no error for
+// the max and min queries: they only warn about the mix.
+TEST_F(GridTest, MaxAndMinOverMixedCellsOnlyWarn) {
+  std::string console;
+  static std::string* s_console;
+  s_console = &console;
+  g_pConsoleTextCallback = [](const char* text) { *s_console += text; };
+  CDS_Grid* g = Make(2, 2, {1, 2, 3, 4});
+  Str word("abc");
+  g->Store(g->Cell(1, 0), &word.v);
+  Value array;
+  RValue_MakeArray(&array.v, 0);
+  g->Store(g->Cell(0, 1), &array.v);
+  const char* const kQueries[] = {"ds_grid_get_max", "ds_grid_get_min", "ds_grid_get_disk_max",
+                                  "ds_grid_get_disk_min"};
+  for (const char* query : kQueries) {
+    if (strstr(query, "disk"))
+      Call(query, {GridHandle(), Real(0.5), Real(0.5), Real(1)});
+    else
+      Call(query, {GridHandle(), Int32(0), Int32(0), Int32(1), Int32(1)});
+    EXPECT_NE(console.find(std::string("Warning:: ") + query +
+                           " called on grid with mix of strings and numerical values\n"),
+              std::string::npos)
+        << query << "\n" << console;
+  }
+  g_pConsoleTextCallback = nullptr;
+  EXPECT_TRUE(Reports().empty()) << Reports()[0];
+}
+
 TEST_F(GridTest, SortMovesWholeRowsAndIgnoresColumnsOutside) {
   CDS_Grid* g = Make(2, 3, {3, 30, 1, 10, 2, 20});
   g->SortByColumn(2, 1);
@@ -278,6 +307,66 @@ TEST_F(GridTest, LoadCsvRefusesGridsPastTheCellLimit) {
   Value h;
   Call(h, "ds_grid_create", {Int32(1), Int32(1)});
   EXPECT_EQ(IndexOf(h.v), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Both bindings of ds_grid_get and ds_grid_set: the checked one warns about
+// a cell outside the grid, the release-mode one is silent, and neither
+// reads or writes outside the grid's cells.
+TEST_F(GridTest, BothAccessorBindingsStayInsideTheGrid) {
+  static std::string* s_console;
+  std::string console;
+  s_console = &console;
+  g_pConsoleTextCallback = [](const char* text) { *s_console += text; };
+  Value h;
+  Call(h, "ds_grid_create", {Int32(2), Int32(2)});
+  m_index = IndexOf(h.v);
+  CDS_Grid* g = DsGrid_Get(m_index);
+  const int32_t get = Function_FindBuiltin("ds_grid_get");
+  const int32_t set = Function_FindBuiltin("ds_grid_set");
+  for (bool checked : {true, false}) {
+    SCOPED_TRACE(checked);
+    DsGrid_SelectAccessors(checked);
+    TRoutine getRoutine = nullptr, setRoutine = nullptr;
+    Function_GetInfo(get, nullptr, &getRoutine, nullptr);
+    Function_GetInfo(set, nullptr, &setRoutine, nullptr);
+    static TRoutine s_checkedGet, s_checkedSet;
+    if (checked) {
+      s_checkedGet = getRoutine;
+      s_checkedSet = setRoutine;
+    } else {
+      EXPECT_NE(getRoutine, s_checkedGet);
+      EXPECT_NE(setRoutine, s_checkedSet);
+    }
+    console.clear();
+    const int32_t outside[][2] = {{2, 0}, {0, 2}, {-1, 0}, {0, -1}, {INT32_MAX, 1}, {1, INT32_MIN}};
+    for (auto& xy : outside) {
+      Call("ds_grid_set", {h.v, Int32(xy[0]), Int32(xy[1]), Real(7)});
+      Value r;
+      Call(r, "ds_grid_get", {h.v, Int32(xy[0]), Int32(xy[1])});
+      EXPECT_EQ(RValue_Kind(&r.v), VALUE_UNDEFINED);
+    }
+    EXPECT_EQ(console.find("index out of bounds") != std::string::npos, checked) << console;
+    EXPECT_EQ(At(g, 0, 0) + At(g, 1, 0) + At(g, 0, 1) + At(g, 1, 1), 0);
+    Call("ds_grid_set", {h.v, Int32(1), Int32(1), Real(checked ? 3 : 4)});
+    EXPECT_EQ(RealResult("ds_grid_get", {h.v, Int32(1), Int32(1)}), checked ? 3 : 4);
+    Call("ds_grid_set", {h.v, Int32(1), Int32(1), Real(0)});
+    // The fast paths follow the same switch.
+    g_fCheckedMode = checked;
+    Value r;
+    ds_grid_get_direct(&r.v, m_index, 5, 5);
+    ds_grid_set_direct(m_index, -3, 0, &r.v);
+    ds_grid_get_direct(&r.v, 99, 0, 0);  // no grid there
+    EXPECT_EQ(RValue_Kind(&r.v), VALUE_UNDEFINED);
+    EXPECT_EQ(Reports().size(), checked ? 1u : 0u);
+    Reports().clear();
+  }
+  g_fCheckedMode = true;
+  DsGrid_SelectAccessors(true);
+  g_pConsoleTextCallback = nullptr;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "VU_Raveru/Files/Function/Function_DS_Grid.h"
 #include "VU_Raveru/Files/Function/Function_DS_Tables.h"
 #include "VU_Raveru/Files/Function/Function_File.h"
+#include "VU_Raveru/Files/Function/Function_Ini.h"
 #include "VU_Raveru/Files/IO/LoadSave.h"
 #include "VU_Raveru/Win32/Runner_CommandLine.h"
 #include "tests/support/SandboxBuiltins.h"
@@ -19,6 +20,7 @@ class FileBuiltinTest : public SandboxBuiltinTest {
     FileFunctions_Register();
   }
   void TearDown() override {
+    Ini_CloseCurrent();
     FileTables_CloseAll();
     SandboxBuiltinTest::TearDown();
   }
@@ -228,8 +230,216 @@ TEST_F(FileBuiltinTest, LoadCsvReadsTheSaveArea) {
   EXPECT_EQ(grid->m_height, 2);
   EXPECT_STREQ(RValue_GetStringOrEmpty(grid->Cell(1, 0)), "b,c");
   EXPECT_STREQ(RValue_GetStringOrEmpty(grid->Cell(0, 1)), "1");
-  EXPECT_EQ(Call("load_csv", {S("missing.csv")}), "-1");
+  RValue_Destroy(&handle);
+  // Failures give a grid handle of index -1.
+  for (RValue arg : {S("missing.csv"), N(3)}) {
+    RValue none = RunBuiltin("load_csv", {arg});
+    EXPECT_EQ(none.kind, VALUE_REF);
+    EXPECT_EQ(static_cast<uint64_t>(none.v64), (uint64_t{REFTYPE_DS_GRID} << 32) | 0xffffffffu);
+  }
+  ASSERT_EQ(Reports().size(), 1u);
+  EXPECT_EQ(Reports()[0], "load_csv - parameter should be a filename");
   DsTables_FreeAll();
+}
+
+TEST_F(FileBuiltinTest, FileSystemQueriesAndChanges) {
+  WriteText(Game() + "/game.txt", "from the game");
+  ASSERT_TRUE(LoadSave_WriteSaveFile("saved.txt", "saved", 5));
+  EXPECT_EQ(Call("file_exists", {S("game.txt")}), "1");
+  EXPECT_EQ(Call("file_exists", {S("saved.txt")}), "1");
+  EXPECT_EQ(Call("file_exists", {S("none.txt")}), "0");
+  // Only files of the save area are deleted.
+  EXPECT_EQ(Call("file_delete", {S("game.txt")}), "0");
+  EXPECT_EQ(ReadText(Game() + "/game.txt"), "from the game");
+  EXPECT_EQ(Call("file_rename", {S("saved.txt"), S("moved/there.txt")}), "0");  // no such folder
+  EXPECT_EQ(Call("file_rename", {S("saved.txt"), S("renamed.txt")}), "1");
+  EXPECT_EQ(ReadText(Save() + "saved.txt"), "<missing>");
+  EXPECT_EQ(Call("file_rename", {S("game.txt"), S("taken.txt")}), "0");
+  // Copies land in the save area, folders made on the way.
+  EXPECT_EQ(Call("file_copy", {S("game.txt"), S("copies/game.txt")}), "0");
+  EXPECT_EQ(ReadText(Save() + "copies/game.txt"), "from the game");
+  EXPECT_EQ(Call("file_copy", {S("renamed.txt"), S("copies/renamed.txt")}), "0");
+  EXPECT_EQ(ReadText(Save() + "copies/renamed.txt"), "saved");
+  EXPECT_EQ(Call("file_copy", {S("none.txt"), S("x.txt")}), "-1");
+  EXPECT_NE(Texts().find("Unable to open source file none.txt\n"), std::string::npos);
+  EXPECT_EQ(Call("file_delete", {S("renamed.txt")}), "1");
+  EXPECT_EQ(Call("file_exists", {S("renamed.txt")}), "0");
+
+  EXPECT_EQ(Call("directory_create", {S("d1/d2/d3")}), "1");
+  EXPECT_EQ(Call("directory_create", {S("d1/d2")}), "1");  // there already
+  EXPECT_EQ(Call("directory_exists", {S("d1/d2/d3")}), "1");
+  EXPECT_EQ(Call("file_attributes", {S("d1"), N(0x37)}), "16");
+  EXPECT_EQ(Call("file_attributes", {S("d1"), N(1)}), "0");
+  EXPECT_EQ(Call("file_attributes", {S("none.txt"), N(0x37)}), "0");
+  ASSERT_TRUE(LoadSave_WriteSaveFile("d1/d2/f.txt", "x", 1));
+  Call("directory_destroy", {S("d1")});
+  EXPECT_EQ(Call("directory_exists", {S("d1")}), "0");
+  EXPECT_TRUE(Reports().empty()) << Reports()[0];
+}
+
+// Nothing outside the save area is written, removed, renamed or read by a
+// name that climbs out of it or names another place.
+TEST_F(FileBuiltinTest, PathsOutsideTheSaveAreaAreRefused) {
+  WriteText(Elsewhere() + "/keep.txt", "keep");
+  ASSERT_TRUE(LoadSave_WriteSaveFile("mine.txt", "mine", 4));
+  const std::string outsideFile = Elsewhere() + "/keep.txt";
+  const std::string outsideNew = Elsewhere() + "/new.txt";
+  const std::string climbing = "../../elsewhere/new.txt";
+  for (const std::string& name : {outsideNew, climbing}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Call("file_text_open_write", {S(name)}), "-1");
+    EXPECT_EQ(Call("file_text_open_append", {S(name)}), "-1");
+    EXPECT_EQ(Call("file_bin_open", {S(name), N(1)}), "-1");
+    EXPECT_EQ(Call("file_copy", {S("mine.txt"), S(name)}), "-1");
+    EXPECT_EQ(Call("file_rename", {S("mine.txt"), S(name)}), "0");
+    EXPECT_EQ(Call("directory_create", {S(name + "d")}), "0");
+    Call("ini_open", {S(name)});
+    Call("ini_write_string", {S("s"), S("k"), S("v")});
+    Call("ini_close", {});
+    EXPECT_EQ(ReadText(outsideNew), "<missing>");
+    EXPECT_EQ(ReadText(Save() + "mine.txt"), "mine");
+  }
+  for (const std::string& name : {outsideFile, std::string("../../elsewhere/keep.txt")}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Call("file_exists", {S(name)}), "0");
+    EXPECT_EQ(Call("file_delete", {S(name)}), "0");
+    EXPECT_EQ(Call("file_bin_open", {S(name), N(0)}), "-1");
+    EXPECT_EQ(Call("file_text_open_read", {S(name)}), "-1");
+    EXPECT_EQ(Call("file_copy", {S(name), S("stolen.txt")}), "-1");
+    Call("directory_destroy", {S(Elsewhere())});
+    Call("ini_open", {S(name)});
+    EXPECT_EQ(Call("ini_close", {}), "\"\"");
+  }
+  EXPECT_EQ(ReadText(outsideFile), "keep");
+  EXPECT_TRUE(DirectoryExists(Elsewhere().c_str()));
+  EXPECT_EQ(ReadText(Save() + "stolen.txt"), "<missing>");
+}
+
+TEST_F(FileBuiltinTest, FindListsBothPlacesOnceInNameOrder) {
+  WriteText(Game() + "/b.dat", "g");
+  WriteText(Game() + "/c.dat", "g");
+  ASSERT_TRUE(LoadSave_WriteSaveFile("b.dat", "s", 1));
+  ASSERT_TRUE(LoadSave_WriteSaveFile("a.dat", "s", 1));
+  ASSERT_TRUE(Directory_Create((Save() + "z.dat").c_str()));
+  auto all = [this](uint32_t attributes) {
+    std::string names = Call("file_find_first", {S("*.dat"), N(attributes)});
+    for (std::string next; (next = Call("file_find_next", {})) != "\"\"";) names += next;
+    EXPECT_EQ(Call("file_find_next", {}), "\"\"");
+    Call("file_find_close", {});
+    return names;
+  };
+  EXPECT_EQ(all(0), "\"a.dat\"\"b.dat\"\"c.dat\"");  // save area first, then the game's
+  EXPECT_EQ(all(16), "\"a.dat\"\"b.dat\"\"z.dat\"\"c.dat\"");
+  EXPECT_EQ(all(2), "\"\"");
+  EXPECT_EQ(Call("file_find_next", {}), "\"\"");  // no search running
+}
+
+TEST_F(FileBuiltinTest, FileNamePieces) {
+  ASSERT_TRUE(LoadSave_WriteSaveFile("here.txt", "x", 1));
+  struct Case {
+    const char* builtin;
+    const char* name;
+    const char* second;  // the extension of filename_change_ext
+    std::string expected;
+  } cases[] = {
+      {"filename_change_ext", "a.txt", ".dat", "a.dat"},
+      {"filename_change_ext", "a", "dat", "a.dat"},
+      {"filename_change_ext", "a", ".dat", "a.dat"},
+      {"filename_change_ext", "a.txt", "dat", "adat"},
+      {"filename_change_ext", "d.x/a", ".y", "d.y"},
+      {"filename_change_ext", "a", "", "a"},
+      {"filename_path", "dir\\f.txt", nullptr, "dir\\"},
+      {"filename_dir", "dir\\f.txt", nullptr, "dir"},
+      {"filename_path", "a/b/", nullptr, "a/b/"},
+      {"filename_dir", "a//f", nullptr, "a"},
+      {"filename_path", "", nullptr, ""},
+      {"filename_path", "nowhere.txt", nullptr, "\\"},
+      {"filename_dir", "nowhere.txt", nullptr, ""},
+      {"filename_dir", "here.txt", nullptr, Save().substr(0, Save().size() - 1)},
+      {"filename_path", "here.txt", nullptr, Save()},
+      {"filename_name", "C:\\dir/f.txt", nullptr, "f.txt"},
+      {"filename_ext", "dir.d\\f.tar.gz", nullptr, ".gz"},
+      {"filename_ext", "dir.d\\f", nullptr, ""},
+      {"filename_drive", "C:\\dir\\f.txt", nullptr, "C:"},
+      {"filename_drive", "dir\\f.txt", nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<RValue> args{S(c.name)};
+    if (c.second) args.push_back(S(c.second));
+    EXPECT_EQ(Call(c.builtin, args), "\"" + c.expected + "\"") << c.builtin << " " << c.name;
+  }
+}
+
+TEST_F(FileBuiltinTest, IniFilesAreWrittenBackWhenChangedAndClosedOrReplaced) {
+  WriteText(Game() + "/conf.ini", "\xEF\xBB\xBF[video]\nwidth=640\n");
+  Call("ini_open", {S("conf.ini")});
+  EXPECT_EQ(Call("ini_read_real", {S("video"), S("width"), N(1)}), "640");
+  // Unchanged: the text comes back and no file is written.
+  EXPECT_EQ(Call("ini_close", {}), "\"[video]\r\nwidth=\"640\"\r\n\"");
+  EXPECT_EQ(ReadText(Save() + "conf.ini"), "<missing>");
+  EXPECT_EQ(Call("ini_close", {}), "\"\"");
+
+  Call("ini_open", {S("conf.ini")});
+  Call("ini_write_real", {S("video"), S("height"), N(2)});
+  Call("ini_write_string", {S("audio"), S("on"), N(1)});
+  Call("ini_open", {S("")});  // no name: the open file stays
+  EXPECT_EQ(Call("ini_read_string", {S("video"), S("height"), S("?")}), "\"2.000000\"");
+  // Opening another file writes this one first; the game's copy stays.
+  Call("ini_open", {S("other.ini")});
+  EXPECT_EQ(ReadText(Save() + "conf.ini"), "[video]\r\nwidth=\"640\"\r\nheight=\"2.000000\"\r\n[audio]\r\non=\"1\"\r\n");
+  EXPECT_EQ(ReadText(Game() + "/conf.ini"), "\xEF\xBB\xBF[video]\nwidth=640\n");
+  Call("ini_open", {S("conf.ini")});
+  EXPECT_EQ(Call("ini_read_real", {S("video"), S("height"), N(0)}), "2");
+  EXPECT_EQ(Call("ini_key_exists", {S("audio"), S("on")}), "1");
+  EXPECT_EQ(Call("ini_section_exists", {S("nope")}), "0");
+  Call("ini_key_delete", {S("video"), S("width")});
+  Call("ini_section_delete", {S("audio")});
+  // The flush command saves and keeps the file open; the section itself
+  // stores nothing.
+  Call("ini_write_string", {S("SYSTEM_COMMAND"), S("INI_FILE_FLUSH"), S("NOW")});
+  EXPECT_EQ(ReadText(Save() + "conf.ini"), "[video]\r\nheight=\"2.000000\"\r\n");
+  Call("ini_write_string", {S("SYSTEM_COMMAND"), S("other"), S("x")});
+  EXPECT_EQ(Call("ini_section_exists", {S("SYSTEM_COMMAND")}), "0");
+  EXPECT_EQ(Call("ini_close", {}), "\"[video]\r\nheight=\"2.000000\"\r\n\"");
+  EXPECT_TRUE(Reports().empty()) << Reports()[0];
+}
+
+TEST_F(FileBuiltinTest, IniReadsDefaultsTextsAndErrors) {
+  Call("ini_open_from_string", {S("[s]\nword=abc\nnum=7.5x\n")});
+  struct Case {
+    const char* builtin;
+    const char* key;
+    RValue fallback;
+    const char* expected;
+  } cases[] = {
+      {"ini_read_real", "word", N(9), "0"},  // present: atof, not the default
+      {"ini_read_real", "num", N(9), "7.5"},
+      {"ini_read_real", "none", N(9), "9"},
+      {"ini_read_string", "word", N(9), "\"abc\""},
+      {"ini_read_string", "none", N(3), "\"3\""},
+      {"ini_read_string", "none", N(2.5), "\"2.50\""},
+  };
+  for (Case& c : cases) EXPECT_EQ(Call(c.builtin, {S("s"), S(c.key), c.fallback}), c.expected) << c.key;
+  EXPECT_EQ(Call("ini_read_string", {S("s"), S("none"), S("dflt")}), "\"dflt\"");
+  // Text from a string is never written, but closing gives it back.
+  Call("ini_write_string", {S("s"), S("new"), S("v")});
+  EXPECT_EQ(Call("ini_close", {}), "\"[s]\r\nword=\"abc\"\r\nnum=\"7.5x\"\r\nnew=\"v\"\r\n\"");
+
+  const std::vector<std::pair<const char*, std::vector<RValue>>> calls = {
+      {"ini_read_string", {S("s"), S("k"), S("d")}}, {"ini_read_real", {S("s"), S("k"), N(4)}},
+      {"ini_key_exists", {S("s"), S("k")}},         {"ini_section_exists", {S("s")}},
+      {"ini_write_string", {S("s"), S("k"), S("v")}}, {"ini_write_real", {S("s"), S("k"), N(1)}},
+      {"ini_key_delete", {S("s"), S("k")}},         {"ini_section_delete", {S("s")}},
+  };
+  for (const auto& [name, args] : calls) Call(name, args);
+  EXPECT_EQ(Reports(), (std::vector<std::string>{
+                           "Trying to read from undefined INI file", "Trying to read from undefined INI file",
+                           "Trying to read from undefined INI file", "Trying to read from undefined INI file",
+                           "Trying to write to undefined INI file", "Trying to write to undefined INI file",
+                           "Trying to change undefined INI file", "Trying to change undefined INI file"}));
+  EXPECT_EQ(ini_read_real_direct("s", "k", 6.5), 6.5);
+  ini_open_direct("direct.ini");
+  EXPECT_EQ(Call("ini_section_exists", {S("s")}), "0");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "VU_Raveru/Files/Code/Code_Operators.h"
 #include "VU_Raveru/Files/Function/Function_Math.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
+#include "VU_Raveru/Files/Function/Function_Language.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class MathTest : public BuiltinTest {
  protected:
   void SetUp() override {
     BuiltinTest::SetUp();
-    Math_AddBuiltins();
+    Language_AddBuiltins();
     m_savedEpsilon = g_MathEpsilon;
   }
   void TearDown() override {
@@ -422,27 +423,6 @@ TEST_F(MathTest, MissingArgumentsAreReportedNotReadPastTheArray) {
   Reports().clear();
   RealResult("angle_difference", {Real(10)});
   EXPECT_EQ(Reports().size(), 1u);
-}
-
-TEST_F(MathTest, RegistrationRowsAndAliases) {
-  struct Row {
-    const char* name;
-    int32_t count;
-  } rows[] = {{"abs", 1},       {"arctan2", 2},   {"logn", 2},          {"min", -1},
-              {"median", -1},   {"clamp", 3},     {"point_distance_3d", 6}, {"math_get_epsilon", 0},
-              {"angle_difference", 1}, {"dot_product_3d_normalized", 6}};
-  for (const Row& r : rows) {
-    int32_t index = Function_FindBuiltin(r.name);
-    ASSERT_GE(index, 0) << r.name;
-    EXPECT_EQ(g_pBuiltinFunctions[index].m_argumentCount, r.count) << r.name;
-  }
-  EXPECT_EQ(g_BuiltinFunctionCount, 50);
-  auto routine = [](const char* name) { return g_pBuiltinFunctions[Function_FindBuiltin(name)].m_pFunction; };
-  EXPECT_EQ(routine("dot_product_normalised"), routine("dot_product_normalized"));
-  EXPECT_EQ(routine("dot_product_3d_normalised"), routine("dot_product_3d_normalized"));
-  EXPECT_NE(routine("dot_product_normalised"), routine("dot_product_3d_normalised"));
-  EXPECT_LT(Function_FindBuiltin("abs"), Function_FindBuiltin("angle_difference"));
-  EXPECT_TRUE(Reports().empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "VU_Raveru/Files/Code/Code_Object.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
+#include "VU_Raveru/Files/Function/Function_Language.h"
 #include "support/Runtime.h"
 #include "support/Values.h"
 
@@ -26,7 +27,7 @@ class MethodTest : public RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    Method_AddBuiltins();
+    Language_AddBuiltins();
     Function_Add("record", Record, -1);
     Seen().clear();
   }

@@ -11,6 +11,7 @@
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Function/Function_Random.h"
 #include "VU_Raveru/Files/Support/Random.h"
+#include "VU_Raveru/Files/Function/Function_Language.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class RandomTest : public BuiltinTest {
  protected:
   void SetUp() override {
     BuiltinTest::SetUp();
-    Random_AddBuiltins();
+    Language_AddBuiltins();
     g_fRandomSeedLocked = false;
   }
   void TearDown() override {

@@ -1,5 +1,8 @@
 // The builtin function table: registration, duplicates, growth, lookups
 // across scripts and builtins, replacement and release.
+#include <unistd.h>
+
+#include <fstream>
 #include <iterator>
 #include <string>
 
@@ -148,16 +151,21 @@ TEST_F(FunctionTableTest, FreeEmptiesTheTableAndItsNames) {
   EXPECT_EQ(index, 0);
 }
 
-std::string s_console;
-
-TEST_F(FunctionTableTest, InitAnnouncesEveryFamilyInOrder) {
-  s_console.clear();
-  g_pConsoleTextCallback = [](const char* text) { s_console += text; };
+TEST_F(FunctionTableTest, InitAnnouncesEveryFamilyInOrderOnTheDebugConsole) {
+  // The debug console alone writes the debug output file.
+  char path[] = "/tmp/dru_families_XXXXXX";
+  close(mkstemp(path));
+  g_pDebugOutputFileName = path;
+  g_fDebugOutputFileEnabled = true;
   InitQTXFunctions();
-  g_pConsoleTextCallback = nullptr;
-  EXPECT_EQ(s_console,
+  g_fDebugOutputFileEnabled = false;
+  g_pDebugOutputFileName = nullptr;
+  std::ifstream file(path);
+  std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  unlink(path);
+  EXPECT_EQ(written,
             "Game..Math..Graphic..File..Resource..Interaction..3D..Particle..Misc..Time..DS..Sound..Physics.."
-            "Gamepad..Buffers..Networking..Shaders..Plimsa..Multiplayer..Fini");
+            "Gamepad..Buffers..Networking..Shaders..Plimsa..Multiplayer..Fini\n");
   // The families built so far register without clashes.
   EXPECT_TRUE(Reports().empty());
   for (const char* name : {"method", "gc_collect", "@@NewQTXObject@@", "exception_unhandled_handler",
@@ -188,11 +196,14 @@ TEST_F(FunctionTableTest, InteractionBuiltinsTakeConsecutiveRowsInTheirOrder) {
   ASSERT_GE(first, 0);
   for (int32_t i = 0; i < static_cast<int32_t>(std::size(kOrder)); ++i)
     EXPECT_EQ(Function_FindBuiltin(kOrder[i]), first + i) << kOrder[i];
-  // The family after it starts right behind the last of them.
+  // The gesture builtins close the family (22 of them); the next family
+  // starts right behind.
   int32_t argc = -1;
   const char* name = nullptr;
   Function_GetInfo(first + static_cast<int32_t>(std::size(kOrder)), &name, nullptr, &argc);
-  EXPECT_STREQ(name, "method");
+  EXPECT_STREQ(name, "gesture_drag_time");
+  Function_GetInfo(first + static_cast<int32_t>(std::size(kOrder)) + 22, &name, nullptr, &argc);
+  EXPECT_STREQ(name, "gc_enable");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "VU_Raveru/Files/Function/Function_DS_Tables.h"
 #include "VU_Raveru/Files/Function/Function_Method.h"
 #include "VU_Raveru/Files/Room/Room_Table.h"
+#include "VU_Raveru/Files/Function/Function_Language.h"
 #include "support/Runtime.h"
 #include "support/Values.h"
 
@@ -23,8 +24,7 @@ class TypeTest : public RuntimeTest {
   void SetUp() override {
     RuntimeTest::SetUp();
     Object_AddBuiltins();
-    Type_AddBuiltins();
-    Method_AddBuiltins();
+    Language_AddBuiltins();
   }
 
   // The result of a one-argument builtin as bool (true/false) or -1 when it

@@ -187,6 +187,19 @@ TEST_F(HttpBuiltinTest, HeaderTextFromMap) {
       {"Cookie", "a=b", 3, 3, "Cookie: a=b\r\n", true},
       {"COOKIE", "a=b", 3, 3, "COOKIE: a=b\r\n", true},
       {"Accept", "*/*", 3, 3, "Accept: */*\r\n", false},
+      // Only a byte count is a length; its line carries the bytes sent.
+      {"content-length", "50", 10, 10, "content-length: 10\r\n", false},
+      {"content-length", " 7 ", 10, 7, "content-length: 7\r\n", false},
+      {"Content-Length", "abc", 10, 10, "", false},
+      {"Content-Length", "-5", 10, 10, "", false},
+      {"Content-Length", "5x", 10, 10, "", false},
+      {"Content-Length", "99999999999", -1, -1, "", false},
+      {"Content-Length", "", 10, 10, "", false},
+      // A line break would start a header of its own.
+      {"X-Evil", "a\r\nX-Injected: 1", 3, 3, "", false},
+      {"X-Evil\r\nX-Injected", "1", 3, 3, "", false},
+      {"X-Lf", "a\nb", 3, 3, "", false},
+      {"X-Cr", "a\rb", 3, 3, "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -206,6 +219,34 @@ TEST_F(HttpBuiltinTest, HeaderTextFromMap) {
   EXPECT_STREQ(text, "");
   EXPECT_EQ(length, 4);
   MemFree(text);
+}
+
+TEST_F(HttpBuiltinTest, HeadersCannotInjectLinesOrMisstateTheBody) {
+  LoopServer server;
+  std::string head, sent;
+  server.handler = [&](const std::string& h, const std::string& body) {
+    head = h;
+    sent = body;
+    return Reply(200, "ok");
+  };
+  int32_t headers = DsMap_CreateWithEntries(3, "X-A", 0.0, "1\r\nX-Injected: yes", "Content-Length", 0.0, "5",
+                                            "X-B", 0.0, "fine");
+  Call("http_request", {Str(server.Url("/s")), Str("POST"), testvalues::Real(headers), Str("hello world")});
+  WaitFinals(1);
+  EXPECT_EQ(head.find("X-Injected"), std::string::npos) << head;
+  EXPECT_EQ(head.find("X-A"), std::string::npos) << head;
+  EXPECT_NE(head.find("X-B: fine"), std::string::npos) << head;
+  EXPECT_NE(head.find("Content-Length: 5"), std::string::npos) << head;
+  EXPECT_EQ(sent, "hello");
+  // A claimed length larger than the text sends the text, and says so.
+  Finals().clear();
+  DsMap_DestroyIndex(headers);
+  headers = DsMap_CreateWithEntries(1, "Content-Length", 0.0, "2000000000");
+  Call("http_request", {Str(server.Url("/t")), Str("POST"), testvalues::Real(headers), Str("abc")});
+  WaitFinals(1);
+  EXPECT_NE(head.find("Content-Length: 3"), std::string::npos) << head;
+  EXPECT_EQ(sent, "abc");
+  DsMap_DestroyIndex(headers);
 }
 
 TEST_F(HttpBuiltinTest, BufferBodiesAreSentOrFilled) {

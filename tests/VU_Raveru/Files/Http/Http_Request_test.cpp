@@ -211,6 +211,30 @@ TEST_F(HttpTest, AnnouncedLengthIsNotTrusted) {
   EXPECT_LE(capacity, 16 * 1024 * 1024 + 1);
 }
 
+TEST_F(HttpTest, AResponseOverTheReceiveCapIsRefused) {
+  g_HttpLimits.maxResponse = 1000;
+  for (size_t size : {1000u, 1001u}) {
+    SCOPED_TRACE(size);
+    Events().clear();
+    LoopServer server;
+    const std::string body(size, 'q');
+    server.handler = [&](const std::string&, const std::string&) {
+      return "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body;
+    };
+    Get(server.Url("/capped"));
+    auto finals = Finals(1);
+    ASSERT_EQ(finals.size(), 1u);
+    if (size == 1000) {
+      EXPECT_EQ(finals[0].map["status"], "0");
+      EXPECT_EQ(finals[0].map["result"], body);
+    } else {
+      EXPECT_EQ(finals[0].map["status"], "-1");
+      EXPECT_LE(finals[0].map["result"].size(), 1000u);
+    }
+  }
+  g_HttpLimits.maxResponse = HTTP_MAX_RESPONSE;
+}
+
 TEST_F(HttpTest, ConnectFailureStillGivesOneFinalEvent) {
   // A port nothing listens on: bind one, close it, use its number.
   int fd = socket(AF_INET, SOCK_STREAM, 0);

@@ -142,7 +142,7 @@ TEST_F(GuiTest, VirtualKeyHandles) {
   EXPECT_EQ(CallReal("virtual_key_add", {Real(0), Real(0), Real(1), Real(1), Real(65)}), 7);
 
   // A touch on the first key presses its key code.
-  g_RawInput.m_touch[0] = {TOUCH_STATE_DOWN, 15, 25, 0, 1};
+  g_PendingInput.m_touch[0] = {TOUCH_STATE_DOWN, 15, 25, 0, 1};
   IO_StartStep();
   EXPECT_TRUE(IO_IsKeyPressed('V'));
 }
@@ -188,6 +188,39 @@ TEST_F(GuiTest, ShownVirtualKeysAreDrawnOverTheWindow) {
   ASSERT_NE(v, nullptr);
   EXPECT_FLOAT_EQ(v[0].x, 10.0f);
   EXPECT_FLOAT_EQ(v[0].y, 20.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GuiTest, WindowToGuiAndRoomToTarget) {
+  EXPECT_EQ(WindowToGuiX(12, 34), 12.0f);
+  EXPECT_EQ(WindowToGuiY(12, 34), 34.0f);
+  g_WindowToGUIMatrix[0][0] = 0.5f;
+  g_WindowToGUIMatrix[1][0] = 1.0f;  // y feeds x
+  g_WindowToGUIMatrix[3][1] = -4.0f;
+  EXPECT_EQ(WindowToGuiX(12, 34), 40.0f);
+  EXPECT_EQ(WindowToGuiY(12, 34), 30.0f);
+  float gx, gy;
+  Window_ToGUICoords(12, 34, &gx, &gy);
+  EXPECT_EQ(gx, 40.0f);
+  EXPECT_EQ(gy, 30.0f);
+
+  GR_D3D_SetRenderTargetSize(640, 480);
+  EXPECT_EQ(RoomToTargetX(0, 0), 320.0f);
+  EXPECT_EQ(RoomToTargetY(0, 0), 240.0f);
+  // A view matrix that moves by (-100, -50) and doubles x.
+  float view[16] = {2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -100, -50, 0, 1};
+  GR_D3D_SetMatrix(GR_MATRIX_VIEW, view);
+  EXPECT_EQ(RoomToTargetX(60, 70), 2 * 60 - 100 + 320.0f);
+  EXPECT_EQ(RoomToTargetY(60, 70), 70 - 50 + 240.0f);
+  float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  GR_D3D_SetMatrix(GR_MATRIX_VIEW, identity);
+  GR_D3D_SetRenderTargetSize(-1, -1);
+  int32_t w, h;
+  GR_D3D_GetRenderTargetSize(&w, &h);
+  EXPECT_EQ(w, 800);  // the window's, when no target was set
 }
 
 }  // namespace

@@ -60,17 +60,17 @@ TEST_F(RecorderTest, RecordingPlaysBackTheSameFramesAndRandomState) {
   RandomState before = g_RandomState;
   InputRecorder_StartRecording(INPUT_RECORD_MOUSE0 | INPUT_RECORD_KEYBOARD);
   std::vector<Frame> recorded;
-  Input_KeyDown('A', 0, false);
-  Input_Char('h');
-  Input_Char('i');  // two characters in one frame
+  IO_OnKeyDown('A', false);
+  IO_OnChar('h');
+  IO_OnChar('i');  // two characters in one frame
   IO_StartStep();
   recorded.push_back(Observe());
-  Input_PointerDown(1, 77, 5);
-  Input_KeyDown('B', 0, false);
+  IO_OnMouseDown(1, 77, 5);
+  IO_OnKeyDown('B', false);
   IO_StartStep();
   recorded.push_back(Observe());
-  Input_KeyUp('B', 0);
-  Input_Char(8);
+  IO_OnKeyUp('B');
+  IO_OnChar(8);
   IO_StartStep();
   recorded.push_back(Observe());
   InputRecorder_StopAndSave("moves.rec");
@@ -83,7 +83,7 @@ TEST_F(RecorderTest, RecordingPlaysBackTheSameFramesAndRandomState) {
   EXPECT_NE(Texts().find("Found input playback of 3 frames \n"), std::string::npos);
   EXPECT_EQ(memcmp(&g_RandomState, &before, sizeof(before)), 0);
   InputRecorder_StartPlayback();
-  Input_KeyDown('Z', 0, false);  // live input is replaced
+  IO_OnKeyDown('Z', false);  // live input is replaced
   for (size_t i = 0; i < recorded.size(); ++i) {
     IO_StartStep();
     Frame f = Observe();

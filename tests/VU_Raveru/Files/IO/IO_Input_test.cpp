@@ -34,17 +34,17 @@ class InputTest : public FileSandbox {
 };
 
 TEST_F(InputTest, KeyTransitionsLastOneFrame) {
-  Input_KeyDown('A', 0, false);
+  IO_OnKeyDown('A', false);
   IO_StartStep();
   EXPECT_TRUE(IO_IsKeyDown('A'));
   EXPECT_TRUE(IO_IsKeyPressed('A'));
   EXPECT_EQ(IO_GetKey(), 'A');
   EXPECT_EQ(IO_GetLastKey(), 'A');
-  Input_KeyDown('A', 0, true);  // auto-repeat is no new press
+  IO_OnKeyDown('A', true);  // auto-repeat is no new press
   IO_StartStep();
   EXPECT_TRUE(IO_IsKeyDown('A'));
   EXPECT_FALSE(IO_IsKeyPressed('A'));
-  Input_KeyUp('A', 0);
+  IO_OnKeyUp('A');
   IO_StartStep();
   EXPECT_FALSE(IO_IsKeyDown('A'));
   EXPECT_TRUE(IO_IsKeyReleased('A'));
@@ -53,8 +53,8 @@ TEST_F(InputTest, KeyTransitionsLastOneFrame) {
   IO_StartStep();
   EXPECT_FALSE(IO_IsKeyReleased('A'));
   // A tap inside one frame is pressed and released in that frame.
-  Input_KeyDown('B', 0, false);
-  Input_KeyUp('B', 0);
+  IO_OnKeyDown('B', false);
+  IO_OnKeyUp('B');
   IO_StartStep();
   EXPECT_TRUE(IO_IsKeyPressed('B'));
   EXPECT_TRUE(IO_IsKeyReleased('B'));
@@ -66,8 +66,9 @@ TEST_F(InputTest, KeyTransitionsLastOneFrame) {
 }
 
 TEST_F(InputTest, MouseButtonsWheelAndClears) {
-  Input_PointerDown(1, 10, 20);
-  Input_WheelUp(0, 0);
+  IO_OnMouseMove(10, 20);
+  IO_OnMouseDown(1, 10, 20);
+  IO_OnWheelUp();
   IO_StartStep();
   EXPECT_TRUE(IO_IsMouseButtonPressed(1, 0));
   EXPECT_TRUE(IO_IsMouseButtonDown(1, 0));
@@ -81,7 +82,7 @@ TEST_F(InputTest, MouseButtonsWheelAndClears) {
   // is let go.
   IO_ClearMouseButton(1, 0);
   EXPECT_FALSE(IO_IsMouseButtonDown(1, 0));
-  Input_PointerUp(1, 10, 20);
+  IO_OnMouseUp(1, 10, 20);
   IO_StartStep();
   EXPECT_FALSE(IO_IsMouseButtonReleased(1, 0));
   EXPECT_FALSE(IO_IsMouseButtonDown(1, 0));
@@ -98,7 +99,7 @@ TEST_F(InputTest, KeyMapRoutesWindowKeys) {
   IO_SetKeyMap('A', 'B');
   EXPECT_EQ(IO_GetKeyMap('A'), 'B');
   EXPECT_EQ(IO_GetKeyMap(300), 300);
-  Input_KeyDown('A', 0, false);
+  IO_OnKeyDown('A', false);
   IO_StartStep();
   EXPECT_TRUE(IO_IsKeyDown('B'));
   EXPECT_FALSE(IO_IsKeyDown('A'));
@@ -107,9 +108,9 @@ TEST_F(InputTest, KeyMapRoutesWindowKeys) {
 }
 
 TEST_F(InputTest, KeyboardStringTypingSettingAndClearing) {
-  for (uint32_t c : {0x68u, 0x69u, 0x20ACu}) Input_Char(c);
-  Input_Char(8);  // backspace takes the euro sign back
-  Input_Char('!');
+  for (uint32_t c : {0x68u, 0x69u, 0x20ACu}) IO_OnChar(c);
+  IO_OnChar(8);  // backspace takes the euro sign back
+  IO_OnChar('!');
   IO_StartStep();
   EXPECT_STREQ(IO_GetKeyboardString(), "hi!");
   EXPECT_EQ(IO_GetLastChar(), (uint32_t)'!');
@@ -123,7 +124,7 @@ TEST_F(InputTest, KeyboardStringTypingSettingAndClearing) {
   EXPECT_STREQ(IO_GetKeyboardString(), "\xE2\x82\xAC" "a");
   IO_SetLastChar(0xC3);  // a byte, sign-extended
   EXPECT_EQ(IO_GetLastChar(), 0xFFFFFFC3u);
-  Input_KeyDown('Q', 0, false);
+  IO_OnKeyDown('Q', false);
   IO_StartStep();
   IO_Clear();
   IO_StartStep();
@@ -134,20 +135,20 @@ TEST_F(InputTest, KeyboardStringTypingSettingAndClearing) {
 }
 
 TEST_F(InputTest, MouseLockGivesTenZeroDeltasThenCentreRelative) {
-  Input_MousePosition(5, 5);
+  IO_OnMouseMove(5, 5);
   IO_StartStep();
-  Input_MousePosition(8, 9);
+  IO_OnMouseMove(8, 9);
   IO_StartStep();
   EXPECT_EQ(g_IO.m_mouseDeltaX, 3);
   EXPECT_EQ(g_IO.m_mouseDeltaY, 4);
   IO_SetMouseLocked(true);
   for (int i = 0; i < 10; ++i) {
-    Input_MousePosition(100 + i, 100);
+    IO_OnMouseMove(100 + i, 100);
     IO_StartStep();
     EXPECT_EQ(g_IO.m_mouseDeltaX, 0) << i;
   }
   int32_t cx = g_IO.m_mouseX;
-  Input_MousePosition(cx + 7, g_IO.m_mouseY);
+  IO_OnMouseMove(cx + 7, g_IO.m_mouseY);
   IO_StartStep();
   EXPECT_EQ(g_IO.m_mouseDeltaX, 7);
 }
@@ -159,18 +160,18 @@ TEST_F(InputTest, FrameDumpPlaybackReproducesRecordedFrames) {
   g_pRecordFileName = const_cast<char*>(file.c_str());
   IO_Init();
   std::vector<Snapshot> recorded;
-  Input_KeyDown('W', 0, false);
-  Input_Char('w');
+  IO_OnKeyDown('W', false);
+  IO_OnChar('w');
   IO_StartStep();
   recorded.push_back(Take());
-  Input_PointerDown(2, 30, 40);
+  IO_OnMouseDown(2, 30, 40);
   IO_StartStep();
   recorded.push_back(Take());
-  Input_KeyUp('W', 0);
-  Input_WheelDown(0, 0);
+  IO_OnKeyUp('W');
+  IO_OnWheelDown();
   IO_StartStep();
   recorded.push_back(Take());
-  Input_KeyDown('S', 0, false);
+  IO_OnKeyDown('S', false);
   IO_StartStep();
   recorded.push_back(Take());
   IO_Shutdown();
@@ -181,7 +182,7 @@ TEST_F(InputTest, FrameDumpPlaybackReproducesRecordedFrames) {
   g_fRecordInput = false;
   g_fPlaybackInput = true;
   IO_Init();
-  Input_KeyDown('Z', 0, false);
+  IO_OnKeyDown('Z', false);
   for (size_t i = 0; i < recorded.size(); ++i) {
     IO_StartStep();
     EXPECT_TRUE(Take() == recorded[i]) << "frame " << i;
@@ -208,16 +209,16 @@ TEST_F(InputTest, VirtualKeysRespondFromTheFirst32Slots) {
   add(0, 0, 1);
   add(40, 'K', 0);
   auto touch = [] {
-    g_RawInput.m_touch[0].m_state = TOUCH_STATE_DOWN;
-    g_RawInput.m_touch[0].m_x = 10;
-    g_RawInput.m_touch[0].m_y = 10;
+    g_PendingInput.m_touch[0].m_state = TOUCH_STATE_DOWN;
+    g_PendingInput.m_touch[0].m_x = 10;
+    g_PendingInput.m_touch[0].m_y = 10;
   };
   touch();
   IO_StartStep();
   EXPECT_TRUE(IO_IsMouseButtonPressed(1, 0));
   EXPECT_FALSE(IO_IsMouseButtonDown(1, 0));
   EXPECT_FALSE(IO_IsKeyDown('K'));
-  EXPECT_EQ(g_RawInput.m_touch[0].m_state, 0);
+  EXPECT_EQ(g_PendingInput.m_touch[0].m_state, 0);
   touch();
   IO_StartStep();
   EXPECT_TRUE(IO_IsMouseButtonDown(1, 0));
@@ -236,7 +237,7 @@ TEST_F(InputTest, KeyVirtualKeyHoldsWhileTouched) {
   k.m_right = k.m_bottom = 20;
   k.m_key = 'J';
   for (int frame = 0; frame < 2; ++frame) {
-    g_RawInput.m_touch[5] = {TOUCH_STATE_MOVED, 19, 0, 0, 1};
+    g_PendingInput.m_touch[5] = {TOUCH_STATE_MOVED, 19, 0, 0, 1};
     IO_StartStep();
     EXPECT_TRUE(IO_IsKeyDown('J'));
     EXPECT_EQ(IO_IsKeyPressed('J'), frame == 0);

@@ -68,7 +68,7 @@ TEST_F(InteractionTest, KeyQueriesNoneAnyAndSingle) {
   IO_StartStep();
   EXPECT_EQ(CallReal("keyboard_check", {Real(0)}), 1.0);
   EXPECT_EQ(CallReal("keyboard_check", {Real(1)}), 0.0);
-  Input_KeyDown('D', 0, false);
+  IO_OnKeyDown('D', false);
   IO_StartStep();
   struct Case {
     const char* name;
@@ -105,7 +105,7 @@ TEST_F(InteractionTest, MouseQueriesPerDevice) {
     F_DeviceMouseCheckButton(&r.v, nullptr, nullptr, 2, args.data());
     EXPECT_EQ(r->val, expected) << device << " " << button;
   }
-  Input_PointerDown(1, 0, 0);
+  IO_OnMouseDown(1, 0, 0);
   IO_StartStep();
   EXPECT_EQ(CallReal("mouse_check_button_pressed", {Real(1)}), 1.0);
   CallReal("mouse_clear", {Real(-1)});
@@ -123,7 +123,7 @@ const DialogAnswers kYes = {
 
 TEST_F(InteractionTest, ModalDialogsAnswerAndClearInput) {
   g_pDialogAnswers = &kYes;
-  Input_KeyDown('K', 0, false);
+  IO_OnKeyDown('K', false);
   IO_StartStep();
   Text prompt("How many?"), initial("1");
   EXPECT_EQ(CallText("get_string", {prompt.v, initial.v}), "42.5");

@@ -4,11 +4,19 @@
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include <set>
 
+#include "VU_Raveru/Files/Code/Code_Link.h"
 #include "VU_Raveru/Files/IO/LoadSave_Paths.h"
+#include "VU_Raveru/Win32/Runner_Main.h"
+#include "tools/datafile/DataFileWriter.h"
+#include "tools/datafile/DemoGame.h"
 #include "VU_Raveru/Files/Run/JobManager.h"
 #include "tests/VU_Raveru/Files/IO/FileSandbox.h"
 
@@ -275,10 +283,11 @@ TEST_F(FolderTest, FindListsBothFoldersAndFiltersByMask) {
     for (int32_t i = 0; i < list.m_count; ++i) s.insert(list.m_ppNames[i]);
     return s;
   };
+  // A name in both places is listed once.
   FileFind_Collect(&list, savePattern, bundlePattern, 0);
-  EXPECT_EQ(names(), (std::multiset<std::string>{"lvl1.dat", "lvl1.dat", "lvl2.DAT"}));
+  EXPECT_EQ(names(), (std::multiset<std::string>{"lvl1.dat", "lvl2.DAT"}));
   FileFind_Collect(&list, savePattern, bundlePattern, FILE_ATTR_DIRECTORY);
-  EXPECT_EQ(names(), (std::multiset<std::string>{"lvl1.dat", "lvl1.dat", "lvl2.DAT", "lvl9.dat"}));
+  EXPECT_EQ(names(), (std::multiset<std::string>{"lvl1.dat", "lvl2.DAT", "lvl9.dat"}));
   FileFind_Collect(&list, savePattern, bundlePattern, FILE_ATTR_HIDDEN);
   EXPECT_EQ(list.m_count, 0);
   FileFind_Free(&list);
@@ -359,10 +368,78 @@ TEST_F(TempFolderTest, CacheFolderIsMadeOnceAndRefusesAPlantedLink) {
   EXPECT_EQ(MapSave("config.ini"), "");  // no save area: nothing is written
 }
 
-TEST_F(FolderTest, RelaunchIsNotDoneAndTheGameGoesOn) {
+TEST_F(FolderTest, RelaunchIntoAMissingFolderFailsAndTheGameGoesOn) {
   EXPECT_FALSE(GameChange_Relaunch("", "-game other.win", "\\other"));
   EXPECT_NE(Texts().find("Setting workingdir to " + Game() + "/other\n"), std::string::npos) << Texts();
   EXPECT_NE(Texts().find("CreateProcess() failed with error code: 0x"), std::string::npos);
+  EXPECT_EQ(getenv("CORVANE_RUNNER_BLOCK_HANDLE"), nullptr);
+}
+
+// This test program, started again by game_change, runs as the runner on
+// the arguments it was given (without the test filter that brought it
+// here).
+[[noreturn]] void RunAsRelaunchedRunner() {
+  std::ifstream file("/proc/self/cmdline", std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::vector<std::string> args = {"dru"};
+  size_t start = all.find('\0') + 1;  // past the program
+  while (start < all.size()) {
+    size_t end = all.find('\0', start);
+    std::string arg = all.substr(start, end - start);
+    if (arg.rfind("--gtest", 0) != 0) args.push_back(arg);
+    start = end + 1;
+  }
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  g_fCompiledCode = false;
+  exit(Runner_Main(static_cast<int>(args.size()), argv.data()));
+}
+
+// Runs the first game in root, its output on stderr where a death test
+// reads it; that game ends inside game_change.
+[[noreturn]] void RunFirstGame(const std::string& root) {
+  dup2(STDERR_FILENO, STDOUT_FILENO);
+  if (chdir(root.c_str()) != 0) exit(2);
+  setenv("DRU_TEST_RELAUNCHED", "1", 1);
+  std::string game = root + "/first.win";
+  std::string args[] = {"dru", "-game", game, "-headless"};
+  char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(), nullptr};
+  Runner_Main(4, argv);
+  exit(3);
+}
+
+// A game whose global script calls game_change: this program starts again
+// in the folder "next" on the game there, and the first runner ends.
+TEST(GameChangeTest, GameChangeStartsThisProgramOnTheNextGameAndEnds) {
+  if (getenv("DRU_TEST_RELAUNCHED")) RunAsRelaunchedRunner();
+  char pattern[] = "/tmp/dru-relaunch-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string root = pattern;
+  ASSERT_EQ(mkdir((root + "/next").c_str(), 0755), 0);
+  datafile::DataFileWriter next;
+  datafile::DemoGame_Describe(next);
+  ASSERT_TRUE(next.WriteFile(root + "/next/data.win"));
+
+  datafile::DataFileWriter first;
+  const uint32_t change = first.AddFunction("game_change");
+  datafile::Bytecode b;
+  b.PushString(first.AddString(
+      "--gtest_filter=GameChangeTest.GameChangeStartsThisProgramOnTheNextGameAndEnds -game \"data.win\" -headless"));
+  b.Conv(datafile::Bytecode::kString, datafile::Bytecode::kVar);
+  b.PushString(first.AddString("\\next"));
+  b.Conv(datafile::Bytecode::kString, datafile::Bytecode::kVar);
+  b.Call(change, 2);
+  b.Popz(datafile::Bytecode::kVar);
+  b.Exit();
+  first.AddGlobalScript(static_cast<int32_t>(first.AddCode("qtx_GlobalScript_change", b)));
+  ASSERT_TRUE(first.WriteFile(root + "/first.win"));
+  setenv("XDG_DATA_HOME", root.c_str(), 1);
+  g_fCompiledCode = false;
+  EXPECT_EXIT(RunFirstGame(root), ::testing::ExitedWithCode(0),
+      "Setting workingdir to " + root + "/next\n.*RunnerLoadGame\\(\\) - " + root +
+          "/next/data.win\n.*Entering main loop");
+  Directory_RemoveTree(root.c_str());
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST_F(EventDispatchTest, PerformEventAllVisitsLiveInstancesInRoomOrder) {
   On(0, EVENT_TYPE_OTHER, 4, m_record);
   On(1, EVENT_TYPE_OTHER, 4, m_record);
   Make(100003, 1);
-  Make(100001, 0, INSTFLAG_DESTROYED);
+  Make(100001, 0, INSTFLAG_MARKED_DESTROYED);
   Make(100002, 0);
   Make(100004, 1, INSTFLAG_DEACTIVATED);
   Make(100005, 0, INSTFLAG_DESTROY_DEFERRED);

@@ -137,6 +137,10 @@ TEST_F(EventPassesTest, AsyncPassDeliversOnlyAsyncNumbers) {
 }
 
 int g_deferredCalls = 0;
+int g_laterCalls = 0;
+void Later(RValue*, CInstance*, CInstance*, int argc, RValue*) {
+  if (argc == 0) ++g_laterCalls;
+}
 void Deferred(RValue*, CInstance* self, CInstance*, int argc, RValue* args) {
   if (argc == 1 && RValue_Kind(&args[0]) == VALUE_UNDEFINED && self == reinterpret_cast<CInstance*>(g_pGlobalObject))
     ++g_deferredCalls;
@@ -153,16 +157,22 @@ TEST_F(EventPassesTest, DeferredCallRunsInTheHttpPassAndTimeSourcesTick) {
   RunFrames(1);
   EXPECT_EQ(g_deferredCalls, 1);
   EXPECT_EQ(DeferredCall_Count(), 0);
-  // A call_later of 2 frames through the frame loop's time-source pass.
-  g_deferredCalls = 0;
-  int32_t index = TimeSource_CallLater(2, TS_UNITS_FRAMES, &f, false);
+  // A call_later of 2 frames through the frame loop's time-source pass: its
+  // callback runs once, with no argument, on the second frame.
+  RValue later;
+  RValue_InitMethod(&later, Later, nullptr);
+  g_pGlobalObject->AddMember("later", &later);
+  int32_t index = TimeSource_CallLater(2, TS_UNITS_FRAMES, &later, false);
   ASSERT_GE(index, 3);
   EXPECT_EQ(TimeSource_Count(), 1);
   RunFrames(1);
+  EXPECT_EQ(g_laterCalls, 0);
   EXPECT_EQ(TimeSource_Count(), 1);
   RunFrames(1);
-  EXPECT_EQ(g_deferredCalls, 0);  // fired with no argument: not counted above
+  EXPECT_EQ(g_laterCalls, 1);
   EXPECT_EQ(TimeSource_Count(), 0);
+  RunFrames(2);
+  EXPECT_EQ(g_laterCalls, 1);
 }
 
 TEST_F(EventPassesTest, PauseEventLastsOneFrame) {

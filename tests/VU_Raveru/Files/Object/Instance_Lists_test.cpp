@@ -92,9 +92,9 @@ TEST_F(InstanceListsTest, LookupsSkipInstancesByTheirFlags) {
   CInstance* deactivated = Make(100002, 1);
   CInstance* marked = Make(100003, 1);
   CInstance* live = Make(100004, 1);
-  destroyed->m_instFlags |= INSTFLAG_DESTROYED;
+  destroyed->m_instFlags |= INSTFLAG_MARKED_DESTROYED;
   deactivated->m_instFlags |= INSTFLAG_DEACTIVATED;
-  marked->m_instFlags |= INSTFLAG_MARKED;
+  marked->m_instFlags |= INSTFLAG_DESTROY_DEFERRED;
   EXPECT_EQ(InstanceLists_FirstOfObject(1), live);
   EXPECT_EQ(RoomList_FirstPresent(), live);
   // Lookups by id reject destroyed and marked instances only.

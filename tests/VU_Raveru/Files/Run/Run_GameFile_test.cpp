@@ -32,16 +32,17 @@ TEST_F(GameFileTest, ADataFileLoadsLinksAndRunsFrames) {
   EXPECT_EQ(Count("Nursery_Reset"), 3);
 }
 
-// The start-up makes the four pad slots of the gamepad start.
+// The start-up makes the pad slots: four XInput pads, then eight
+// DirectInput pads.
 TEST_F(GameFileTest, TheStartUpMakesTheGamepadSlots) {
   ASSERT_EQ(g_GamepadCount, 0);
   ASSERT_TRUE(StartFromData(DemoImage()));
-  ASSERT_EQ(g_GamepadCount, 4);
-  for (int32_t i = 0; i < 4; ++i) {
+  ASSERT_EQ(g_GamepadCount, 12);
+  for (int32_t i = 0; i < 12; ++i) {
     ASSERT_NE(g_ppGamepads[i], nullptr) << i;
-    EXPECT_EQ(g_ppGamepads[i]->m_index, i);
-    EXPECT_EQ(g_ppGamepads[i]->m_buttonCount, 16);
-    EXPECT_EQ(g_ppGamepads[i]->m_axisCount, 4);
+    EXPECT_EQ(Gamepad_SlotOf(g_ppGamepads[i]), i);
+    EXPECT_EQ(g_ppGamepads[i]->m_buttonCount, i < 4 ? 16 : 128);
+    EXPECT_EQ(g_ppGamepads[i]->m_axisCount, i < 4 ? 4 : 40);
   }
   EXPECT_TRUE(XInput_IsLoaded());
   XInput_Shutdown();

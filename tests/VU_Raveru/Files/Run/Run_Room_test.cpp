@@ -8,6 +8,7 @@
 #include "VU_Raveru/Files/Room/Room_Layer.h"
 #include "VU_Raveru/Files/Room/Room_Names.h"
 #include "support/Game.h"
+#include "tests/VU_Raveru/Files/Object/Collision_Sprites.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ TEST_F(RoomDriverTest, StartingTheGameEntersTheFirstRoomAndAnnouncesTheLoop) {
   EXPECT_EQ(Log(), expected);
   CInstance* inst = InstanceIdMap_Find(100001);
   ASSERT_NE(inst, nullptr);
-  EXPECT_TRUE(inst->m_instFlags & INSTFLAG_CREATED);
+  EXPECT_TRUE(inst->m_instFlags & INSTFLAG_CREATE_STARTED);
   EXPECT_FLOAT_EQ(inst->x, 10.0f);
 }
 
@@ -80,7 +81,7 @@ TEST_F(RoomDriverTest, PersistentInstancesMoveToTheNextRoom) {
   EXPECT_EQ(g_CurrentRoom, 1);
   EXPECT_EQ(InstanceIdMap_Find(100000), keeper);
   EXPECT_EQ(InstanceIdMap_Find(100001), nullptr);
-  EXPECT_TRUE(other->m_instFlags & INSTFLAG_DESTROYED);
+  EXPECT_TRUE(other->m_instFlags & INSTFLAG_MARKED_DESTROYED);
   bool inRoom = false;
   for (CInstance* i = RoomList_First(); i; i = i->m_pNext) inRoom |= i == keeper;
   EXPECT_TRUE(inRoom);
@@ -135,11 +136,52 @@ TEST_F(RoomDriverTest, ACarriedOverDeactivatedInstanceMovesToTheNextRoom) {
   EXPECT_EQ(InstanceIdMap_Find(100000), carried);
   EXPECT_TRUE(RoomDeactivated_List().Contains(carried));
   EXPECT_TRUE(carried->m_instFlags & INSTFLAG_DEACTIVATED);
-  EXPECT_FALSE(carried->m_instFlags & (INSTFLAG_DESTROYED | INSTFLAG_NOT_IN_ROOM));
+  EXPECT_FALSE(carried->m_instFlags & (INSTFLAG_MARKED_DESTROYED | INSTFLAG_NOT_IN_ROOM));
   for (CInstance* i = RoomList_First(); i; i = i->m_pNext) EXPECT_NE(i, carried);
   // Only carried-over instances leave a deactivated list with the room.
   EXPECT_FALSE(RoomDeactivated_List().Contains(plain));
   EXPECT_EQ(InstanceIdMap_Find(100001), nullptr);
+}
+
+// The driver's mark of an instance in no room has a bit of its own: an
+// instance kept outside the room, carried to the next room or left behind
+// in a persistent room, is in no collision tree and does not read as one;
+// back in a room it joins the room's tree.
+TEST_F(RoomDriverTest, KeptInstancesAreInNoCollisionTree) {
+  TestSprites sprites;
+  sprites.Add(0, 16, 16, 0, 0);
+  Object_Add(0, "obj_solid", OBJECT_FLAG_COLLIDES | OBJECT_FLAG_SOLID, -1)->m_spriteIndex = 0;
+  AddRoom(0, "rm_home", 2, 100000, true);
+  AddRoom(1, "rm_away", 1, 100010);
+  StartGame();
+  static CInstance* s_carried;
+  static uint32_t s_flagsBetweenRooms;
+  s_carried = InstanceIdMap_Find(100000);
+  CInstance* left = InstanceIdMap_Find(100001);
+  ASSERT_TRUE(s_carried && left);
+  s_carried->m_instFlags |= INSTFLAG_PERSISTENT;
+  Collision_FlushPending();
+  ASSERT_TRUE(s_carried->m_instFlags & INSTFLAG_IN_COLLISION_TREE);
+  ASSERT_TRUE(left->m_instFlags & INSTFLAG_IN_COLLISION_TREE);
+  // Between the rooms the carried instance is kept outside both.
+  g_pRunTrace = [](const char* name) {
+    if (std::string(name) == "StartRoom") s_flagsBetweenRooms = s_carried->m_instFlags;
+  };
+  New_Room = 1;
+  RunFrames(1);
+  ASSERT_EQ(g_CurrentRoom, 1);
+  EXPECT_TRUE(s_flagsBetweenRooms & INSTFLAG_NOT_IN_ROOM);
+  EXPECT_FALSE(s_flagsBetweenRooms & INSTFLAG_IN_COLLISION_TREE);
+  EXPECT_TRUE(left->m_instFlags & INSTFLAG_NOT_IN_ROOM);
+  EXPECT_FALSE(left->m_instFlags & INSTFLAG_IN_COLLISION_TREE);
+  Collision_FlushPending();
+  EXPECT_EQ(s_carried->m_instFlags & (INSTFLAG_NOT_IN_ROOM | INSTFLAG_IN_COLLISION_TREE), INSTFLAG_IN_COLLISION_TREE);
+
+  New_Room = 0;
+  RunFrames(1);
+  ASSERT_EQ(g_CurrentRoom, 0);
+  Collision_FlushPending();
+  EXPECT_EQ(left->m_instFlags & (INSTFLAG_NOT_IN_ROOM | INSTFLAG_IN_COLLISION_TREE), INSTFLAG_IN_COLLISION_TREE);
 }
 
 // A kept instance goes to the layer of its layer's name in the next room,

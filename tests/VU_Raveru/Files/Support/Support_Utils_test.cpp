@@ -43,3 +43,11 @@ TEST(WideStringCompareTest, FirstDifferenceDecidesAtEveryOffset) {
 }
 
 }  // namespace
+
+TEST(TextCompareTest, CaseBlindAndBounded) {
+  EXPECT_EQ(Text_CompareNoCase("Sprites", "sPRITES", 7), 0);
+  EXPECT_EQ(Text_CompareNoCase("texpage_A", "TEXPAGE_b", 8), 0);  // only 8 compared
+  EXPECT_LT(Text_CompareNoCase("texpage_A", "TEXPAGE_b", 9), 0);
+  EXPECT_GT(Text_CompareNoCase("b", "A", 1), 0);
+  EXPECT_EQ(Text_CompareNoCase("x", "y", 0), 0);
+}

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "VU_Raveru/Files/Buffer/Buffer.h"
+#include "VU_Raveru/Files/Code/Code_Accessor.h"
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
@@ -9,7 +10,6 @@
 #include "VU_Raveru/Files/Object/Instance.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "VU_Raveru/Files/Variable/Variable_Access.h"
-#include "VU_Raveru/Files/Variable/Variable_Accessor.h"
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
 #include "VU_Raveru/Platform/VariableMap.h"
@@ -83,7 +83,7 @@ TEST_F(VariableAccessTest, TargetNooneReadsUndefinedWithoutAReport) {
 TEST_F(VariableAccessTest, ObjectIndexWithoutAPresentInstanceReportsItsName) {
   Object_Add(3, "obj_enemy", 0, -1);
   CInstance* gone = Make(100001, 3);
-  gone->m_instFlags |= INSTFLAG_DESTROYED;
+  gone->m_instFlags |= INSTFLAG_MARKED_DESTROYED;
   Value out;
   RValue target = Real(3);
   EXPECT_FALSE(Variable_GetValue(&target, 100005, ARRAY_NO_INDEX, &out, false, false));
@@ -99,7 +99,7 @@ TEST_F(VariableAccessTest, AStaleInstanceIdReadsNothingAndSucceeds) {
   EXPECT_EQ(out->kind, VALUE_REAL);
   EXPECT_EQ(out->val, 42.0);
   // A destroyed instance counts as gone.
-  Make(100002, 0)->m_instFlags |= INSTFLAG_DESTROYED;
+  Make(100002, 0)->m_instFlags |= INSTFLAG_MARKED_DESTROYED;
   target = Real(100002);
   EXPECT_TRUE(Variable_GetValue(&target, Variable_FindOrAdd("v"), ARRAY_NO_INDEX, &out, false, false));
   EXPECT_EQ(out->val, 42.0);
@@ -107,18 +107,22 @@ TEST_F(VariableAccessTest, AStaleInstanceIdReadsNothingAndSucceeds) {
 }
 
 TEST_F(VariableAccessTest, ReadsOfEachTargetKind) {
+  Object_Add(0, "first", 0, -1);  // the first object of every game
   Object_Add(1, "parent", 0, -1);
   Object_Add(2, "child", 0, 1);
   CInstance* child = Make(100003, 2);
+  CInstance* first = Make(100004, 0);
   int32_t v = Variable_FindOrAdd("hp");
   child->AddMemberReal(v, 7);
+  first->AddMemberReal(v, 5);
   g_pGlobalObject->AddMemberReal(v, 9);
   struct Case {
     RValue target;
     double expected;
   };
   const Case cases[] = {
-      {Real(100003), 7}, {Int32(1), 7}, {Real(2.9), 7}, {Int32(TARGET_ALL), 7}, {Int32(TARGET_GLOBAL), 9},
+      {Real(100003), 7}, {Int32(1), 7},          {Real(2.9), 7}, {Int32(TARGET_ALL), 7}, {Int32(TARGET_GLOBAL), 9},
+      {Int32(0), 5},     {Real(0), 5},          {Ref(REFTYPE_ASSET_BASE, 0), 5},  // object 0 as a number and a ref
   };
   for (const Case& c : cases) {
     Value out;
@@ -290,7 +294,7 @@ class VariableWriteTest : public VariableAccessTest {
     b = Make(100002, 2);
     c = Make(100003, 3);
     dead = Make(100004, 2);
-    dead->m_instFlags |= INSTFLAG_DESTROYED;
+    dead->m_instFlags |= INSTFLAG_MARKED_DESTROYED;
     // Known only to the list of instances made this frame.
     fresh = new CInstance(0, 0, 100005, 2, false);
     InstanceCreated_Add(fresh);

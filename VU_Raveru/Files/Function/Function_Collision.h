@@ -1,0 +1,59 @@
+// The collision query builtins: collision_point, _rectangle, _circle,
+// _ellipse, _line and their _list forms, instance_place(_list),
+// instance_position(_list), place_meeting, place_free, place_empty,
+// place_snapped, position_empty, position_meeting, distance_to_point and
+// distance_to_object. A target argument names an object, an instance, all
+// instances, a tilemap, or an array of these; the instance cores are the
+// collision queries (Collision_Query), the tilemap tests come through
+// g_CollisionTilemapTests.
+#pragma once
+#include <cstdint>
+
+#include "VU_Raveru/Files/Code/RValue.h"
+
+class CInstance;
+
+// The ref type of a tilemap (its index is the layer element id).
+constexpr uint32_t REFTYPE_TILEMAP = 0x100000c;
+
+// The tilemap side of the queries: each is true when the shape meets a
+// solid tile of the tilemap the ref names. Tilemaps plug their tests in
+// here; an unset entry meets nothing.
+struct CollisionTilemapTests {
+  bool (*PointPlace)(float x, float y, int64_t tilemap);
+  bool (*CollisionRect)(float x1, float y1, float x2, float y2, int64_t tilemap, bool precise);
+  bool (*CollisionEllipse)(float x1, float y1, float x2, float y2, int64_t tilemap, bool precise);
+  bool (*CollisionLine)(float x1, float y1, float x2, float y2, int64_t tilemap, bool precise);
+  bool (*InstancePlace)(CInstance* instance, float x, float y, int64_t tilemap, bool precise);
+  // Where an ordered list measures a tilemap from: the element's own x and
+  // y; false (distance 0) when the element is gone.
+  bool (*ElementPosition)(int64_t tilemap, float* x, float* y);
+};
+extern CollisionTilemapTests g_CollisionTilemapTests;
+
+// The first hit of a placement test as a ref payload (instance or the
+// tilemap ref), or -1.
+int64_t Collision_PlaceTarget(CInstance* caller, float x, float y, const RValue* target);
+
+void F_CollisionPoint(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_CollisionPointList(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_CollisionRectangle(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_CollisionRectangleList(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_CollisionCircle(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_CollisionCircleList(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_CollisionEllipse(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_CollisionEllipseList(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_CollisionLine(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_CollisionLineList(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_InstancePlace(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_InstancePlaceList(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_InstancePosition(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_InstancePositionList(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_PlaceMeeting(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_PlaceFree(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_PlaceEmpty(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_PlaceSnapped(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_PositionEmpty(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_PositionMeeting(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_DistanceToPoint(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_DistanceToObject(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);

@@ -1,0 +1,31 @@
+// The joystick library Gripwire bound at run time: joy_init binds its
+// twenty exports, the wrappers call them by their stored ids.
+#pragma once
+#include "game/qtx/Script.h"
+
+QTX_DECLARE_SCRIPT(joy_init)
+QTX_DECLARE_SCRIPT(joy_update)
+QTX_DECLARE_SCRIPT(joy_count)
+QTX_DECLARE_SCRIPT(joy_hi)
+QTX_DECLARE_SCRIPT(joy_find)
+QTX_DECLARE_SCRIPT(joy_name)
+QTX_DECLARE_SCRIPT(joy_axes)
+QTX_DECLARE_SCRIPT(joy_buttons)
+QTX_DECLARE_SCRIPT(joy_hats)
+QTX_DECLARE_SCRIPT(joy_balls)
+QTX_DECLARE_SCRIPT(joy_axis)
+QTX_DECLARE_SCRIPT(joy_button)
+QTX_DECLARE_SCRIPT(joy_pressed)
+QTX_DECLARE_SCRIPT(joy_released)
+QTX_DECLARE_SCRIPT(joy_hat)
+QTX_DECLARE_SCRIPT(joy_hat_x)
+QTX_DECLARE_SCRIPT(joy_hat_y)
+QTX_DECLARE_SCRIPT(joy_ball_x)
+QTX_DECLARE_SCRIPT(joy_ball_y)
+QTX_DECLARE_SCRIPT(joy_x)
+QTX_DECLARE_SCRIPT(joy_y)
+QTX_DECLARE_SCRIPT(joy_z)
+QTX_DECLARE_SCRIPT(joy_r)
+QTX_DECLARE_SCRIPT(joy_u)
+QTX_DECLARE_SCRIPT(joy_v)
+QTX_DECLARE_SCRIPT(joy_list)

@@ -1,0 +1,8 @@
+// Scripts of the game's sound layer that other subsystems call.
+#pragma once
+#include "game/qtx/Script.h"
+
+QTX_DECLARE_SCRIPT(sfx_add)
+QTX_DECLARE_SCRIPT(sfx_set_group)
+QTX_DECLARE_SCRIPT(sfx_play_pitch)
+QTX_DECLARE_SCRIPT(sfx_play_ex)
