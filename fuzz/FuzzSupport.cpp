@@ -8,6 +8,7 @@
 
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
+#include "VU_Raveru/Files/Code/GC_Schedule.h"
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Code/Code_Load.h"
@@ -89,4 +90,9 @@ RValue Fuzz_Real(double value) {
   v.flags = 0;
   RValue_InitReal(&v, value);
   return v;
+}
+
+void Fuzz_Collect() {
+  static uint32_t calls = 0;
+  if (++calls % 64 == 0) GC_CollectFull();
 }

@@ -35,6 +35,9 @@ std::string Fuzz_WriteSaveFile(const char* name, const uint8_t* data, size_t siz
 // The input as a NUL-terminated text.
 std::string Fuzz_Text(const uint8_t* data, size_t size);
 
+// Inputs that make arrays and structs leave them to the collector, which
+// in the game runs every frame: a full collection every 64 calls.
+void Fuzz_Collect();
 // Calls a registered builtin by name through the builtin table; result is
 // released first. The arguments stay the caller's.
 void Fuzz_Call(const char* name, std::vector<RValue> args, RValue* result);

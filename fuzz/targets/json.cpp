@@ -28,5 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RValue_Destroy(&out);
   RValue_Destroy(&map);
   RValue_Destroy(&text);
+  Fuzz_Collect();
   return 0;
 }

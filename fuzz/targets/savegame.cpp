@@ -17,5 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     buffer.WriteBytes(data, 1, size);
     SaveGame_Read(&buffer);
   });
+  Fuzz_Collect();
   return 0;
 }
