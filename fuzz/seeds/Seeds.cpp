@@ -63,12 +63,6 @@ Bytes SaveFile(const char* name) {
   return bytes;
 }
 Bytes Used(const IBuffer& b) { return Bytes(b.m_pData, b.m_pData + b.m_UsedSize); }
-RValue Number(double d) {
-  RValue v;
-  v.flags = 0;
-  RValue_InitReal(&v, d);
-  return v;
-}
 
 void DataFiles() {
   datafile::DataFileWriter demo;
@@ -171,7 +165,7 @@ void DataStructures() {
 void Buffers() {
   IBuffer b(0, eBuffer_Grow, 1);
   for (int32_t type = eBuffer_U8; type <= eBuffer_Text; ++type) {
-    RValue v = Number(type * 1000.5);
+    RValue v = Fuzz_Real(type * 1000.5);
     if (type == eBuffer_String || type == eBuffer_Text) RValue_SetString(&v, "text");
     b.Write(type, &v);
     RValue_Destroy(&v);
