@@ -20,6 +20,7 @@
 #include "VU_Raveru/Files/IO/IO_RawInput.h"
 #include "VU_Raveru/Files/IO/IniFile.h"
 #include "VU_Raveru/Files/IO/LoadSave.h"
+#include "VU_Raveru/Files/Run/Runner_Registrars.h"
 #include "VU_Raveru/Files/Support/Base64.h"
 #include "VU_Raveru/Files/Support/HighScore.h"
 #include "VU_Raveru/Files/Support/Support_Png.h"
@@ -120,7 +121,7 @@ RValue Made(const char* name, std::vector<RValue> args = {}) {
 
 void DataStructures() {
   GlobalObject_Create(0);
-  DataStructures_RegisterFunctions();
+  Runner_AddBuiltinFamily("DS..");
   Json_AddBuiltins();
   RValue two = Fuzz_String("two"), key = Fuzz_String("key"), text = Fuzz_String("text");
   RValue map = Made("ds_map_create");

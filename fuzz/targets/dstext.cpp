@@ -2,6 +2,7 @@
 // there are two) into a fresh structure of each kind and written back.
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Function/Function_DS_Builtins.h"
+#include "VU_Raveru/Files/Run/Runner_Registrars.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {
@@ -10,7 +11,7 @@ const char* const kKinds[] = {"list", "map", "grid", "stack", "queue", "priority
 
 void Fuzz_TargetInit() {
   GlobalObject_Create(0);
-  DataStructures_RegisterFunctions();
+  Runner_AddBuiltinFamily("DS..");
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,11 +2,12 @@
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Function/Function_DS_Builtins.h"
 #include "VU_Raveru/Files/Function/Function_Json.h"
+#include "VU_Raveru/Files/Run/Runner_Registrars.h"
 #include "fuzz/FuzzSupport.h"
 
 void Fuzz_TargetInit() {
   GlobalObject_Create(0);
-  DataStructures_RegisterFunctions();
+  Runner_AddBuiltinFamily("DS..");
   Json_AddBuiltins();
 }
 

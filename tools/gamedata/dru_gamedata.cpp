@@ -10,6 +10,7 @@
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Function/Function_Stubs.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
+#include "VU_Raveru/Files/Run/Runner_Registrars.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "tools/datafile/DataFileWriter.h"
 #include "tools/gamedata/GameData.h"
@@ -23,6 +24,7 @@ int ReportStubs() {
   // The builtin families announce themselves on the debug console.
   tagIConsole* console = g_pDebugConsole;
   g_pDebugConsole = g_pSilentConsole;
+  Runner_SetBuiltinFamilies();
   InitQTXFunctions();
   g_pDebugConsole = console;
   Game_Install();

@@ -368,12 +368,3 @@ void F_ExceptionUnhandledHandler(RValue* result, CInstance*, CInstance*, int arg
   undefined.flags = 0;
   Exception_SetUnhandledHandler(result, argc > 0 ? &args[0] : &undefined);
 }
-
-void Exception_AddBuiltins() {
-  Function_Add("@@throw@@", F_Throw, 1);
-  Function_Add("@@try_hook@@", F_TryHook, 2);
-  Function_Add("@@try_unhook@@", F_TryUnhook, 0);
-  Function_Add("@@finish_catch@@", F_FinishCatch, 0);
-  Function_Add("@@finish_finally@@", F_FinishFinally, 0);
-  Function_Add("exception_unhandled_handler", F_ExceptionUnhandledHandler, 1);
-}

@@ -158,6 +158,3 @@ void F_ExceptionUnhandledHandler(RValue* result, CInstance* self, CInstance* oth
 
 // Installs handler (undefined removes it); result = the previous one.
 void Exception_SetUnhandledHandler(RValue* result, const RValue* handler);
-
-// Registers the builtins above.
-void Exception_AddBuiltins();

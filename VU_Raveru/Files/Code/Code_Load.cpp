@@ -1,14 +1,8 @@
 #include "VU_Raveru/Files/Code/Code_Load.h"
 
-#include "VU_Raveru/Files/Background/Tileset.h"
-
-#include "VU_Raveru/Platform/ByteRead.h"
-
-#include "VU_Raveru/Files/IO/IniFile.h"
-
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,20 +16,19 @@
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
 #include "VU_Raveru/Files/Code/ObjectModel.h"
+#include "VU_Raveru/Files/Background/Tileset.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
-#include "VU_Raveru/Files/Extension/Extension_Packages.h"
+#include "VU_Raveru/Files/IO/IniFile.h"
 #include "VU_Raveru/Files/IO/LoadSave.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
-#include "VU_Raveru/Files/Room/Room_Table.h"
-#include "VU_Raveru/Files/Timeline/Timeline.h"
 #include "VU_Raveru/Files/Run/Run_Clock.h"
-#include "VU_Raveru/Files/Run/Run_MessageBox.h"
-#include "VU_Raveru/Files/Path/Path_Main.h"
 #include "VU_Raveru/Files/Run/Options.h"
+#include "VU_Raveru/Files/Run/Run_MessageBox.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
 #include "VU_Raveru/Files/Run/Run_Thread.h"
 #include "VU_Raveru/Files/Sprite/Sprite_Table.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
+#include "VU_Raveru/Platform/ByteRead.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
 GameHeader g_GameHeader;
@@ -500,18 +493,6 @@ void GameData_ClearChunkLoaders() { Owners().clear(); }
 
 void GameData_ReportCorrupt(const char* id, const char* what) {
   ReportCorrupt(id != nullptr && strlen(id) == 4 ? ChunkId(id) : 0, what);
-}
-
-// Every subsystem with a chunk loader registers it here as it arrives.
-void GameData_RegisterOwners() {
-  Extension_RegisterChunk();
-  Options_RegisterChunk();
-  Room_RegisterChunk();
-  Object_RegisterChunk();
-  Path_RegisterChunk();
-  TimeLine_RegisterChunk();
-  Sprite_RegisterChunk();
-  Tileset_RegisterChunk();
 }
 
 void GameData_SetLoadCallback(TGameDataLoadCallback callback) { s_pLoadCallback = callback; }

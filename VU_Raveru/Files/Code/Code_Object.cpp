@@ -727,31 +727,3 @@ void F_Fail(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
   ValueText text(argc > 0 ? &args[0] : nullptr);
   Error_ReportText(text.Get());
 }
-
-void Object_AddBuiltins() {
-  Function_Add("@@NewQTXObject@@", F_NewQTXObject, 0);
-  Function_Add("@@NewQTXArray@@", F_NewQTXArray, 0);
-  Function_Add("@@NewObject@@", F_NewObject, 0);
-  Function_Add("@@NewProperty@@", F_NewProperty, 0);
-  Function_Add("@@new@@", F_New, 1);
-  Function_Add("@@This@@", F_This, 0);
-  Function_Add("@@Other@@", F_Other, 0);
-  Function_Add("@@Global@@", F_Global, 0);
-  Function_Add("@@GlobalScope@@", F_GlobalScope, 0);
-  Function_Add("@@Null@@", F_Null, 0);
-  Function_Add("@@NullObject@@", F_NullObject, 0);
-  Function_Add("@@GetInstance@@", F_GetInstance, 1);
-  Function_Add("@@typeof@@", F_TypeOf, 1);
-  Function_Add("@@instanceof@@", F_InstanceOf, 2);
-  Function_Add("@@delete@@", F_Delete, 1);
-  Function_Add("@@CopyStatic@@", F_CopyStatic, 1);
-  Function_Add("@@SetStatic@@", F_SetStatic, 1);
-  // @@throw@@, @@try_hook@@, @@try_unhook@@, @@finish_catch@@,
-  // @@finish_finally@@ and exception_unhandled_handler.
-  Exception_AddBuiltins();
-  Function_Add("$PRINT", F_Print, 1);
-  Function_Add("$FAIL", F_Fail, 1);
-  Function_Add("$ERROR", F_Fail, 1);
-  Function_Add("ERROR", F_Fail, 1);
-  Function_Add("testFailed", F_Fail, 1);
-}

@@ -91,7 +91,7 @@ XevObjectBase* Script_GetStaticStruct(int32_t functionIndex);
 // The first instance (or object) that a target id names, or null.
 XevObjectBase* Instance_FindFirstOfTarget(XevObjectBase* self, XevObjectBase* other, int32_t target);
 
-// --- internal builtins ---
+// --- internal builtins (registered by Function_Runtime) ---
 void F_NewQTXObject(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_NewQTXArray(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_NewObject(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
@@ -111,10 +111,6 @@ void F_CopyStatic(RValue* result, CInstance* self, CInstance* other, int argc, R
 void F_SetStatic(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_Print(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_Fail(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-
-// Registers the internal builtins of the object runtime (the exception
-// builtins among them, in their place).
-void Object_AddBuiltins();
 
 // Roots the shared objects made so far (those made before the global root
 // container existed could not be rooted).

@@ -262,4 +262,3 @@ void VM_CallstackEntryText(const StackTraceRecord* record, char* out, size_t siz
     snprintf(out, size, "%s", name);
 }
 
-void VM_AddDebugBuiltins() { Function_Add("debug_get_callstack", F_DebugGetCallstack, -1); }

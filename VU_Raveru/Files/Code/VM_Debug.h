@@ -76,5 +76,3 @@ void VM_CallstackEntryText(const StackTraceRecord* record, char* out, size_t siz
 // Builtin debug_get_callstack ([max]): the stack-trace records, innermost
 // first, as "name" or "name:line", in an array that ends with a 0.
 void F_DebugGetCallstack(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-// Registers the interpreter's debug builtins (debug_get_callstack).
-void VM_AddDebugBuiltins();

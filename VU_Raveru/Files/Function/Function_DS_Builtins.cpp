@@ -499,12 +499,12 @@ DS_BUILTIN(F_DsMapRead) {
 
 }  // namespace
 
-void DataStructures_RegisterFunctions() {
+void DS_AddBuiltins() {
   Function_Add("ds_set_precision", F_DsSetPrecision, 1);
   Function_Add("ds_exists", F_DsExists, 2);
-  DsStack_RegisterFunctions();
-  DsQueue_RegisterFunctions();
+}
 
+void DsList_AddBuiltins() {
   Function_Add("ds_list_create", F_DsListCreate, 0);
   Function_Add("ds_list_destroy", F_DsListDestroy, 1);
   Function_Add("ds_list_clear", F_DsListClear, 1);
@@ -528,7 +528,9 @@ void DataStructures_RegisterFunctions() {
   Function_Add("ds_list_set", F_DsListSet, 3);
   Function_Add("ds_list_set_pre", F_DsListSetPre, 3);
   Function_Add("ds_list_set_post", F_DsListSetPost, 3);
+}
 
+void DsMap_AddBuiltins() {
   Function_Add("ds_map_create", F_DsMapCreate, 0);
   Function_Add("ds_map_destroy", F_DsMapDestroy, 1);
   Function_Add("ds_map_clear", F_DsMapClear, 1);
@@ -557,6 +559,4 @@ void DataStructures_RegisterFunctions() {
   Function_Add("ds_map_values_to_array", F_DsMapValuesToArray, -1);
   Function_Add("ds_map_write", F_DsMapWrite, 1);
   Function_Add("ds_map_read", F_DsMapRead, 2);
-  DsPriority_RegisterFunctions();
-  DsGrid_RegisterFunctions();
 }

@@ -731,7 +731,7 @@ void DsGrid_SelectAccessors(bool checked) {
   Function_Replace("ds_grid_get", checked ? F_DsGridGet : F_DsGridGetUnchecked);
 }
 
-void DsGrid_RegisterFunctions() {
+void DsGrid_AddBuiltins() {
   EnsureKindRegistered();
   Function_Add("ds_grid_create", F_DsGridCreate, 2);
   Function_Add("ds_grid_destroy", F_DsGridDestroy, 1);

@@ -537,7 +537,7 @@ void ds_stack_push_direct(int argc, RValue** args) {
   for (int i = 1; i < argc; ++i) s->Push(args[i]);
 }
 
-void DsStack_RegisterFunctions() {
+void DsStack_AddBuiltins() {
   Function_Add("ds_stack_create", F_Create<Stack, DS_TYPE_STACK>, 0);
   Function_Add("ds_stack_destroy", F_Destroy<Stack, DS_TYPE_STACK>, 1);
   Function_Add("ds_stack_clear", F_Clear<Stack, DS_TYPE_STACK>, 1);
@@ -551,7 +551,7 @@ void DsStack_RegisterFunctions() {
   Function_Add("ds_stack_read", F_Read<Stack, DS_TYPE_STACK>, 2);
 }
 
-void DsQueue_RegisterFunctions() {
+void DsQueue_AddBuiltins() {
   Function_Add("ds_queue_create", F_Create<Queue, DS_TYPE_QUEUE>, 0);
   Function_Add("ds_queue_destroy", F_Destroy<Queue, DS_TYPE_QUEUE>, 1);
   Function_Add("ds_queue_clear", F_Clear<Queue, DS_TYPE_QUEUE>, 1);
@@ -566,7 +566,7 @@ void DsQueue_RegisterFunctions() {
   Function_Add("ds_queue_read", F_Read<Queue, DS_TYPE_QUEUE>, 2);
 }
 
-void DsPriority_RegisterFunctions() {
+void DsPriority_AddBuiltins() {
   Function_Add("ds_priority_create", F_Create<Priority, DS_TYPE_PRIORITY>, 0);
   Function_Add("ds_priority_destroy", F_Destroy<Priority, DS_TYPE_PRIORITY>, 1);
   Function_Add("ds_priority_clear", F_Clear<Priority, DS_TYPE_PRIORITY>, 1);

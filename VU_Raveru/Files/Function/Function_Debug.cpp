@@ -15,6 +15,7 @@
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
 #include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Code/VM_Debug.h"
 #include "VU_Raveru/Files/Code/VM_ExecContext.h"
 #include "VU_Raveru/Files/Function/Function_DS_Tables.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
@@ -381,6 +382,7 @@ DEBUG_BUILTIN(F_DebugEvent) {
 }  // namespace
 
 void Debug_AddBuiltins() {
+  Function_Add("debug_get_callstack", F_DebugGetCallstack, -1);
   Function_Add("window_post_message", F_WindowPostMessage, 1);
   Function_Add("show_debug_message", F_ShowDebugMessage, -1);
   Function_Add("show_debug_message_ext", F_ShowDebugMessageExt, 2);

@@ -1,24 +1,17 @@
 #include "VU_Raveru/Files/Function/Function_File.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "VU_Raveru/Files/Code/Code_Args.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/RefString.h"
-#include "VU_Raveru/Files/Function/Function_DS_Grid.h"
-#include "VU_Raveru/Files/Function/Function_DS_Tables.h"
 #include "VU_Raveru/Files/Function/Function_FileSystem.h"
-#include "VU_Raveru/Files/Function/Function_Ini.h"
-#include "VU_Raveru/Files/Function/Function_Json.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
-#include "VU_Raveru/Files/Http/Http_Builtins.h"
 #include "VU_Raveru/Files/IO/File_Objects.h"
 #include "VU_Raveru/Files/IO/LoadSave.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
-#include "VU_Raveru/Win32/Runner_CommandLine.h"
 
 namespace {
 
@@ -379,32 +372,6 @@ void F_FileTextWriteln(RValue*, CInstance*, CInstance*, int, RValue* args) {
   if (file) file->WriteText("\n");
 }
 
-void F_EnvironmentGetVariable(RValue* result, CInstance*, CInstance*, int, RValue* args) {
-  const char* value = getenv(BuiltinArg_GetString(args, 0));
-  RValue_SetString(result, value ? value : "");
-}
-
-// The command-line words: the program's path first.
-void F_ParameterCount(RValue* result, CInstance*, CInstance*, int, RValue*) {
-  RValue_AssignReal(result, g_ArgumentCount);
-}
-
-void F_ParameterString(RValue* result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t n = BuiltinArg_GetInt32(args, 0);
-  const char* word = n >= 0 && n < g_ArgumentCount ? g_ArgumentList[n] : nullptr;
-  RValue_SetString(result, word ? word : "");
-}
-
-void F_LoadCsv(RValue* result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_Destroy(result);
-  RValue_InitDsHandle(result, REFTYPE_DS_GRID, -1);
-  if (RValue_Kind(&args[0]) != VALUE_STRING) {
-    Error_Report("load_csv - parameter should be a filename");
-    return;
-  }
-  RValue_InitDsHandle(result, REFTYPE_DS_GRID, LoadCsv(BuiltinArg_GetString(args, 0)));
-}
-
 }  // namespace
 
 BufferedFile* FileTable_GetText(int32_t number) {
@@ -426,7 +393,7 @@ void FileTables_CloseAll() {
   FileFind_Close();
 }
 
-void FileFunctions_Register() {
+void File_AddBuiltins() {
   memset(s_binary, 0, sizeof s_binary);
   memset(s_binaryInUse, 0, sizeof s_binaryInUse);
   memset(s_text, 0, sizeof s_text);
@@ -454,13 +421,4 @@ void FileFunctions_Register() {
   Function_Add("file_text_write_string", F_FileTextWriteString, 2);
   Function_Add("file_text_write_real", F_FileTextWriteReal, 2);
   Function_Add("file_text_writeln", F_FileTextWriteln, 1);
-  FileSystem_AddBuiltins();
-
-  Function_Add("parameter_count", F_ParameterCount, 0);
-  Function_Add("parameter_string", F_ParameterString, 1);
-  Function_Add("environment_get_variable", F_EnvironmentGetVariable, 1);
-  Ini_AddBuiltins();
-  Http_AddBuiltins();
-  Json_AddBuiltins();
-  Function_Add("load_csv", F_LoadCsv, 1);
 }

@@ -233,7 +233,7 @@ void F_GetOption(RValue* result, CInstance*, CInstance*, int, RValue* args) {
 
 }  // namespace
 
-void Gamepad_InitFunctions() {
+void Gamepad_AddBuiltins() {
   Function_Add("gamepad_is_supported", F_IsSupported, 0);
   Function_Add("gamepad_get_device_count", F_GetDeviceCount, 0);
   Function_Add("gamepad_is_connected", F_IsConnected, 1);

@@ -14,7 +14,7 @@
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Http/Http_Request.h"
 #include "VU_Raveru/Files/IO/IO_Input.h"
-#include "VU_Raveru/Files/IO/IO_Interaction.h"
+#include "VU_Raveru/Files/Function/Function_Interaction.h"
 #include "VU_Raveru/Files/IO/LoadSave.h"
 #include "VU_Raveru/Files/Run/Options.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"

@@ -30,7 +30,7 @@ bool Asset_FindRef(const char* name, RValue* value) {
   return true;
 }
 
-void Platform_RegisterUnsupported() {
+void Platform_AddBuiltins() {
   Function_Add("win8_livetile_tile_notification", F_Windows8Unsupported, 4);
   Function_Add("win8_livetile_tile_clear", F_Windows8Unsupported, 0);
   Function_Add("win8_livetile_badge_notification", F_Windows8Unsupported, 1);

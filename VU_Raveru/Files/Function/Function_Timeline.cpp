@@ -79,7 +79,7 @@ void F_TimelineMaxMoment(RValue* result, CInstance*, CInstance*, int, RValue* ar
 
 }  // namespace
 
-void TimeLine_AddBuiltins() {
+void Timeline_AddBuiltins() {
   Function_Add("timeline_add", F_TimelineAdd, 0);
   Function_Add("timeline_delete", F_TimelineDelete, 1);
   Function_Add("timeline_exists", F_TimelineExists, 1);

@@ -116,7 +116,7 @@ void F_SchedulerResolutionGet(RValue* result, CInstance*, CInstance*, int, RValu
   RValue_AssignReal(result, GetSchedulerResolution());
 }
 
-void InstanceMotionRoom_AddBuiltins() {
+void Run_AddBuiltins() {
   // Linear and potential planning and sphere_is_visible are not built yet:
   // they answer 0 until they are.
   Function_Add("move_random", F_MoveRandom, 2);

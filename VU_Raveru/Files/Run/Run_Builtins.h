@@ -42,4 +42,4 @@ void F_SchedulerResolutionSet(RValue* result, CInstance* self, CInstance* other,
 void F_SchedulerResolutionGet(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
 
 // The registrar of the family: 100 builtins in their fixed order.
-void InstanceMotionRoom_AddBuiltins();
+void Run_AddBuiltins();

@@ -1,4 +1,5 @@
-// The time_source_* builtins, call_later and call_cancel.
+#include "VU_Raveru/Files/Function/Function_TimeSource.h"
+
 #include <limits>
 
 #include "VU_Raveru/Files/Code/Code_Args.h"
@@ -124,7 +125,7 @@ void F_CallCancel(RValue*, CInstance*, CInstance*, int, RValue* args) { TimeSour
 
 }  // namespace
 
-void Time_InitFunctions() {
+void TimeSource_AddBuiltins() {
   Function_Add("time_source_create", F_TimeSourceCreate, -1);
   Function_Add("time_source_destroy", F_TimeSourceDestroy, -1);
   Function_Add("time_source_start", F_TimeSourceStart, 1);

@@ -18,4 +18,4 @@ extern bool (*g_pVertexBufferFind)(int32_t index, VertexBufferView* out);
 
 // Registers the family; makes the table's locks and plugs the table into
 // the HTTP requests and the async event queue.
-void Buffer_RegisterFunctions();
+void Buffer_AddBuiltins();

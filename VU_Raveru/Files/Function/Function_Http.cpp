@@ -1,4 +1,4 @@
-#include "VU_Raveru/Files/Http/Http_Builtins.h"
+#include "VU_Raveru/Files/Function/Function_Http.h"
 
 #include <strings.h>
 

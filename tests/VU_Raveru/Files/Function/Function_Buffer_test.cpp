@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "VU_Raveru/Files/Buffer/Buffer.h"
-#include "VU_Raveru/Files/Buffer/Buffer_Builtins.h"
+#include "VU_Raveru/Files/Function/Function_Buffer.h"
 #include "VU_Raveru/Files/Buffer/Buffer_Table.h"
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/RefString.h"
@@ -37,7 +37,7 @@ class BufferBuiltinTest : public SandboxBuiltinTest {
  protected:
   void SetUp() override {
     SandboxBuiltinTest::SetUp();
-    Buffer_RegisterFunctions();
+    Buffer_AddBuiltins();
     Events().clear();
     g_pAsyncRaiseEvent = RecordEvent;
   }

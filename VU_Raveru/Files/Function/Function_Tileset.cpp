@@ -1,4 +1,6 @@
-// The tileset builtins: the tileset argument is read as a 32-bit integer.
+// The tileset argument is read as a 32-bit integer.
+#include "VU_Raveru/Files/Function/Function_Tileset.h"
+
 #include <string>
 #include <vector>
 

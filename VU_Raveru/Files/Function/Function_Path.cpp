@@ -1,4 +1,6 @@
-// The path builtins: arguments converted, then the path table and CPath.
+// Arguments converted, then the path table and CPath.
+#include "VU_Raveru/Files/Function/Function_Path.h"
+
 #include "VU_Raveru/Files/Code/Code_Args.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/RefString.h"

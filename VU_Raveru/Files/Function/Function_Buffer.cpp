@@ -1,4 +1,4 @@
-#include "VU_Raveru/Files/Buffer/Buffer_Builtins.h"
+#include "VU_Raveru/Files/Function/Function_Buffer.h"
 
 #include <cstring>
 
@@ -11,7 +11,7 @@
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
-#include "VU_Raveru/Files/Http/Http_Builtins.h"
+#include "VU_Raveru/Files/Function/Function_Http.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "VU_Raveru/Platform/Mutex.h"
 
@@ -645,7 +645,7 @@ IBuffer* HttpBufferLookup(int32_t index) { return Buffer_GetByIndex(index); }
 
 }  // namespace
 
-void Buffer_RegisterFunctions() {
+void Buffer_AddBuiltins() {
   Buffer_AllocMutex();
   Buffer_FrameMutex();
   g_pHttpBufferLookup = HttpBufferLookup;
