@@ -90,7 +90,7 @@ int64_t Wrapped(int64_t p, int64_t size) { return (size + p % size) % size; }
 
 // --- creation and deletion --------------------------------------------------
 
-void F_BufferCreate(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferCreate) {
   Args a;
   args = a.Get(args, argc, 3);
   RValue_AssignReal(result, -1.0);
@@ -109,7 +109,7 @@ void F_BufferCreate(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
   if (index >= 0) Buffer_MakeHandle(result, index);
 }
 
-void F_BufferDelete(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferDelete) {
   Args a;
   args = a.Get(args, argc, 1);
   // The argument is read (and any message raised) before the lock.
@@ -129,23 +129,23 @@ void F_BufferDelete(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
   if (inUse > 0) Error_Report("Cannot delete buffer, it's in use by %d others", inUse);
 }
 
-void F_BufferExists(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferExists) {
   RValue_AssignBool(result, QuietBuffer(args, argc) != nullptr);
 }
 
-void F_BufferGetType(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferGetType) {
   IBuffer* buffer = QuietBuffer(args, argc);
   RValue_AssignReal(result, buffer != nullptr ? buffer->m_Type : -1);
 }
 
-void F_BufferGetAlignment(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferGetAlignment) {
   IBuffer* buffer = QuietBuffer(args, argc);
   RValue_AssignReal(result, buffer != nullptr ? buffer->m_Alignment : -1);
 }
 
 // --- typed access -------------------------------------------------------------
 
-void F_BufferWrite(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferWrite) {
   RValue_AssignReal(result, -1.0);
   WithBuffer<3>(argc, args, [&](IBuffer* buffer, RValue* args) {
     int32_t type = BuiltinArg_GetInt32(args, 1);
@@ -156,7 +156,7 @@ void F_BufferWrite(RValue* result, CInstance*, CInstance*, int argc, RValue* arg
   });
 }
 
-void F_BufferRead(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferRead) {
   RValue_AssignReal(result, 0.0);
   WithBuffer<2>(argc, args, [&](IBuffer* buffer, RValue* args) {
     int32_t type = BuiltinArg_GetInt32(args, 1);
@@ -167,26 +167,26 @@ void F_BufferRead(RValue* result, CInstance*, CInstance*, int argc, RValue* args
   });
 }
 
-void F_BufferPoke(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferPoke) {
   WithBuffer<4>(argc, args, [&](IBuffer* buffer, RValue* args) {
     buffer->Poke(BuiltinArg_GetInt32(args, 1), BuiltinArg_GetInt32(args, 2), &args[3]);
   });
 }
 
-void F_BufferPeek(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferPeek) {
   WithBuffer<3>(argc, args, [&](IBuffer* buffer, RValue* args) {
     buffer->Peek(BuiltinArg_GetInt32(args, 1), BuiltinArg_GetInt32(args, 2), result);
   });
 }
 
-void F_BufferSeek(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferSeek) {
   RValue_AssignReal(result, -1.0);
   WithBuffer<3>(argc, args, [&](IBuffer* buffer, RValue* args) {
     RValue_AssignReal(result, buffer->Seek(BuiltinArg_GetInt32(args, 1), BuiltinArg_GetInt32(args, 2)));
   });
 }
 
-void F_BufferFill(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferFill) {
   WithBuffer<5>(argc, args, [&](IBuffer* buffer, RValue* args) {
     int32_t offset = BuiltinArg_GetInt32(args, 1);
     int32_t type = BuiltinArg_GetInt32(args, 2);
@@ -204,19 +204,19 @@ void Query(RValue* result, int argc, RValue* args, F read) {
   WithBuffer<1>(argc, args, [&](IBuffer* buffer, RValue*) { RValue_AssignReal(result, read(buffer)); });
 }
 
-void F_BufferGetSize(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferGetSize) {
   Query(result, argc, args, [](IBuffer* b) { return static_cast<double>(b->m_Size); });
 }
 
-void F_BufferTell(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferTell) {
   Query(result, argc, args, [](IBuffer* b) { return static_cast<double>(b->m_Position); });
 }
 
-void F_BufferGetUsedSize(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferGetUsedSize) {
   Query(result, argc, args, [](IBuffer* b) { return static_cast<double>(b->m_UsedSize); });
 }
 
-void F_BufferSetUsedSize(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferSetUsedSize) {
   WithBuffer<2>(argc, args, [&](IBuffer* buffer, RValue* args) {
     int32_t size = BuiltinArg_GetInt32(args, 1);
     if (size < 0) {
@@ -228,20 +228,20 @@ void F_BufferSetUsedSize(RValue*, CInstance*, CInstance*, int argc, RValue* args
   });
 }
 
-void F_BufferResize(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferResize) {
   Args a;
   args = a.Get(args, argc, 2);
   IBuffer* buffer = ArgBuffer(args, 0);
   if (buffer != nullptr) buffer->Resize(BuiltinArg_GetInt32(args, 1));
 }
 
-void F_BufferSizeof(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferSizeof) {
   Args a;
   args = a.Get(args, argc, 1);
   RValue_AssignReal(result, Buffer_SizeOfType(BuiltinArg_GetInt32(args, 0)));
 }
 
-void F_BufferGetAddress(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferGetAddress) {
   Args a;
   args = a.Get(args, argc, 1);
   IBuffer* buffer = ArgBuffer(args, 0);
@@ -254,7 +254,7 @@ void F_BufferGetAddress(RValue* result, CInstance*, CInstance*, int argc, RValue
 // --- digests and Base64 -----------------------------------------------------------
 
 template <void (IBuffer::*Digest)(RValue*, int32_t, int32_t)>
-void F_BufferDigest(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferDigest) {
   WithBuffer<3>(argc, args, [&](IBuffer* buffer, RValue* args) {
     (buffer->*Digest)(result, BuiltinArg_GetInt32(args, 1), BuiltinArg_GetInt32(args, 2));
   });
@@ -273,7 +273,7 @@ bool NewFilledBuffer(RValue* result, F fill) {
   return true;
 }
 
-void F_BufferBase64Decode(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferBase64Decode) {
   Args a;
   args = a.Get(args, argc, 1);
   Buffer_MakeHandle(result, -1);
@@ -281,7 +281,7 @@ void F_BufferBase64Decode(RValue* result, CInstance*, CInstance*, int argc, RVal
   NewFilledBuffer(result, [&](IBuffer* b) { return b->Base64Decode(text, 0, -1); });
 }
 
-void F_BufferBase64DecodeExt(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferBase64DecodeExt) {
   WithBuffer<3>(argc, args, [&](IBuffer* buffer, RValue* args) {
     const char* text = BuiltinArg_GetString(args, 1);
     buffer->Base64Decode(text, BuiltinArg_GetInt32(args, 2), -1);
@@ -290,7 +290,7 @@ void F_BufferBase64DecodeExt(RValue*, CInstance*, CInstance*, int argc, RValue* 
 
 // --- files ----------------------------------------------------------------------
 
-void F_BufferSave(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferSave) {
   Args a;
   args = a.Get(args, argc, 2);
   IBuffer* buffer = ArgBuffer(args, 0);
@@ -298,14 +298,14 @@ void F_BufferSave(RValue* result, CInstance*, CInstance*, int argc, RValue* args
   RValue_AssignReal(result, 0.0);
 }
 
-void F_BufferSaveExt(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferSaveExt) {
   WithBuffer<4>(argc, args, [&](IBuffer* buffer, RValue* args) {
     const char* name = BuiltinArg_GetString(args, 1);
     buffer->Save(name, BuiltinArg_GetInt32(args, 2), BuiltinArg_GetInt32(args, 3));
   });
 }
 
-void F_BufferLoad(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferLoad) {
   Args a;
   args = a.Get(args, argc, 1);
   const char* name = BuiltinArg_GetString(args, 0);
@@ -314,14 +314,14 @@ void F_BufferLoad(RValue* result, CInstance*, CInstance*, int argc, RValue* args
   RValue_AssignReal(result, -1.0);
 }
 
-void F_BufferLoadExt(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferLoadExt) {
   WithBuffer<3>(argc, args, [&](IBuffer* buffer, RValue* args) {
     const char* name = BuiltinArg_GetString(args, 1);
     buffer->Load(name, 0, -1, BuiltinArg_GetInt32(args, 2));
   });
 }
 
-void F_BufferLoadPartial(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferLoadPartial) {
   WithBuffer<5>(argc, args, [&](IBuffer* buffer, RValue* args) {
     const char* name = BuiltinArg_GetString(args, 1);
     buffer->Load(name, BuiltinArg_GetInt32(args, 2), BuiltinArg_GetInt32(args, 3), BuiltinArg_GetInt32(args, 4));
@@ -345,26 +345,26 @@ void QueueAsync(RValue* result, int argc, RValue* args, TQueue queue) {
   RValue_AssignReal(result, queue(index, name, offset, size, nullptr, nullptr, nullptr, true, nullptr));
 }
 
-void F_BufferSaveAsync(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferSaveAsync) {
   QueueAsync(result, argc, args, Buffer_SaveAsync);
 }
 
-void F_BufferLoadAsync(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferLoadAsync) {
   QueueAsync(result, argc, args, Buffer_LoadAsync);
 }
 
-void F_BufferAsyncGroupBegin(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferAsyncGroupBegin) {
   Args a;
   args = a.Get(args, argc, 1);
   BufferAsync_GroupBegin(BuiltinArg_GetString(args, 0));
 }
 
-void F_BufferAsyncGroupEnd(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_BufferAsyncGroupEnd) {
   RValue_AssignReal(result, -1.0);
   RValue_AssignReal(result, BufferAsync_GroupEnd());
 }
 
-void F_BufferAsyncGroupOption(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferAsyncGroupOption) {
   Args a;
   args = a.Get(args, argc, 2);
   RValue_AssignReal(result, BufferAsync_GroupOption(BuiltinArg_GetString(args, 0), &args[1]));
@@ -372,7 +372,7 @@ void F_BufferAsyncGroupOption(RValue* result, CInstance*, CInstance*, int argc, 
 
 // --- copies -------------------------------------------------------------------------
 
-void F_BufferCopy(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferCopy) {
   Args a;
   args = a.Get(args, argc, 5);
   RValue_AssignReal(result, 0.0);
@@ -395,7 +395,7 @@ void F_BufferCopy(RValue* result, CInstance*, CInstance*, int argc, RValue* args
   from->Copy(BuiltinArg_GetInt32(args, 1), BuiltinArg_GetInt32(args, 2), to, BuiltinArg_GetInt32(args, 4), true);
 }
 
-void F_BufferCopyStride(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferCopyStride) {
   Args a;
   args = a.Get(args, argc, 8);
   RValue_AssignReal(result, 0.0);
@@ -457,7 +457,7 @@ bool FindVertexBuffer(int32_t index, VertexBufferView* view) {
   return g_pVertexBufferFind != nullptr && g_pVertexBufferFind(index, view);
 }
 
-void F_BufferCopyFromVertexBuffer(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferCopyFromVertexBuffer) {
   Args a;
   args = a.Get(args, argc, 5);
   VertexBufferView vb;
@@ -555,19 +555,19 @@ void CreateFromVertexBuffer(RValue* result, RValue* args, bool ext) {
                     false, false);
 }
 
-void F_BufferCreateFromVertexBuffer(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferCreateFromVertexBuffer) {
   Args a;
   CreateFromVertexBuffer(result, a.Get(args, argc, 3), false);
 }
 
-void F_BufferCreateFromVertexBufferExt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferCreateFromVertexBufferExt) {
   Args a;
   CreateFromVertexBuffer(result, a.Get(args, argc, 5), true);
 }
 
 // --- surfaces ---------------------------------------------------------------------------
 
-void F_BufferGetSurface(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferGetSurface) {
   WithBuffer<3>(argc, args, [&](IBuffer* buffer, RValue* args) {
     int32_t surface = ArgSurface(args, 1);
     if (surface < 0) return;
@@ -576,7 +576,7 @@ void F_BufferGetSurface(RValue*, CInstance*, CInstance*, int argc, RValue* args)
   });
 }
 
-void F_BufferGetSurfaceDepth(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferGetSurfaceDepth) {
   RValue_AssignBool(result, false);
   WithBuffer<3>(argc, args, [&](IBuffer* buffer, RValue* args) {
     int32_t surface = ArgSurface(args, 1);
@@ -586,14 +586,14 @@ void F_BufferGetSurfaceDepth(RValue* result, CInstance*, CInstance*, int argc, R
   });
 }
 
-void F_BufferSetSurface(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferSetSurface) {
   WithBuffer<3>(argc, args, [&](IBuffer* buffer, RValue* args) {
     int32_t surface = ArgSurface(args, 1);
     if (surface >= 0) buffer->SetSurface(surface, BuiltinArg_GetInt32(args, 2));
   });
 }
 
-void F_BufferSetSurfaceDepth(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferSetSurfaceDepth) {
   RValue_AssignBool(result, false);
   WithBuffer<3>(argc, args, [&](IBuffer* buffer, RValue* args) {
     int32_t surface = ArgSurface(args, 1);
@@ -629,14 +629,14 @@ void NewBufferFromSource(RValue* result, int argc, RValue* args, int need, const
   Buffer_MakeHandle(result, index);
 }
 
-void F_BufferCompress(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferCompress) {
   NewBufferFromSource(result, argc, args, 3, "Error in buffer_compress(): Illegal Buffer Index",
                       [](IBuffer* source, RValue* a, int32_t* count) {
                         return source->Compress(BuiltinArg_GetInt32(a, 1), BuiltinArg_GetInt32(a, 2), count);
                       });
 }
 
-void F_BufferDecompress(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BufferDecompress) {
   NewBufferFromSource(result, argc, args, 1, "Error in buffer_decompress(): Illegal Buffer Index",
                       [](IBuffer* source, RValue*, int32_t* count) { return source->Decompress(count); });
 }

@@ -36,8 +36,6 @@ bool g_fBreakOnError = false;
 
 namespace {
 
-#define DEBUG_BUILTIN(name) void name(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args)
-
 void AddEventMarker(const char* text) {
   if (g_RunHooks.AddEventMarker) g_RunHooks.AddEventMarker(1, text);
 }
@@ -110,7 +108,7 @@ void DebugMessage_Output(const RValue* value) {
 
 namespace {
 
-DEBUG_BUILTIN(F_ShowDebugMessage) {
+BUILTIN(F_ShowDebugMessage) {
   (void)self;
   (void)other;
   (void)result;
@@ -130,7 +128,7 @@ DEBUG_BUILTIN(F_ShowDebugMessage) {
   DebugMessage_Output(&args[0]);
 }
 
-DEBUG_BUILTIN(F_ShowDebugMessageExt) {
+BUILTIN(F_ShowDebugMessageExt) {
   (void)self;
   (void)other;
   (void)result;
@@ -156,7 +154,7 @@ DEBUG_BUILTIN(F_ShowDebugMessageExt) {
   RValue_Destroy(&formatted);
 }
 
-DEBUG_BUILTIN(F_ShowDebugOverlay) {
+BUILTIN(F_ShowDebugOverlay) {
   (void)self;
   (void)other;
   (void)result;
@@ -189,7 +187,7 @@ DEBUG_BUILTIN(F_ShowDebugOverlay) {
   if (Given(argc, args, 5)) s.m_gamepadIndex = BuiltinArg_GetInt32(args, 5);
 }
 
-DEBUG_BUILTIN(F_IsDebugOverlayOpen) {
+BUILTIN(F_IsDebugOverlayOpen) {
   (void)self;
   (void)other;
   (void)argc;
@@ -197,7 +195,7 @@ DEBUG_BUILTIN(F_IsDebugOverlayOpen) {
   RValue_AssignBool(result, (g_DebugOverlayMask & DEBUG_OVERLAY_SHOWN) != 0);
 }
 
-DEBUG_BUILTIN(F_ShowDebugLog) {
+BUILTIN(F_ShowDebugLog) {
   (void)self;
   (void)other;
   (void)argc;
@@ -208,7 +206,7 @@ DEBUG_BUILTIN(F_ShowDebugLog) {
     g_DebugOverlayMask &= ~(DEBUG_OVERLAY_SHOWN | DEBUG_OVERLAY_LOG);
 }
 
-DEBUG_BUILTIN(F_WindowPostMessage) {
+BUILTIN(F_WindowPostMessage) {
   (void)result;
   (void)self;
   (void)other;
@@ -330,7 +328,7 @@ int64_t ProcessPrivateBytes() {
 
 bool Prefix(const char* text, const char* name, size_t n) { return strncmp(text, name, n) == 0 && strlen(text) >= n; }
 
-DEBUG_BUILTIN(F_DebugEvent) {
+BUILTIN(F_DebugEvent) {
   (void)self;
   (void)other;
   XevObjectBase* obj = RValue_SetNewPlainObject(result, 8);

@@ -11,63 +11,63 @@
 
 namespace {
 
-void F_SetGuiSize(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  g_GUI.m_width = BuiltinArg_GetInt32(a, 0);
-  g_GUI.m_height = BuiltinArg_GetInt32(a, 1);
+BUILTIN(F_SetGuiSize) {
+  g_GUI.m_width = BuiltinArg_GetInt32(args, 0);
+  g_GUI.m_height = BuiltinArg_GetInt32(args, 1);
   g_GUI.m_maximised = false;
   g_GUI.m_offsetX = g_GUI.m_offsetY = GUI_OFFSET_UNSET;
   g_GUI.m_scaleX = g_GUI.m_scaleY = 1.0f;
   if (g_GUI.m_drawing) GUI_UpdateTransform();
-  RValue_AssignReal(r, 0);
+  RValue_AssignReal(result, 0);
 }
 
-void F_SetGuiMaximise(RValue*, CInstance*, CInstance*, int argc, RValue* a) {
+BUILTIN(F_SetGuiMaximise) {
   g_GUI.m_maximised = true;
   g_GUI.m_offsetX = g_GUI.m_offsetY = GUI_OFFSET_UNSET;
   g_GUI.m_scaleX = g_GUI.m_scaleY = 1.0f;
   g_GUI.m_width = g_GUI.m_height = -1;
-  bool bothUnset = argc == 2 && BuiltinArg_GetFloat(a, 0) == -1.0f && BuiltinArg_GetFloat(a, 1) == -1.0f;
+  bool bothUnset = argc == 2 && BuiltinArg_GetFloat(args, 0) == -1.0f && BuiltinArg_GetFloat(args, 1) == -1.0f;
   if (!bothUnset) {
-    if (argc >= 1) g_GUI.m_scaleX = BuiltinArg_GetFloat(a, 0);
-    if (argc >= 2) g_GUI.m_scaleY = BuiltinArg_GetFloat(a, 1);
-    if (argc >= 3) g_GUI.m_offsetX = BuiltinArg_GetFloat(a, 2);
-    if (argc >= 4) g_GUI.m_offsetY = BuiltinArg_GetFloat(a, 3);
+    if (argc >= 1) g_GUI.m_scaleX = BuiltinArg_GetFloat(args, 0);
+    if (argc >= 2) g_GUI.m_scaleY = BuiltinArg_GetFloat(args, 1);
+    if (argc >= 3) g_GUI.m_offsetX = BuiltinArg_GetFloat(args, 2);
+    if (argc >= 4) g_GUI.m_offsetY = BuiltinArg_GetFloat(args, 3);
   }
   if (g_GUI.m_drawing) GUI_UpdateTransform();
 }
 
-void F_GetGuiWidth(RValue* r, CInstance*, CInstance*, int, RValue*) { RValue_AssignReal(r, GUI_GetWidth()); }
-void F_GetGuiHeight(RValue* r, CInstance*, CInstance*, int, RValue*) { RValue_AssignReal(r, GUI_GetHeight()); }
+BUILTIN(F_GetGuiWidth) { RValue_AssignReal(result, GUI_GetWidth()); }
+BUILTIN(F_GetGuiHeight) { RValue_AssignReal(result, GUI_GetHeight()); }
 
-void F_SurfaceEnable(RValue*, CInstance*, CInstance*, int, RValue* a) {
+BUILTIN(F_SurfaceEnable) {
   if (g_AppSurface.m_enabled) {
     g_AppSurface.m_rememberedWidth = g_AppSurface.m_width;
     g_AppSurface.m_rememberedHeight = g_AppSurface.m_height;
   }
-  g_AppSurface.m_enabled = BuiltinArg_GetReal(a, 0) > 0.5;
+  g_AppSurface.m_enabled = BuiltinArg_GetReal(args, 0) > 0.5;
 }
-void F_SurfaceIsEnabled(RValue* r, CInstance*, CInstance*, int, RValue*) {
-  RValue_AssignReal(r, g_AppSurface.m_enabled ? 1 : 0);
+BUILTIN(F_SurfaceIsEnabled) {
+  RValue_AssignReal(result, g_AppSurface.m_enabled ? 1 : 0);
 }
-void F_SurfaceDrawEnable(RValue*, CInstance*, CInstance*, int, RValue* a) {
-  g_AppSurface.m_drawEnabled = BuiltinArg_GetReal(a, 0) > 0.5;
+BUILTIN(F_SurfaceDrawEnable) {
+  g_AppSurface.m_drawEnabled = BuiltinArg_GetReal(args, 0) > 0.5;
 }
-void F_SurfaceIsDrawEnabled(RValue* r, CInstance*, CInstance*, int, RValue*) {
-  RValue_AssignReal(r, g_AppSurface.m_drawEnabled ? 1 : 0);
+BUILTIN(F_SurfaceIsDrawEnabled) {
+  RValue_AssignReal(result, g_AppSurface.m_drawEnabled ? 1 : 0);
 }
 
-void F_GetPosition(RValue* r, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_GetPosition) {
   int32_t edges[4];
   Window_GetAppSurfaceRect(&edges[0], &edges[1], &edges[2], &edges[3]);
-  RValue_MakeArray(r, 4);
-  for (int32_t i = 0; i < 4; ++i) RValue_AssignReal(RValue_ArrayElementPtr(r, i), edges[i]);
+  RValue_MakeArray(result, 4);
+  for (int32_t i = 0; i < 4; ++i) RValue_AssignReal(RValue_ArrayElementPtr(result, i), edges[i]);
 }
 
-void F_RawX(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  RValue_AssignReal(r, IO_GetRawMouseX(BuiltinArg_GetInt32(a, 0)));
+BUILTIN(F_RawX) {
+  RValue_AssignReal(result, IO_GetRawMouseX(BuiltinArg_GetInt32(args, 0)));
 }
-void F_RawY(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  RValue_AssignReal(r, IO_GetRawMouseY(BuiltinArg_GetInt32(a, 0)));
+BUILTIN(F_RawY) {
+  RValue_AssignReal(result, IO_GetRawMouseY(BuiltinArg_GetInt32(args, 0)));
 }
 
 void ToGui(RValue* r, RValue* a, bool wantY) {
@@ -77,23 +77,23 @@ void ToGui(RValue* r, RValue* a, bool wantY) {
   Window_ToGUICoords((float)g_IO.m_rawX[device], (float)g_IO.m_rawY[device], &gx, &gy);
   RValue_AssignReal(r, std::floor(wantY ? gy : gx));
 }
-void F_XToGui(RValue* r, CInstance*, CInstance*, int, RValue* a) { ToGui(r, a, false); }
-void F_YToGui(RValue* r, CInstance*, CInstance*, int, RValue* a) { ToGui(r, a, true); }
+BUILTIN(F_XToGui) { ToGui(result, args, false); }
+BUILTIN(F_YToGui) { ToGui(result, args, true); }
 
-void F_VirtualKeyAdd(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  RValue_AssignReal(r, -1);
+BUILTIN(F_VirtualKeyAdd) {
+  RValue_AssignReal(result, -1);
   VirtualKey* key = IO_FindFreeVirtualKey();
   if (!key) return;
-  key->m_left = BuiltinArg_GetInt32(a, 0);
-  key->m_top = BuiltinArg_GetInt32(a, 1);
-  key->m_width = BuiltinArg_GetInt32(a, 2);
-  key->m_height = BuiltinArg_GetInt32(a, 3);
-  key->m_key = BuiltinArg_GetInt32(a, 4);
+  key->m_left = BuiltinArg_GetInt32(args, 0);
+  key->m_top = BuiltinArg_GetInt32(args, 1);
+  key->m_width = BuiltinArg_GetInt32(args, 2);
+  key->m_height = BuiltinArg_GetInt32(args, 3);
+  key->m_key = BuiltinArg_GetInt32(args, 4);
   key->m_right = key->m_left + key->m_width;
   key->m_bottom = key->m_top + key->m_height;
   key->m_flags = VIRTUAL_KEY_IN_USE;
   key->m_reserved0 = key->m_reserved1 = key->m_button = 0;
-  RValue_AssignReal(r, (double)(key - g_pVirtualKeys) + 1);
+  RValue_AssignReal(result, (double)(key - g_pVirtualKeys) + 1);
 }
 
 VirtualKey* KeyOfHandle(RValue* a, int32_t* index) {
@@ -104,17 +104,17 @@ VirtualKey* KeyOfHandle(RValue* a, int32_t* index) {
   }
   return &g_pVirtualKeys[*index];
 }
-void F_VirtualKeyDelete(RValue*, CInstance*, CInstance*, int, RValue* a) {
+BUILTIN(F_VirtualKeyDelete) {
   int32_t index;
-  if (KeyOfHandle(a, &index)) IO_FreeVirtualKey(index);
+  if (KeyOfHandle(args, &index)) IO_FreeVirtualKey(index);
 }
-void F_VirtualKeyShow(RValue*, CInstance*, CInstance*, int, RValue* a) {
+BUILTIN(F_VirtualKeyShow) {
   int32_t index;
-  if (VirtualKey* key = KeyOfHandle(a, &index)) key->m_flags |= VIRTUAL_KEY_SHOWN;
+  if (VirtualKey* key = KeyOfHandle(args, &index)) key->m_flags |= VIRTUAL_KEY_SHOWN;
 }
-void F_VirtualKeyHide(RValue*, CInstance*, CInstance*, int, RValue* a) {
+BUILTIN(F_VirtualKeyHide) {
   int32_t index;
-  if (VirtualKey* key = KeyOfHandle(a, &index)) key->m_flags &= (uint16_t)~VIRTUAL_KEY_SHOWN;
+  if (VirtualKey* key = KeyOfHandle(args, &index)) key->m_flags &= (uint16_t)~VIRTUAL_KEY_SHOWN;
 }
 
 }  // namespace

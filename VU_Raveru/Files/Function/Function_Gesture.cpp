@@ -10,10 +10,10 @@ namespace {
 void SetTime(int64_t* field, RValue* args) { *field = static_cast<int64_t>(BuiltinArg_GetReal(args, 0) * 1000000.0); }
 void GetTime(RValue* result, int64_t field) { RValue_AssignReal(result, static_cast<double>(field) / 1000000.0); }
 
-#define GESTURE_TIME(setter, getter, field)                          \
-  BUILTIN(setter) { SetTime(&g_GestureSettings.field, args); } \
+#define GESTURE_TIME(setter, getter, field)                     \
+  BUILTIN(setter) { SetTime(&g_GestureSettings.field, args); }  \
   BUILTIN(getter) { GetTime(result, g_GestureSettings.field); }
-#define GESTURE_FLOAT(setter, getter, field)                                 \
+#define GESTURE_FLOAT(setter, getter, field)                                  \
   BUILTIN(setter) { g_GestureSettings.field = BuiltinArg_GetFloat(args, 0); } \
   BUILTIN(getter) { RValue_AssignReal(result, g_GestureSettings.field); }
 
@@ -28,10 +28,10 @@ GESTURE_FLOAT(F_PinchAngleAway, F_GetPinchAngleAway, m_pinchAngleAway)
 GESTURE_TIME(F_RotateTime, F_GetRotateTime, m_rotateTime)
 GESTURE_FLOAT(F_RotateAngle, F_GetRotateAngle, m_rotateAngle)
 
-void F_TapCount(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TapCount) {
   g_GestureSettings.m_tapCount = BuiltinArg_GetBool(args, 0);
 }
-void F_GetTapCount(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_GetTapCount) {
   RValue_AssignReal(result, g_GestureSettings.m_tapCount ? 1.0 : 0.0);
 }
 

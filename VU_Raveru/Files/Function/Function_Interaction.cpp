@@ -54,120 +54,120 @@ void SetText(RValue* result, const char* text) { RValue_SetString(result, text ?
 
 // Keyboard ---------------------------------------------------------------------
 
-void F_KeyboardCheck(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  RValue_AssignReal(r, KeyQuery(IO_IsKeyDown, BuiltinArg_GetInt32(a, 0)));
+BUILTIN(F_KeyboardCheck) {
+  RValue_AssignReal(result, KeyQuery(IO_IsKeyDown, BuiltinArg_GetInt32(args, 0)));
 }
-void F_KeyboardCheckPressed(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  RValue_AssignReal(r, KeyQuery(IO_IsKeyPressed, BuiltinArg_GetInt32(a, 0)));
+BUILTIN(F_KeyboardCheckPressed) {
+  RValue_AssignReal(result, KeyQuery(IO_IsKeyPressed, BuiltinArg_GetInt32(args, 0)));
 }
-void F_KeyboardCheckReleased(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  RValue_AssignReal(r, KeyQuery(IO_IsKeyReleased, BuiltinArg_GetInt32(a, 0)));
+BUILTIN(F_KeyboardCheckReleased) {
+  RValue_AssignReal(result, KeyQuery(IO_IsKeyReleased, BuiltinArg_GetInt32(args, 0)));
 }
 // The system's key state rather than this frame's copy: key 1 is any key
 // from 8 to 254 (not the mouse buttons).
-void F_KeyboardCheckDirect(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  int32_t key = BuiltinArg_GetInt32(a, 0);
+BUILTIN(F_KeyboardCheckDirect) {
+  int32_t key = BuiltinArg_GetInt32(args, 0);
   bool held = false;
   if (key == 1) {
     for (int32_t k = 8; k <= 254 && !held; ++k) held = g_pIO_SystemKeyDown(k);
   } else if (key >= 0 && key <= 255) {
     held = g_pIO_SystemKeyDown(key);
   }
-  RValue_AssignReal(r, held);
+  RValue_AssignReal(result, held);
 }
-void F_KeyboardSetMap(RValue*, CInstance*, CInstance*, int, RValue* a) {
-  IO_SetKeyMap(BuiltinArg_GetInt32(a, 0), BuiltinArg_GetInt32(a, 1));
+BUILTIN(F_KeyboardSetMap) {
+  IO_SetKeyMap(BuiltinArg_GetInt32(args, 0), BuiltinArg_GetInt32(args, 1));
 }
-void F_KeyboardGetMap(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  RValue_AssignReal(r, IO_GetKeyMap(BuiltinArg_GetInt32(a, 0)));
+BUILTIN(F_KeyboardGetMap) {
+  RValue_AssignReal(result, IO_GetKeyMap(BuiltinArg_GetInt32(args, 0)));
 }
-void F_KeyboardUnsetMap(RValue*, CInstance*, CInstance*, int, RValue*) { IO_ResetKeyMap(); }
-void F_KeyboardGetNumlock(RValue* r, CInstance*, CInstance*, int, RValue*) {
-  RValue_AssignReal(r, (SDL_GetModState() & KMOD_NUM) != 0);
+BUILTIN(F_KeyboardUnsetMap) { IO_ResetKeyMap(); }
+BUILTIN(F_KeyboardGetNumlock) {
+  RValue_AssignReal(result, (SDL_GetModState() & KMOD_NUM) != 0);
 }
-void F_KeyboardSetNumlock(RValue*, CInstance*, CInstance*, int, RValue* a) {
+BUILTIN(F_KeyboardSetNumlock) {
   int mods = SDL_GetModState();
-  SDL_SetModState((SDL_Keymod)(BuiltinArg_GetBool(a, 0) ? (mods | KMOD_NUM) : (mods & ~KMOD_NUM)));
+  SDL_SetModState((SDL_Keymod)(BuiltinArg_GetBool(args, 0) ? (mods | KMOD_NUM) : (mods & ~KMOD_NUM)));
 }
 // A synthetic key goes through the window's key handling.
-void F_KeyboardKeyPress(RValue*, CInstance*, CInstance*, int, RValue* a) {
-  int32_t key = BuiltinArg_GetInt32(a, 0);
+BUILTIN(F_KeyboardKeyPress) {
+  int32_t key = BuiltinArg_GetInt32(args, 0);
   if (key < 1 || key > 254) return;
   IO_PressSyntheticKey(key);
 }
-void F_KeyboardKeyRelease(RValue*, CInstance*, CInstance*, int, RValue* a) {
-  int32_t key = BuiltinArg_GetInt32(a, 0);
+BUILTIN(F_KeyboardKeyRelease) {
+  int32_t key = BuiltinArg_GetInt32(args, 0);
   if (key < 1 || key > 254) return;
   IO_ReleaseSyntheticKey(key);
 }
-void F_KeyboardClear(RValue*, CInstance*, CInstance*, int, RValue* a) {
+BUILTIN(F_KeyboardClear) {
   ProcessMessages();
-  IO_ClearKey(BuiltinArg_GetInt32(a, 0));
+  IO_ClearKey(BuiltinArg_GetInt32(args, 0));
 }
 // The input method of the window (text input): shown again, or taken away
 // from the window; no on-screen keyboard, so no height.
-void F_VirtualShow(RValue*, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_VirtualShow) {
   SDL_StartTextInput();
   g_fVirtualKeyboardShown = true;
 }
-void F_VirtualHide(RValue*, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_VirtualHide) {
   SDL_StopTextInput();
   g_fVirtualKeyboardShown = false;
 }
-void F_VirtualStatus(RValue* r, CInstance*, CInstance*, int, RValue*) { RValue_AssignBool(r, g_fVirtualKeyboardShown); }
-void F_VirtualHeight(RValue* r, CInstance*, CInstance*, int, RValue*) { RValue_AssignReal(r, 0); }
-void F_VirtualSetPosition(RValue*, CInstance*, CInstance*, int, RValue* a) {
-  SDL_Rect at = {BuiltinArg_GetInt32(a, 0), BuiltinArg_GetInt32(a, 1), 0, 0};
+BUILTIN(F_VirtualStatus) { RValue_AssignBool(result, g_fVirtualKeyboardShown); }
+BUILTIN(F_VirtualHeight) { RValue_AssignReal(result, 0); }
+BUILTIN(F_VirtualSetPosition) {
+  SDL_Rect at = {BuiltinArg_GetInt32(args, 0), BuiltinArg_GetInt32(args, 1), 0, 0};
   SDL_SetTextInputRect(&at);
 }
 
 // Mouse ------------------------------------------------------------------------
 
-void F_MouseCheckButton(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  IO_MouseCheckButton(r, BuiltinArg_GetInt32(a, 0), 0);
+BUILTIN(F_MouseCheckButton) {
+  IO_MouseCheckButton(result, BuiltinArg_GetInt32(args, 0), 0);
 }
-void F_MouseCheckButtonPressed(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  IO_MouseCheckButtonPressed(r, BuiltinArg_GetInt32(a, 0), 0);
+BUILTIN(F_MouseCheckButtonPressed) {
+  IO_MouseCheckButtonPressed(result, BuiltinArg_GetInt32(args, 0), 0);
 }
-void F_MouseCheckButtonReleased(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  IO_MouseCheckButtonReleased(r, BuiltinArg_GetInt32(a, 0), 0);
+BUILTIN(F_MouseCheckButtonReleased) {
+  IO_MouseCheckButtonReleased(result, BuiltinArg_GetInt32(args, 0), 0);
 }
-void F_MouseWheelUp(RValue* r, CInstance*, CInstance*, int, RValue*) { RValue_AssignReal(r, IO_WheelUp(0)); }
-void F_MouseWheelDown(RValue* r, CInstance*, CInstance*, int, RValue*) { RValue_AssignReal(r, IO_WheelDown(0)); }
-void F_MouseClear(RValue*, CInstance*, CInstance*, int, RValue* a) {
+BUILTIN(F_MouseWheelUp) { RValue_AssignReal(result, IO_WheelUp(0)); }
+BUILTIN(F_MouseWheelDown) { RValue_AssignReal(result, IO_WheelDown(0)); }
+BUILTIN(F_MouseClear) {
   ProcessMessages();
-  IO_ClearMouseButton(BuiltinArg_GetInt32(a, 0), 0);
+  IO_ClearMouseButton(BuiltinArg_GetInt32(args, 0), 0);
 }
-void F_IoClear(RValue*, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_IoClear) {
   ProcessMessages();
   IO_Clear();
 }
-void F_DbClickEnable(RValue*, CInstance*, CInstance*, int, RValue* a) { g_fDoubleClickEnabled = BuiltinArg_GetBool(a, 0); }
-void F_BrowserInputCapture(RValue*, CInstance*, CInstance*, int, RValue*) {}
+BUILTIN(F_DbClickEnable) { g_fDoubleClickEnabled = BuiltinArg_GetBool(args, 0); }
+BUILTIN(F_BrowserInputCapture) {}
 
 // Dialogs ------------------------------------------------------------------------
 
-void F_ShowMessage(RValue*, CInstance*, CInstance*, int, RValue* a) {
-  ShowMessageBox(BuiltinArg_GetString(a, 0));
+BUILTIN(F_ShowMessage) {
+  ShowMessageBox(BuiltinArg_GetString(args, 0));
   IO_Clear();
 }
-void F_ShowQuestion(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  bool yes = Dialog_Question(Dialog_GetCaption(), BuiltinArg_GetString(a, 0));
+BUILTIN(F_ShowQuestion) {
+  bool yes = Dialog_Question(Dialog_GetCaption(), BuiltinArg_GetString(args, 0));
   IO_Clear();
-  RValue_AssignBool(r, yes);
+  RValue_AssignBool(result, yes);
 }
-void F_ShowMessageAsync(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  RValue_AssignReal(r, Dialog_RequestMessage(Dialog_GetCaption(), BuiltinArg_GetString(a, 0)));
+BUILTIN(F_ShowMessageAsync) {
+  RValue_AssignReal(result, Dialog_RequestMessage(Dialog_GetCaption(), BuiltinArg_GetString(args, 0)));
 }
-void F_ShowQuestionAsync(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  RValue_AssignReal(r, Dialog_RequestQuestion(Dialog_GetCaption(), BuiltinArg_GetString(a, 0)));
+BUILTIN(F_ShowQuestionAsync) {
+  RValue_AssignReal(result, Dialog_RequestQuestion(Dialog_GetCaption(), BuiltinArg_GetString(args, 0)));
 }
 void AddShowErrorMarker() {
   if (g_RunHooks.AddEventMarker) g_RunHooks.AddEventMarker(1, "Show error");
 }
-void F_ShowError(RValue*, CInstance*, CInstance*, int, RValue* a) {
-  const char* text = BuiltinArg_GetString(a, 0);
-  (void)BuiltinArg_GetBool(a, 1);
+BUILTIN(F_ShowError) {
+  const char* text = BuiltinArg_GetString(args, 0);
+  (void)BuiltinArg_GetBool(args, 1);
   // The marker follows the report, also when the report leaves as an exception.
   try {
     Error_ReportText(text);
@@ -177,41 +177,41 @@ void F_ShowError(RValue*, CInstance*, CInstance*, int, RValue* a) {
   }
   AddShowErrorMarker();
 }
-void F_ShowInfo(RValue*, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_ShowInfo) {
   g_pDebugConsole->Output("show_info(str) not supported\n");
   IO_Clear();
 }
-void F_LoadInfo(RValue* r, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_LoadInfo) {
   g_pDebugConsole->Output("load_info(str) not supported\n");
-  RValue_AssignReal(r, 0);
+  RValue_AssignReal(result, 0);
 }
-void F_GetString(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  const char* prompt = BuiltinArg_GetString(a, 0);
-  const char* initial = BuiltinArg_GetString(a, 1);
+BUILTIN(F_GetString) {
+  const char* prompt = BuiltinArg_GetString(args, 0);
+  const char* initial = BuiltinArg_GetString(args, 1);
   char* typed = nullptr;
   bool ok = Dialog_GetString(Dialog_GetCaption(), prompt, initial, &typed);
   IO_Clear();
-  SetText(r, ok ? typed : "");
+  SetText(result, ok ? typed : "");
   if (typed) MemoryManager::Free(typed);
 }
-void F_GetInteger(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  const char* prompt = BuiltinArg_GetString(a, 0);
-  const char* initial = BuiltinArg_GetString(a, 1);
+BUILTIN(F_GetInteger) {
+  const char* prompt = BuiltinArg_GetString(args, 0);
+  const char* initial = BuiltinArg_GetString(args, 1);
   char* typed = nullptr;
   bool ok = Dialog_GetString(Dialog_GetCaption(), prompt, initial, &typed);
   IO_Clear();
-  if (ok) RValue_AssignReal(r, atof(typed ? typed : ""));
+  if (ok) RValue_AssignReal(result, atof(typed ? typed : ""));
   if (typed) MemoryManager::Free(typed);
 }
-void F_GetStringAsync(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  const char* prompt = BuiltinArg_GetString(a, 0);
-  const char* initial = BuiltinArg_GetString(a, 1);
-  RValue_AssignReal(r, Dialog_RequestInput(Dialog_GetCaption(), prompt, initial));
+BUILTIN(F_GetStringAsync) {
+  const char* prompt = BuiltinArg_GetString(args, 0);
+  const char* initial = BuiltinArg_GetString(args, 1);
+  RValue_AssignReal(result, Dialog_RequestInput(Dialog_GetCaption(), prompt, initial));
 }
-void F_GetLoginAsync(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  const char* user = BuiltinArg_GetString(a, 0);
-  const char* password = BuiltinArg_GetString(a, 1);
-  RValue_AssignReal(r, Dialog_RequestLogin(user, password));
+BUILTIN(F_GetLoginAsync) {
+  const char* user = BuiltinArg_GetString(args, 0);
+  const char* password = BuiltinArg_GetString(args, 1);
+  RValue_AssignReal(result, Dialog_RequestLogin(user, password));
 }
 
 void FileResult(RValue* r, const char* path, bool save) {
@@ -219,29 +219,29 @@ void FileResult(RValue* r, const char* path, bool save) {
   SetText(r, path ? path : "");
   IO_Clear();
 }
-void F_GetOpenFilename(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  const char* filter = BuiltinArg_GetString(a, 0);
-  const char* name = BuiltinArg_GetString(a, 1);
-  FileResult(r, Dialog_GetOpenFileName(filter, name, nullptr, nullptr), false);
+BUILTIN(F_GetOpenFilename) {
+  const char* filter = BuiltinArg_GetString(args, 0);
+  const char* name = BuiltinArg_GetString(args, 1);
+  FileResult(result, Dialog_GetOpenFileName(filter, name, nullptr, nullptr), false);
 }
-void F_GetSaveFilename(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  const char* filter = BuiltinArg_GetString(a, 0);
-  const char* name = BuiltinArg_GetString(a, 1);
-  FileResult(r, Dialog_GetSaveFileName(filter, name, nullptr, nullptr), true);
+BUILTIN(F_GetSaveFilename) {
+  const char* filter = BuiltinArg_GetString(args, 0);
+  const char* name = BuiltinArg_GetString(args, 1);
+  FileResult(result, Dialog_GetSaveFileName(filter, name, nullptr, nullptr), true);
 }
-void F_GetOpenFilenameExt(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  const char* filter = BuiltinArg_GetString(a, 0);
-  const char* name = BuiltinArg_GetString(a, 1);
-  const char* folder = BuiltinArg_GetString(a, 2);
-  const char* title = BuiltinArg_GetString(a, 3);
-  FileResult(r, Dialog_GetOpenFileName(filter, name, folder, title), false);
+BUILTIN(F_GetOpenFilenameExt) {
+  const char* filter = BuiltinArg_GetString(args, 0);
+  const char* name = BuiltinArg_GetString(args, 1);
+  const char* folder = BuiltinArg_GetString(args, 2);
+  const char* title = BuiltinArg_GetString(args, 3);
+  FileResult(result, Dialog_GetOpenFileName(filter, name, folder, title), false);
 }
-void F_GetSaveFilenameExt(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  const char* filter = BuiltinArg_GetString(a, 0);
-  const char* name = BuiltinArg_GetString(a, 1);
-  const char* folder = BuiltinArg_GetString(a, 2);
-  const char* title = BuiltinArg_GetString(a, 3);
-  FileResult(r, Dialog_GetSaveFileName(filter, name, folder, title), true);
+BUILTIN(F_GetSaveFilenameExt) {
+  const char* filter = BuiltinArg_GetString(args, 0);
+  const char* name = BuiltinArg_GetString(args, 1);
+  const char* folder = BuiltinArg_GetString(args, 2);
+  const char* title = BuiltinArg_GetString(args, 3);
+  FileResult(result, Dialog_GetSaveFileName(filter, name, folder, title), true);
 }
 
 }  // namespace
@@ -257,14 +257,14 @@ void IO_MouseCheckButtonReleased(RValue* result, int32_t button, int32_t device)
   ButtonQuery(result, IO_IsMouseButtonReleased, button, device);
 }
 
-void F_DeviceMouseCheckButton(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  IO_MouseCheckButton(r, BuiltinArg_GetInt32(a, 1), BuiltinArg_GetInt32(a, 0));
+BUILTIN(F_DeviceMouseCheckButton) {
+  IO_MouseCheckButton(result, BuiltinArg_GetInt32(args, 1), BuiltinArg_GetInt32(args, 0));
 }
-void F_DeviceMouseCheckButtonPressed(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  IO_MouseCheckButtonPressed(r, BuiltinArg_GetInt32(a, 1), BuiltinArg_GetInt32(a, 0));
+BUILTIN(F_DeviceMouseCheckButtonPressed) {
+  IO_MouseCheckButtonPressed(result, BuiltinArg_GetInt32(args, 1), BuiltinArg_GetInt32(args, 0));
 }
-void F_DeviceMouseCheckButtonReleased(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  IO_MouseCheckButtonReleased(r, BuiltinArg_GetInt32(a, 1), BuiltinArg_GetInt32(a, 0));
+BUILTIN(F_DeviceMouseCheckButtonReleased) {
+  IO_MouseCheckButtonReleased(result, BuiltinArg_GetInt32(args, 1), BuiltinArg_GetInt32(args, 0));
 }
 
 void Message_AddBuiltins() {

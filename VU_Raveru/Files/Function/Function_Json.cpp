@@ -365,7 +365,7 @@ void SetJsonText(RValue* result, json_object* object, int flags) {
 
 int WriterFlags(bool pretty) { return pretty ? JSON_C_TO_STRING_PRETTY : JSON_C_TO_STRING_PLAIN; }
 
-void F_JsonEncode(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_JsonEncode) {
   RValue_SetString(result, "");
   const int32_t index = BuiltinArg_GetRefIndex(args, 0, REFTYPE_DS_MAP, true);
   const bool pretty = argc >= 2 && BuiltinArg_GetBool(args, 1);
@@ -376,7 +376,7 @@ void F_JsonEncode(RValue* result, CInstance*, CInstance*, int argc, RValue* args
   SetJsonText(result, DsMap_ToJsonObject(map), WriterFlags(pretty));
 }
 
-void F_JsonDecode(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_JsonDecode) {
   json_object* parsed = nullptr;
   json_object* content = nullptr;
   if (Kind(&args[0]) == VALUE_STRING) {
@@ -405,7 +405,7 @@ void F_JsonDecode(RValue* result, CInstance*, CInstance*, int, RValue* args) {
   RValue_InitDsHandle(result, REFTYPE_DS_MAP, index);
 }
 
-void F_JsonStringify(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_JsonStringify) {
   if (argc < 1) {
     Error_Report("json_stringify expects a parameter");
     return;
@@ -416,7 +416,7 @@ void F_JsonStringify(RValue* result, CInstance*, CInstance*, int argc, RValue* a
   SetJsonText(result, object, WriterFlags(pretty));
 }
 
-void F_JsonParse(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_JsonParse) {
   if (argc < 1 || Kind(&args[0]) != VALUE_STRING) {
     Error_Report("json_parse : expects a string argument");
     return;

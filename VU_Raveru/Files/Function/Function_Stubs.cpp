@@ -108,7 +108,7 @@ constexpr const char* kStubNames[] = {
     "window_set_min_width",
 };
 
-void F_Stub(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_Stub) {
   // Once per builtin, so that a call every frame does not flood the console.
   static std::unordered_set<const BuiltinFunctionEntry*>* reported = new std::unordered_set<const BuiltinFunctionEntry*>;
   if (reported->insert(g_pCurrentBuiltin).second)
