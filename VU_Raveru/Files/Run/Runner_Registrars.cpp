@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "VU_Raveru/Files/Background/Tileset.h"
-#include "VU_Raveru/Files/Code/Code_Load.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Extension/Extension_Builtins.h"
