@@ -27,7 +27,7 @@ struct Layer {
 const std::vector<Layer>& Layers() {
   static const std::string F = "VU_Raveru/Files/";
   static const std::vector<Layer> layers = {
-      {"platform", {"VU_Raveru/Platform/", "platform/"}},
+      {"platform", {"VU_Raveru/Platform/", "platform/", F + "Platform/"}},
       {"value runtime",
        {F + "Code/", F + "Debug/", F + "Extension/Extension_Functions.",
         // Least forms: the builtin table, variable names, builtin variables
@@ -120,6 +120,7 @@ const std::vector<Pair> kKnownUpward = {
     {"VU_Raveru/Files/Code/Code_LinkUp.cpp", "VU_Raveru/Files/Sound/Audio_Null.h"},
     {"VU_Raveru/Files/Code/Code_LinkUp.cpp", "VU_Raveru/Files/Run/Run_Room.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Background/Tileset.h"},
+    {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Buffer/Buffer_Builtins.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Code/VM_Debug.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Extension/Extension_Builtins.h"},
     {"VU_Raveru/Files/Function/Function_Table.cpp", "VU_Raveru/Files/Function/Function_DS_Builtins.h"},
@@ -176,6 +177,7 @@ const std::vector<Pair> kKnownUpward = {
     {"VU_Raveru/Files/Variable/Variable_BuiltIn_Table.cpp", "VU_Raveru/Files/Run/Run_Room.h"},
     // Services reaching the data structures, buffers and the shell's state.
     {"VU_Raveru/Files/Graphics_API/Graphics_Null.cpp", "VU_Raveru/Win32/Window.h"},
+    {"VU_Raveru/Files/Graphics_API/Image_Decode.cpp", "VU_Raveru/Files/Run/JobManager.h"},
     {"VU_Raveru/Files/Http/Http_Builtins.cpp", "VU_Raveru/Files/Buffer/Buffer.h"},
     {"VU_Raveru/Files/Http/Http_Builtins.cpp", "VU_Raveru/Files/Function/Function_DS_Map.h"},
     {"VU_Raveru/Files/Http/Http_Builtins.cpp", "VU_Raveru/Files/Function/Function_DS_Tables.h"},
@@ -207,6 +209,7 @@ const std::vector<Pair> kKnownUpward = {
     {"VU_Raveru/Files/Support/HighScore.cpp", "VU_Raveru/Files/Run/Globals_Start.h"},
     // Builtins reaching the shell's state: options, the command line, the room
     // driver, the window.
+    {"VU_Raveru/Files/Buffer/Buffer.cpp", "VU_Raveru/Win32/Runner_CommandLine.h"},
     {"VU_Raveru/Files/Function/Function_DS_Grid.cpp", "VU_Raveru/Win32/Runner_Main.h"},
     {"VU_Raveru/Files/Function/Function_DS_Tables.cpp", "VU_Raveru/Files/Run/Run_GameValues.h"},
     {"VU_Raveru/Files/Function/Function_Debug.cpp", "VU_Raveru/Files/Run/Run_Room.h"},

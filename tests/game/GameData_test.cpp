@@ -121,8 +121,12 @@ TEST(GameDataEventNames, EventOfName) {
   for (const auto& c : cases) {
     int32_t type = -1, number = -1;
     EXPECT_EQ(datafile::GameData_EventOfName(c.event, &type, &number), c.ok) << c.event;
-    if (c.ok) EXPECT_EQ(type, c.type) << c.event;
-    if (c.ok) EXPECT_EQ(number, c.number) << c.event;
+    if (c.ok) {
+      EXPECT_EQ(type, c.type) << c.event;
+    }
+    if (c.ok) {
+      EXPECT_EQ(number, c.number) << c.event;
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -778,8 +779,11 @@ VariablesResult LoadVariables(uint8_t* chunk, uint32_t size, uint8_t* fileStart)
   uint32_t first = 0;
   uint32_t recordSize = 12;
   if (current) {
-    g.m_globalVariableCount = static_cast<int32_t>(ReadU32(chunk));
-    uint32_t instances = ReadU32(chunk + 4);
+    // The counts size the variable tables: never beyond the records the
+    // chunk lists.
+    const uint32_t records = (size - 12) / 20;
+    g.m_globalVariableCount = static_cast<int32_t>(std::min(ReadU32(chunk), records));
+    uint32_t instances = std::min(ReadU32(chunk + 4), records);
     g.m_instanceVariableCount = static_cast<int32_t>(instances == 0 ? 2 : instances);
     g.m_localVariableMax = static_cast<int32_t>(ReadU32(chunk + 8));
     Variable_Tables_Reset(g.m_globalVariableCount, g.m_localVariableMax, static_cast<int32_t>((size + 7) / 20));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "VU_Raveru/Files/Buffer/Buffer_Table.h"
 #include "VU_Raveru/Files/Code/Code_Args.h"
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
@@ -257,8 +258,9 @@ void ResourceCounts(XevObjectBase* obj, bool quiet) {
   // Tables of subsystems not present in this build report empty.
   ReportTable(obj, quiet, "MPGrids : %d (Max Index %d Allocated Size %d)\n", "mpGridCount", "mpGridMaxIndex",
               "mpGridArrayAllocatedSize", 0, -1, 0);
+  n = Buffer_GetStats(&max, &size);
   ReportTable(obj, quiet, "Buffers : %d (Max Index %d Allocated Size %d)\n", "bufferCount", "bufferMaxIndex",
-              "bufferArrayAllocatedSize", 0, -1, 0);
+              "bufferArrayAllocatedSize", n, max, size);
   ReportTable(obj, quiet, "VertexBuffers : %d (Max Index %d Allocated Size %d)\n", "vertexBufferCount",
               "vertexBufferMaxIndex", "vertexBufferArrayAllocatedSize", 0, -1, 0);
   AddReal(obj, "surfaceCount", 0);

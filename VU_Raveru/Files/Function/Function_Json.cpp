@@ -339,7 +339,11 @@ json_object* ParseText(const char* text, bool* failed) {
     json_object_put(object);
     object = nullptr;
   } else if (g_fJsonParsingSwitch) {
-    const char* rest = text + json_tokener_get_parse_end(tokener);
+    // The tokener may count the terminator as read (after "0//" its parse
+    // end lies one past it): the check stops at the end of the text.
+    const size_t length = strlen(text);
+    const size_t end = json_tokener_get_parse_end(tokener);
+    const char* rest = text + (end < length ? end : length);
     while (*rest && isspace(static_cast<unsigned char>(*rest))) ++rest;
     if (*rest) {
       g_LastParseError = kTrailingText;

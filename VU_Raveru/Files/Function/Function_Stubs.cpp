@@ -12,13 +12,6 @@ namespace {
 
 // The builtins the game calls that are not built yet, in name order.
 constexpr const char* kStubNames[] = {
-    "buffer_get_size",
-    "buffer_read",
-    "buffer_save",
-    "buffer_seek",
-    "buffer_sizeof",
-    "buffer_tell",
-    "buffer_write",
     "camera_get_view_height",
     "camera_get_view_x",
     "camera_get_view_y",

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "VU_Raveru/Files/Background/Tileset.h"
+#include "VU_Raveru/Files/Buffer/Buffer_Builtins.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Object.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
@@ -71,7 +72,7 @@ const FunctionFamily kFamilies[] = {
     {"Sound..", {}},
     {"Physics..", {}},
     {"Gamepad..", {Gamepad_InitFunctions}},
-    {"Buffers..", {}},
+    {"Buffers..", {Buffer_RegisterFunctions}},
     {"Networking..", {Extension_AddBuiltins}},
     {"Shaders..", {}},
     {"Plimsa..", {Digest_AddBuiltins, GUI_RegisterFunctions, Url_AddBuiltins, Video_AddBuiltins, Ignored_AddBuiltins, Platform_RegisterUnsupported, OS_AddBuiltins, Misc_AddBuiltins}},

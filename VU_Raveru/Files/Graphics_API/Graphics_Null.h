@@ -38,6 +38,9 @@ void GR_D3D_SetMatrix(int32_t which, const float m[16]);
 void GR_D3D_GetRenderTargetSize(int32_t* width, int32_t* height);
 void GR_D3D_SetRenderTargetSize(int32_t width, int32_t height);
 
+// Surfaces: the null device makes none, so no surface id names one.
+bool GR_Surface_Exists(int32_t surface);
+
 // Pending display reset: frames until the reset (0 none).
 extern int32_t g_DisplayResetCountdown;
 // Releases the device (shutdown).

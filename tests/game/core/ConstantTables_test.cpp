@@ -133,9 +133,13 @@ TEST_F(ConstantTablesTest, BombEffectsBySprite) {
   for (const Row& r : rows) {
     const V bomb = Ref(kSprite, r.bomb);
     EXPECT_EQ(Has(bursts, bomb), r.burst >= 0) << r.bomb;
-    if (r.burst >= 0) EXPECT_TRUE(IsRef(Find(bursts, bomb), kSprite, r.burst)) << r.bomb;
+    if (r.burst >= 0) {
+      EXPECT_TRUE(IsRef(Find(bursts, bomb), kSprite, r.burst)) << r.bomb;
+    }
     EXPECT_EQ(Has(particles, bomb), r.particle >= 0) << r.bomb;
-    if (r.particle >= 0) EXPECT_TRUE(IsRef(Find(particles, bomb), kSprite, r.particle)) << r.bomb;
+    if (r.particle >= 0) {
+      EXPECT_TRUE(IsRef(Find(particles, bomb), kSprite, r.particle)) << r.bomb;
+    }
     EXPECT_EQ(Has(fuses, bomb), !r.fuse.empty()) << r.bomb;
     if (!r.fuse.empty()) {
       const V fuse = Find(fuses, bomb);

@@ -123,7 +123,9 @@ TEST_F(ItemsTest, EveryItemKindHasItsRow) {
       EXPECT_EQ(Text(Builtin("timeline_get_name", {timeline})), r.timeline) << row;
     }
     EXPECT_EQ(Has(outlines, kind), r.outline >= 0) << row;
-    if (r.outline >= 0) EXPECT_TRUE(Find(outlines, kind) == V(r.outline)) << row;
+    if (r.outline >= 0) {
+      EXPECT_TRUE(Find(outlines, kind) == V(r.outline)) << row;
+    }
     for (int32_t g = 0; g < 6; ++g) {
       const std::vector<double> list = ListOf(Handicap(g));
       EXPECT_EQ(std::count(list.begin(), list.end(), static_cast<double>(r.kind)), g == r.group ? 1 : 0) << row;
