@@ -116,12 +116,7 @@ QTX_BUILTIN(gamepad_button_count)
 QTX_BUILTIN(gamepad_button_check_pressed)
 QTX_BUILTIN(gamepad_axis_count)
 QTX_BUILTIN(gamepad_axis_value)
-// External functions.
-QTX_BUILTIN(external_define)
-QTX_BUILTIN(external_call)
-
-// Stubs of the engine until their families land (the stub list of
-// Function_Stubs.cpp): each call is a logged no-op returning undefined.
+// Buffers.
 QTX_BUILTIN(buffer_tell)
 QTX_BUILTIN(buffer_seek)
 QTX_BUILTIN(buffer_read)
@@ -129,6 +124,12 @@ QTX_BUILTIN(buffer_write)
 QTX_BUILTIN(buffer_get_size)
 QTX_BUILTIN(buffer_sizeof)
 QTX_BUILTIN(buffer_save)
+// External functions.
+QTX_BUILTIN(external_define)
+QTX_BUILTIN(external_call)
+
+// Stubs of the engine until their families land (the stub list of
+// Function_Stubs.cpp): each call is a logged no-op returning undefined.
 QTX_BUILTIN(instance_deactivate_layer)
 QTX_BUILTIN(string_width)
 QTX_BUILTIN(merge_color)
