@@ -3,6 +3,7 @@
 // (no landed subsystem provides them yet) and the size of the stub list.
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,8 +49,13 @@ int main(int argc, char** argv) {
   }
   Game_Install();
   datafile::DataFileWriter writer;
-  datafile::GameData_Describe(writer);
   std::string error;
+  try {
+    datafile::GameData_Describe(writer);
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "dru_gamedata: %s\n", e.what());
+    return 1;
+  }
   if (!writer.WriteFile(argv[1], &error)) {
     std::fprintf(stderr, "dru_gamedata: %s\n", error.c_str());
     return 1;
