@@ -7,6 +7,9 @@ PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libsdl2-dev libpng-dev libcurl4-openssl-dev libjson-c-dev
+  libjpeg-dev libgif-dev libbz2-dev
+  # The fuzzing harness (fuzz preset): clang with libFuzzer and sanitizers.
+  clang libclang-rt-dev
   # Only for bench/run.sh: the same algorithms as Lua scripts, for comparison.
   lua5.4
 )

@@ -36,6 +36,7 @@
 #include "VU_Raveru/Files/Run/Run_Room.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
 #include "VU_Raveru/Files/Run/Run_Thread.h"
+#include "VU_Raveru/Files/Run/Runner_Registrars.h"
 #include "VU_Raveru/Files/Run/Runner_Shutdown.h"
 #include "VU_Raveru/Files/Sound/Audio_Null.h"
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn_Table.h"
@@ -201,8 +202,10 @@ bool Runner_StartUp() {
     s_startTime = time(nullptr);
 
     g_pSilentConsole->Output("Get Resolution\n");
-    // The chunk owners first: the extension chunk is read by the first walk.
-    GameData_RegisterOwners();
+    // The builtin families and the chunk owners first: the first walk
+    // registers the builtins and reads the extension chunk.
+    Runner_SetBuiltinFamilies();
+    Runner_RegisterChunkOwners();
     if (!Code_Load(g_GameData.m_pData, g_GameData.m_size)) return StartUpFailed();
 
     g_pSilentConsole->Output("Create Window\n");

@@ -13,6 +13,7 @@
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
+#include "VU_Raveru/Files/Run/Runner_Registrars.h"
 #include "VU_Raveru/Files/Variable/Variable_Access.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
@@ -40,8 +41,9 @@ bool StartGame() {
   if (!w.WriteFile(path)) return false;
   RunnerLoadGame(path);
   unlink(path);
+  Runner_SetBuiltinFamilies();
+  Runner_RegisterChunkOwners();
   if (!Code_Load(g_GameData.m_pData, g_GameData.m_size)) return false;
-  GameData_RegisterOwners();
   if (!LoadGameData()) return false;
   Variable_Global_Init();
   if (!PrepareGame()) return false;

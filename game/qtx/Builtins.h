@@ -80,6 +80,10 @@ QTX_BUILTIN(ds_list_empty)
 QTX_BUILTIN(ds_list_find_value)
 QTX_BUILTIN(ds_list_find_index)
 QTX_BUILTIN(ds_list_delete)
+QTX_BUILTIN(ds_map_create)
+QTX_BUILTIN(ds_map_add)
+QTX_BUILTIN(ds_map_set)
+QTX_BUILTIN(ds_map_delete)
 // Files and ini files.
 QTX_BUILTIN(file_exists)
 QTX_BUILTIN(file_find_first)
@@ -112,12 +116,7 @@ QTX_BUILTIN(gamepad_button_count)
 QTX_BUILTIN(gamepad_button_check_pressed)
 QTX_BUILTIN(gamepad_axis_count)
 QTX_BUILTIN(gamepad_axis_value)
-// External functions.
-QTX_BUILTIN(external_define)
-QTX_BUILTIN(external_call)
-
-// Stubs of the engine until their families land (the stub list of
-// Function_Stubs.cpp): each call is a logged no-op returning undefined.
+// Buffers.
 QTX_BUILTIN(buffer_tell)
 QTX_BUILTIN(buffer_seek)
 QTX_BUILTIN(buffer_read)
@@ -125,8 +124,25 @@ QTX_BUILTIN(buffer_write)
 QTX_BUILTIN(buffer_get_size)
 QTX_BUILTIN(buffer_sizeof)
 QTX_BUILTIN(buffer_save)
+// External functions.
+QTX_BUILTIN(external_define)
+QTX_BUILTIN(external_call)
+
+// Stubs of the engine until their families land (the stub list of
+// Function_Stubs.cpp): each call is a logged no-op returning undefined.
 QTX_BUILTIN(instance_deactivate_layer)
 QTX_BUILTIN(string_width)
+QTX_BUILTIN(merge_color)
+QTX_BUILTIN(part_type_create)
+QTX_BUILTIN(part_type_sprite)
+QTX_BUILTIN(part_type_size)
+QTX_BUILTIN(part_type_scale)
+QTX_BUILTIN(part_type_alpha2)
+QTX_BUILTIN(part_type_alpha3)
+QTX_BUILTIN(part_type_life)
+QTX_BUILTIN(part_type_blend)
+QTX_BUILTIN(part_type_speed)
+QTX_BUILTIN(part_type_direction)
 
 // Direct forms for number arguments (one signature each, so every call
 // takes them).

@@ -13,6 +13,7 @@
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
 #include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Function/Function_Asset.h"
 #include "VU_Raveru/Files/Object/Instance.h"
 #include "VU_Raveru/Files/Variable/Variable_Access.h"
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn.h"
@@ -110,6 +111,11 @@ RValue* ReadSlot(XevObjectBase* owner, const NameRecord* record, bool builtin, R
 // --- values ----------------------------------------------------------------
 
 V::V(const char* text) : m_value(detail::kUndefinedValue) { RValue_SetString(Raw(*this), text ? text : ""); }
+
+static_assert(ASSET_OBJECT == 0 && ASSET_SPRITE == 1 && ASSET_SOUND == 2 && ASSET_ROOM == 3 && ASSET_PATH == 4 &&
+                  ASSET_SCRIPT == 5 && ASSET_FONT == 6 && ASSET_TIMELINE == 7,
+              "asset kinds");
+V::V(Asset asset) : m_value(detail::kUndefinedValue) { RValue_SetAssetRef(Raw(*this), asset.kind, asset.index); }
 
 V V::operator[](const V& index) const {
   RValue* self = const_cast<RValue*>(Raw(*this));

@@ -66,6 +66,15 @@ bool ToBool(const Value* v);
 // values in place. Operators are the engine's value operators and
 // comparison (tolerance 0.00001, unordered pairs false); truth is the
 // engine's truth of a value.
+// An asset of the game data file: the kind of its table (0 object,
+// 1 sprite, 2 sound, 3 room, 4 path, 5 script, 6 font, 7 timeline) and its
+// index there. As a value it is a reference to the asset, the way compiled
+// code names assets.
+struct Asset {
+  int32_t kind;
+  int32_t index;
+};
+
 class QTX_MAY_ALIAS V {
  public:
   V() : m_value(detail::kUndefinedValue) {}
@@ -91,6 +100,7 @@ class QTX_MAY_ALIAS V {
     m_value.kind = detail::kBool;
   }
   V(const char* text);
+  V(Asset asset);
   V(const V& o) { CopyFrom(o.m_value); }
   V(V&& o) noexcept : m_value(o.m_value) { o.m_value = detail::kUndefinedValue; }
   ~V() {

@@ -22,6 +22,7 @@
 #include "VU_Raveru/Files/Run/Run_Room.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
 #include "VU_Raveru/Files/Run/Run_Thread.h"
+#include "VU_Raveru/Files/Run/Runner_Registrars.h"
 #include "support/Runtime.h"
 
 class GameTest : public RuntimeTest {
@@ -95,7 +96,7 @@ class GameTest : public RuntimeTest {
     RunnerLoadGame(path);
     unlink(path);
     if (!g_GameData.m_pData) return false;
-    GameData_RegisterOwners();
+    Runner_RegisterChunkOwners();
     if (!Code_Load(g_GameData.m_pData, g_GameData.m_size)) return false;
     if (BeforeLinkUp()) BeforeLinkUp()();
     return LoadGameData();

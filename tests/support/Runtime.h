@@ -15,6 +15,7 @@
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
+#include "VU_Raveru/Files/Run/Runner_Registrars.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
 // Enters objects 0..count-1 with these names in a fresh object table.
@@ -34,6 +35,8 @@ class RuntimeTest : public ::testing::Test {
     g_fCopyOnWrite = true;
     g_GCMultithreaded = false;
     g_fHeadless = true;
+    // The start-up's families, which the first walk of a data file registers.
+    Runner_SetBuiltinFamilies();
     Reports().clear();
     Error_SetReportHook([](const char* m) { Reports().emplace_back(m); });
   }

@@ -2,38 +2,181 @@
 
 #include <cstring>
 #include <optional>
-#include <vector>
+#include <stdexcept>
+#include <utility>
 
 #include "VU_Raveru/Files/Code/Code_Link.h"
+#include "game/core/Objects.h"
+#include "game/core/Timelines.h"
 #include "tools/datafile/DataFileWriter.h"
 #include "tools/datafile/ObjectRoomChunks.h"
+#include "tools/datafile/PathTimelineChunks.h"
+#include "tools/datafile/SpriteChunks.h"
+#include "tools/gamedata/GameSprites.h"
 
 namespace datafile {
 
 namespace {
-bool StartsWith(const char* text, const char* prefix) { return strncmp(text, prefix, strlen(prefix)) == 0; }
 
-// The game's objects at their indices in the object table. Their events
-// come with the sources that define them.
+bool StartsWith(const std::string& text, const char* prefix) { return text.compare(0, strlen(prefix), prefix) == 0; }
+
+// Rows of a table indexed by asset index; missing indices stay empty.
+template <class T>
+void Put(std::vector<std::optional<T>>& rows, int32_t index, T row) {
+  if (rows.size() <= static_cast<size_t>(index)) rows.resize(static_cast<size_t>(index) + 1);
+  rows[static_cast<size_t>(index)] = std::move(row);
+}
+
+// --- objects -----------------------------------------------------------------
+
 struct GameObject {
   int32_t index;
   const char* name;
 };
-constexpr GameObject kObjects[] = {
-    {166, "obj_fmod"},     // the sound object; holds the announcer's lists
-    {650, "obj_online"},   // the online session; holds the UTF-8 scratch buffer
-    {880, "obj_tevlive"},  // the live-coding library's object
-};
+#define GAME_OBJECT_ROW(name, index) {index, #name},
+constexpr GameObject kObjects[] = {QTX_GAME_OBJECTS(GAME_OBJECT_ROW)};
+#undef GAME_OBJECT_ROW
+
+// Object settings that differ from a plain object.
+bool Persistent(const std::string& name) { return name == "obj_global"; }
+
+const GameObject* FindObject(const std::string& name) {
+  for (const GameObject& o : kObjects)
+    if (name == o.name) return &o;
+  return nullptr;
+}
+
+// The object whose name starts rest and is followed by "_", the longest
+// such name; its event part goes to *event.
+const GameObject* ObjectOfEvent(const std::string& rest, std::string* event) {
+  const GameObject* found = nullptr;
+  for (const GameObject& o : kObjects) {
+    const size_t n = strlen(o.name);
+    if (rest.size() > n + 1 && rest.compare(0, n, o.name) == 0 && rest[n] == '_' &&
+        (found == nullptr || n > strlen(found->name))) {
+      found = &o;
+      *event = rest.substr(n + 1);
+    }
+  }
+  return found;
+}
 
 void AddGameObjects(DataFileWriter& w) {
   std::vector<std::optional<ObjectDesc>> objects;
   for (const GameObject& o : kObjects) {
-    if (objects.size() <= static_cast<size_t>(o.index)) objects.resize(static_cast<size_t>(o.index) + 1);
-    objects[static_cast<size_t>(o.index)] = ObjectDesc{o.name};
+    ObjectDesc d{o.name};
+    d.persistent = Persistent(o.name);
+    Put(objects, o.index, std::move(d));
+  }
+  // Each event of an object is the compiled function of its name.
+  for (int32_t i = 0; i < CompiledCode_GetCount(); ++i) {
+    const std::string name = CompiledCode_Get(i)->m_pName;
+    if (!StartsWith(name, "qtx_Object_")) continue;
+    std::string event;
+    const GameObject* object = ObjectOfEvent(name.substr(strlen("qtx_Object_")), &event);
+    int32_t type = 0, number = 0;
+    if (object == nullptr) throw std::invalid_argument(name + ": an event of an object the game data does not hold");
+    if (!GameData_EventOfName(event, &type, &number)) throw std::invalid_argument(name + ": no such event");
+    objects[static_cast<size_t>(object->index)]->events.push_back({type, number, i});
   }
   AddObjects(w, std::move(objects));
 }
+
+// --- rooms -------------------------------------------------------------------
+
+// The first room holds the root object; the battle room is the stage
+// that battles run on.
+void AddGameRooms(DataFileWriter& w) {
+  RoomDesc start{"rm_start"};
+  start.width = 384;
+  start.height = 224;
+  start.instances.push_back({0, 0, obj_global, 100001});
+  RoomDesc battle{"rm_battle_classic1s"};
+  battle.width = 384;
+  battle.height = 224;
+  AddRooms(w, {start, battle});
+  w.General().roomOrder = {0, 1};
+}
+
+// --- sprites and timelines ---------------------------------------------------
+
+// One 16 by 16 frame each, on one shared page entry.
+void AddGameSprites(DataFileWriter& w) {
+  SpriteData data;
+  data.entries.push_back({0, 0, 16, 16, 0, 0, 16, 16, 16, 16, 0});
+  for (const GameSprite& s : GameSprites()) {
+    SpriteDesc d;
+    d.name = s.name;
+    d.width = 16;
+    d.height = 16;
+    d.bboxRight = 15;
+    d.bboxBottom = 15;
+    d.frames = {0};
+    Put(data.sprites, s.index, std::move(d));
+  }
+  AddSpriteData(w, std::move(data));
+}
+
+void AddGameTimelines(DataFileWriter& w) {
+  std::vector<std::optional<TimelineDesc>> timelines;
+#define GAME_TIMELINE_ROW(name, index) Put(timelines, index, TimelineDesc{#name, {}});
+  QTX_ITEM_HELP_TIMELINES(GAME_TIMELINE_ROW)
+#undef GAME_TIMELINE_ROW
+  AddTimelines(w, std::move(timelines));
+}
+
+// --- code ----------------------------------------------------------------------
+
+// Scripts and script-file bodies by the names of their compiled rows; the
+// bodies run once at start in the order of the table. Room creation code
+// and timeline moments have no place in the file yet.
+void AddGameScripts(DataFileWriter& w) {
+  for (int32_t i = 0; i < CompiledCode_GetCount(); ++i) {
+    const std::string name = CompiledCode_Get(i)->m_pName;
+    if (StartsWith(name, "qtx_Script_")) {
+      w.AddScript(name, i);
+    } else if (StartsWith(name, "qtx_GlobalScript_")) {
+      w.AddScript(name, i);
+      w.AddGlobalScript(i);
+    } else if (StartsWith(name, "qtx_RoomCC_") || StartsWith(name, "Timeline_")) {
+      throw std::invalid_argument(name + ": the game data has no room or timeline code yet");
+    }
+  }
+}
+
 }  // namespace
+
+bool GameData_EventOfName(const std::string& event, int32_t* type, int32_t* number) {
+  static const std::pair<const char*, int32_t> kTypes[] = {
+      {"Create", 0},  {"Destroy", 1},    {"Alarm", 2},    {"Step", 3},     {"Collision", 4},
+      {"Keyboard", 5}, {"Mouse", 6},      {"Other", 7},    {"Draw", 8},     {"KeyPress", 9},
+      {"KeyRelease", 10}, {"Trigger", 11}, {"CleanUp", 12}, {"Gesture", 13}, {"PreCreate", 14},
+  };
+  const size_t cut = event.find('_');
+  if (cut == std::string::npos) return false;
+  const std::string kind = event.substr(0, cut), rest = event.substr(cut + 1);
+  for (const auto& [typeName, typeNumber] : kTypes) {
+    if (kind != typeName) continue;
+    *type = typeNumber;
+    // A collision names the other object; every other event its number.
+    if (typeNumber == 4 && !rest.empty() && (rest[0] < '0' || rest[0] > '9')) {
+      const GameObject* other = FindObject(rest);
+      if (other == nullptr) return false;
+      *number = other->index;
+      return true;
+    }
+    if (rest.empty() || rest.size() > 6 || rest.find_first_not_of("0123456789") != std::string::npos) return false;
+    *number = std::stoi(rest);
+    return true;
+  }
+  return false;
+}
+
+std::vector<LayerPlan> GameData_BattleRoomLayers() {
+  std::vector<LayerPlan> layers = {{"Floor", 1000}};
+  for (int zone = 0; zone < 8; ++zone) layers.push_back({"Soft" + std::to_string(zone), 900});
+  return layers;
+}
 
 void GameData_Describe(DataFileWriter& w) {
   GeneralInfo& g = w.General();
@@ -43,24 +186,13 @@ void GameData_Describe(DataFileWriter& w) {
   g.gameIds[0] = 1;
   g.windowWidth = 384;
   g.windowHeight = 224;
-  // The room order names rooms of the file: one empty room to start in.
-  g.roomOrder = {0};
-  AddRooms(w, {RoomDesc{"rm_start"}});
-  AddGameObjects(w);
   g.gameSpeed = 60.0f;
   w.SetOptions().flags |= OptionFlag::kCopyOnWrite;
-
-  // Scripts and script-file bodies by the names of their compiled rows; the
-  // bodies run once at start in the order of the table.
-  for (int32_t i = 0; i < CompiledCode_GetCount(); ++i) {
-    const char* name = CompiledCode_Get(i)->m_pName;
-    if (StartsWith(name, "qtx_Script_")) {
-      w.AddScript(name, i);
-    } else if (StartsWith(name, "qtx_GlobalScript_")) {
-      w.AddScript(name, i);
-      w.AddGlobalScript(i);
-    }
-  }
+  AddGameRooms(w);
+  AddGameObjects(w);
+  AddGameSprites(w);
+  AddGameTimelines(w);
+  AddGameScripts(w);
 }
 
 }  // namespace datafile

@@ -3,6 +3,7 @@
 // (no landed subsystem provides them yet) and the size of the stub list.
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Function/Function_Stubs.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
+#include "VU_Raveru/Files/Run/Runner_Registrars.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "tools/datafile/DataFileWriter.h"
 #include "tools/gamedata/GameData.h"
@@ -23,6 +25,7 @@ int ReportStubs() {
   // The builtin families announce themselves on the debug console.
   tagIConsole* console = g_pDebugConsole;
   g_pDebugConsole = g_pSilentConsole;
+  Runner_SetBuiltinFamilies();
   InitQTXFunctions();
   g_pDebugConsole = console;
   Game_Install();
@@ -46,8 +49,13 @@ int main(int argc, char** argv) {
   }
   Game_Install();
   datafile::DataFileWriter writer;
-  datafile::GameData_Describe(writer);
   std::string error;
+  try {
+    datafile::GameData_Describe(writer);
+  } catch (const std::invalid_argument& e) {
+    std::fprintf(stderr, "dru_gamedata: %s\n", e.what());
+    return 1;
+  }
   if (!writer.WriteFile(argv[1], &error)) {
     std::fprintf(stderr, "dru_gamedata: %s\n", error.c_str());
     return 1;

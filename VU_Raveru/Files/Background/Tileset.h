@@ -81,6 +81,3 @@ void Tileset_Shutdown();
 // Registers the BGND loader with the data-file reader.
 void Tileset_RegisterChunk();
 
-// Builtins: tileset_get_info, tileset_get_name, tileset_get_uvs,
-// tileset_get_texture.
-void Tileset_AddBuiltins();

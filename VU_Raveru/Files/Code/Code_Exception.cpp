@@ -273,7 +273,7 @@ void VM_MakeErrorException(RValue* result, const char* message, const char* long
 // ---------------------------------------------------------------------------
 // Builtins
 
-void F_Throw(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_Throw) {
   RValue undefined;
   RValue_InitUndefined(&undefined);
   undefined.flags = 0;
@@ -282,7 +282,7 @@ void F_Throw(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
   Exception_Dispatch();
 }
 
-void F_TryHook(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TryHook) {
   if (!g_VMExceptionBridge.m_pRunningFrame) return;
   TryRecord* record =
       static_cast<TryRecord*>(MemoryManager::Alloc(sizeof(TryRecord), EXCEPTION_SOURCE, __LINE__, true));
@@ -298,25 +298,25 @@ void F_TryHook(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
   *list = record;
 }
 
-void F_TryUnhook(RValue*, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_TryUnhook) {
   if (!g_VMExceptionBridge.m_pRunningTryList) return;
-  XevObjectBase** self = nullptr;
-  XevObjectBase** other = nullptr;
-  TryRecord** list = g_VMExceptionBridge.m_pRunningTryList(&self, &other);
+  XevObjectBase** selfSlot = nullptr;
+  XevObjectBase** otherSlot = nullptr;
+  TryRecord** list = g_VMExceptionBridge.m_pRunningTryList(&selfSlot, &otherSlot);
   if (!list || !*list) return;
   TryRecord* record = *list;
   *list = record->m_pPrev;
-  if (self) *self = record->m_pSelf;
-  if (other) *other = record->m_pOther;
+  if (selfSlot) *selfSlot = record->m_pSelf;
+  if (otherSlot) *otherSlot = record->m_pOther;
   MemoryManager::Free(record);
 }
 
-void F_FinishCatch(RValue*, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_FinishCatch) {
   g_Exception.m_fPending = false;
   g_Exception.m_pHandlingContext = nullptr;
 }
 
-void F_FinishFinally(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_FinishFinally) {
   if (!g_Exception.m_fPending) return;
   Exception_Dispatch();
   RValue_Assign(result, &g_Exception.m_value);
@@ -362,18 +362,9 @@ void Exception_SetUnhandledHandler(RValue* result, const RValue* handler) {
   RValue_Destroy(&next);
 }
 
-void F_ExceptionUnhandledHandler(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ExceptionUnhandledHandler) {
   RValue undefined;
   RValue_InitUndefined(&undefined);
   undefined.flags = 0;
   Exception_SetUnhandledHandler(result, argc > 0 ? &args[0] : &undefined);
-}
-
-void Exception_AddBuiltins() {
-  Function_Add("@@throw@@", F_Throw, 1);
-  Function_Add("@@try_hook@@", F_TryHook, 2);
-  Function_Add("@@try_unhook@@", F_TryUnhook, 0);
-  Function_Add("@@finish_catch@@", F_FinishCatch, 0);
-  Function_Add("@@finish_finally@@", F_FinishFinally, 0);
-  Function_Add("exception_unhandled_handler", F_ExceptionUnhandledHandler, 1);
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include "VU_Raveru/Files/Code/RValue.h"
+#include "VU_Raveru/Files/Function/Function_Table.h"
 
 struct StackTraceRecord;
 struct VMContext;
@@ -149,15 +150,12 @@ void VM_MakeErrorException(RValue* result, const char* message, const char* long
                            int32_t line, char** stackLines, int32_t lineCount);
 
 // Internal builtins of interpreted try statements and the handler builtin.
-void F_Throw(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_TryHook(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_TryUnhook(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_FinishCatch(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_FinishFinally(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ExceptionUnhandledHandler(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+BUILTIN(F_Throw);
+BUILTIN(F_TryHook);
+BUILTIN(F_TryUnhook);
+BUILTIN(F_FinishCatch);
+BUILTIN(F_FinishFinally);
+BUILTIN(F_ExceptionUnhandledHandler);
 
 // Installs handler (undefined removes it); result = the previous one.
 void Exception_SetUnhandledHandler(RValue* result, const RValue* handler);
-
-// Registers the builtins above.
-void Exception_AddBuiltins();

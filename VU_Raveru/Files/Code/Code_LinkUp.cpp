@@ -1,5 +1,4 @@
 #include "VU_Raveru/Files/Code/Code_LinkUp.h"
-#include "VU_Raveru/Files/Timeline/Timeline.h"
 
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Link.h"
@@ -7,10 +6,6 @@
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
-#include "VU_Raveru/Files/IO/IO_Gamepad.h"
-#include "VU_Raveru/Files/Sound/Audio_Null.h"
-#include "VU_Raveru/Files/Run/Run_MessageBox.h"
-#include "VU_Raveru/Files/Run/Run_Room.h"
 #include "VU_Raveru/Files/Run/Run_Thread.h"
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
@@ -105,27 +100,3 @@ void CompiledCodeLink_LinkUp() {
 }
 
 void Variable_Global_Init() { Variable_GlobalFlags_Init(); }
-
-bool PrepareGame() {
-  // Sequence preparation and the render state push join here with their
-  // modules.
-  g_pDebugConsole->Output("Audio_Init()\n");
-  Audio_Start();
-  XInput_Load();
-  g_pDebugConsole->Output("Game_Prepare()\n");
-  Run_ResetGameState();
-  g_pDebugConsole->Output("Script_Prepare() \n");
-  if (!Script_Prepare()) {
-    ShowMessageBox("Failed to compile the scripts.");
-    return false;
-  }
-  g_pDebugConsole->Output("TimeLine_Prepare() \n");
-  if (!TimeLine_Prepare()) {
-    ShowMessageBox("Failed to compile the actions in the time lines.");
-    return false;
-  }
-  g_pDebugConsole->Output("Object_Prepare() \n");
-  g_pDebugConsole->Output("Room_Prepare() \n");
-  g_pDebugConsole->Output("Finished PrepareGame() \n");
-  return true;
-}

@@ -1,6 +1,7 @@
 // Link-up of the compiled game code: the name records through which
 // compiled functions reach builtins, scripts and variables get their slots
-// once per load; then game preparation.
+// once per load. The game's preparation after it is the start-up's
+// (PrepareGame, Runner_Registrars).
 #pragma once
 #include <cstdint>
 
@@ -38,6 +39,3 @@ void CompiledCodeLink_LinkUp();
 
 // Start-up: the global flag table of user variables.
 void Variable_Global_Init();
-// Prepares scripts, timelines, objects, rooms and sequences; false after a
-// failed step's message box.
-bool PrepareGame();

@@ -1,11 +1,6 @@
 #include "VU_Raveru/Files/Code/Code_Load.h"
 
-#include "VU_Raveru/Files/Background/Tileset.h"
-
-#include "VU_Raveru/Platform/ByteRead.h"
-
-#include "VU_Raveru/Files/IO/IniFile.h"
-
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,20 +16,19 @@
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
 #include "VU_Raveru/Files/Code/ObjectModel.h"
+#include "VU_Raveru/Files/Background/Tileset.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
-#include "VU_Raveru/Files/Extension/Extension_Packages.h"
+#include "VU_Raveru/Files/IO/IniFile.h"
 #include "VU_Raveru/Files/IO/LoadSave.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
-#include "VU_Raveru/Files/Room/Room_Table.h"
-#include "VU_Raveru/Files/Timeline/Timeline.h"
 #include "VU_Raveru/Files/Run/Run_Clock.h"
-#include "VU_Raveru/Files/Run/Run_MessageBox.h"
-#include "VU_Raveru/Files/Path/Path_Main.h"
 #include "VU_Raveru/Files/Run/Options.h"
+#include "VU_Raveru/Files/Run/Run_MessageBox.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
 #include "VU_Raveru/Files/Run/Run_Thread.h"
 #include "VU_Raveru/Files/Sprite/Sprite_Table.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
+#include "VU_Raveru/Platform/ByteRead.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
 GameHeader g_GameHeader;
@@ -501,18 +495,6 @@ void GameData_ReportCorrupt(const char* id, const char* what) {
   ReportCorrupt(id != nullptr && strlen(id) == 4 ? ChunkId(id) : 0, what);
 }
 
-// Every subsystem with a chunk loader registers it here as it arrives.
-void GameData_RegisterOwners() {
-  Extension_RegisterChunk();
-  Options_RegisterChunk();
-  Room_RegisterChunk();
-  Object_RegisterChunk();
-  Path_RegisterChunk();
-  TimeLine_RegisterChunk();
-  Sprite_RegisterChunk();
-  Tileset_RegisterChunk();
-}
-
 void GameData_SetLoadCallback(TGameDataLoadCallback callback) { s_pLoadCallback = callback; }
 
 void ProgramDirectory_Init(const char* gameFilePath) {
@@ -778,8 +760,11 @@ VariablesResult LoadVariables(uint8_t* chunk, uint32_t size, uint8_t* fileStart)
   uint32_t first = 0;
   uint32_t recordSize = 12;
   if (current) {
-    g.m_globalVariableCount = static_cast<int32_t>(ReadU32(chunk));
-    uint32_t instances = ReadU32(chunk + 4);
+    // The counts size the variable tables: never beyond the records the
+    // chunk lists.
+    const uint32_t records = (size - 12) / 20;
+    g.m_globalVariableCount = static_cast<int32_t>(std::min(ReadU32(chunk), records));
+    uint32_t instances = std::min(ReadU32(chunk + 4), records);
     g.m_instanceVariableCount = static_cast<int32_t>(instances == 0 ? 2 : instances);
     g.m_localVariableMax = static_cast<int32_t>(ReadU32(chunk + 8));
     Variable_Tables_Reset(g.m_globalVariableCount, g.m_localVariableMax, static_cast<int32_t>((size + 7) / 20));

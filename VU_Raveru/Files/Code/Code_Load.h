@@ -31,8 +31,6 @@ void GameData_RegisterChunkLoader(const char* id, TChunkLoader loader, TGameData
                                   TGameDataHook afterLoad = nullptr);
 // Forgets every registration.
 void GameData_ClearChunkLoaders();
-// Registers the chunk loaders of the subsystems built so far.
-void GameData_RegisterOwners();
 
 // Reports a chunk that cannot be read ("Error attempting to load wad file:
 // chunk ID is corrupt (WHAT)") and makes the running second walk fail, also

@@ -151,9 +151,9 @@ double FunctionLength(CScriptRef* function) {
   }
 }
 
-void StructCreateHook(RValue* result, CInstance*, CInstance*, int, RValue*) { Struct_Create(result); }
+BUILTIN(StructCreateHook) { Struct_Create(result); }
 
-void FunctionPrototype_ToString(RValue* result, CInstance* self, CInstance*, int, RValue*) {
+BUILTIN(FunctionPrototype_ToString) {
   Function_ToString(result, AsObject(self));
 }
 
@@ -447,7 +447,7 @@ XevObjectBase* Instance_FindFirstOfTarget(XevObjectBase* self, XevObjectBase* ot
 // ---------------------------------------------------------------------------
 // Internal builtins
 
-void F_NewQTXObject(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_NewQTXObject) {
   (void)other;
   Struct_Create(result);
   if (argc <= 0) return;
@@ -510,7 +510,7 @@ void F_NewQTXObject(RValue* result, CInstance* self, CInstance* other, int argc,
   }
 }
 
-void F_NewQTXArray(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_NewQTXArray) {
   RootScope root(AsObject(self));
   XevObjectBase* savedSelf;
   CurrentSelf_Save(&savedSelf);
@@ -534,7 +534,7 @@ void F_NewQTXArray(RValue* result, CInstance* self, CInstance*, int argc, RValue
   }
 }
 
-void F_NewObject(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_NewObject) {
   Struct_Create(result);
   XevObjectBase* obj = result->pObj;
   RootScope root(obj);
@@ -547,7 +547,7 @@ void F_NewObject(RValue* result, CInstance*, CInstance*, int argc, RValue* args)
   }
 }
 
-void F_NewProperty(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_NewProperty) {
   XevObjectBase* accessor = XevObjectBase_Alloc(2, VALUE_UNSET, OBJECT_KIND_ACCESSOR);
   RootScope root(accessor);
   auto store = [accessor](int32_t slotId, const RValue* function) {
@@ -568,7 +568,7 @@ void F_NewProperty(RValue* result, CInstance*, CInstance*, int argc, RValue* arg
   SetObjectResult(result, accessor);
 }
 
-void F_New(RValue* result, CInstance*, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_New) {
   if (argc <= 0) return;
   if (IsObjectValue(&args[0])) {
     XevObjectBase* obj = args[0].pObj;
@@ -593,30 +593,30 @@ void F_New(RValue* result, CInstance*, CInstance* other, int argc, RValue* args)
   Error_Report("Trying to construct something which isn't an object");
 }
 
-void F_This(RValue* result, CInstance* self, CInstance*, int, RValue*) { SetObjectResult(result, AsObject(self)); }
+BUILTIN(F_This) { SetObjectResult(result, AsObject(self)); }
 
-void F_Other(RValue* result, CInstance*, CInstance* other, int, RValue*) { SetObjectResult(result, AsObject(other)); }
+BUILTIN(F_Other) { SetObjectResult(result, AsObject(other)); }
 
-void F_Global(RValue* result, CInstance*, CInstance*, int, RValue*) { SetObjectResult(result, g_pGlobalObject); }
+BUILTIN(F_Global) { SetObjectResult(result, g_pGlobalObject); }
 
-void F_GlobalScope(RValue* result, CInstance*, CInstance*, int, RValue*) { SetObjectResult(result, g_pGlobalObject); }
+BUILTIN(F_GlobalScope) { SetObjectResult(result, g_pGlobalObject); }
 
-void F_Null(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_Null) {
   RValue_Destroy(result);
   result->flags = 0;
   result->v64 = 0;
   result->kind = VALUE_NULL;
 }
 
-void F_NullObject(RValue* result, CInstance*, CInstance*, int, RValue*) { SetObjectResult(result, nullptr); }
+BUILTIN(F_NullObject) { SetObjectResult(result, nullptr); }
 
-void F_GetInstance(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_GetInstance) {
   if (argc < 1) return;
   int32_t target = RValue_ToInt32(&args[0]);
   SetObjectResult(result, Instance_FindFirstOfTarget(AsObject(self), AsObject(other), target));
 }
 
-void F_TypeOf(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TypeOf) {
   const char* name = "undefined";
   if (argc > 0) {
     switch (Kind(&args[0])) {
@@ -652,7 +652,7 @@ void F_TypeOf(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_SetStringConstant(result, name);
 }
 
-void F_InstanceOf(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_InstanceOf) {
   if (argc < 2) return;
   if (Kind(&args[1]) == VALUE_UNSET) {
     Error_ThrowReferenceError("lhs of instanceof does not exist");
@@ -688,12 +688,12 @@ void F_InstanceOf(RValue* result, CInstance*, CInstance*, int argc, RValue* args
   RValue_AssignBool(result, answer == 1);
 }
 
-void F_Delete(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_Delete) {
   if (argc > 0) RValue_Clear(&args[0]);
   RValue_Clear(result);
 }
 
-void F_CopyStatic(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_CopyStatic) {
   CCode* code = RunningCode();
   if (!code) return;
   CScript* script = Script_FindByCodeIndex(code->m_CodeIndex);
@@ -713,45 +713,17 @@ void F_CopyStatic(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
   if (parentCode && parentCode->m_pStatic) SetPrototype(own, parentCode->m_pStatic);
 }
 
-void F_SetStatic(RValue*, CInstance* self, CInstance*, int, RValue*) {
+BUILTIN(F_SetStatic) {
   CCode* code = RunningCode();
   if (code && code->m_pStatic && self) AsObject(self)->m_pPrototype = code->m_pStatic;
 }
 
-void F_Print(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_Print) {
   ValueText text(argc > 0 ? &args[0] : nullptr);
   g_pDebugConsole->Output("%s", text.Get());
 }
 
-void F_Fail(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_Fail) {
   ValueText text(argc > 0 ? &args[0] : nullptr);
   Error_ReportText(text.Get());
-}
-
-void Object_AddBuiltins() {
-  Function_Add("@@NewQTXObject@@", F_NewQTXObject, 0);
-  Function_Add("@@NewQTXArray@@", F_NewQTXArray, 0);
-  Function_Add("@@NewObject@@", F_NewObject, 0);
-  Function_Add("@@NewProperty@@", F_NewProperty, 0);
-  Function_Add("@@new@@", F_New, 1);
-  Function_Add("@@This@@", F_This, 0);
-  Function_Add("@@Other@@", F_Other, 0);
-  Function_Add("@@Global@@", F_Global, 0);
-  Function_Add("@@GlobalScope@@", F_GlobalScope, 0);
-  Function_Add("@@Null@@", F_Null, 0);
-  Function_Add("@@NullObject@@", F_NullObject, 0);
-  Function_Add("@@GetInstance@@", F_GetInstance, 1);
-  Function_Add("@@typeof@@", F_TypeOf, 1);
-  Function_Add("@@instanceof@@", F_InstanceOf, 2);
-  Function_Add("@@delete@@", F_Delete, 1);
-  Function_Add("@@CopyStatic@@", F_CopyStatic, 1);
-  Function_Add("@@SetStatic@@", F_SetStatic, 1);
-  // @@throw@@, @@try_hook@@, @@try_unhook@@, @@finish_catch@@,
-  // @@finish_finally@@ and exception_unhandled_handler.
-  Exception_AddBuiltins();
-  Function_Add("$PRINT", F_Print, 1);
-  Function_Add("$FAIL", F_Fail, 1);
-  Function_Add("$ERROR", F_Fail, 1);
-  Function_Add("ERROR", F_Fail, 1);
-  Function_Add("testFailed", F_Fail, 1);
 }

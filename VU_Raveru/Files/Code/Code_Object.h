@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include "VU_Raveru/Files/Code/RValue.h"
+#include "VU_Raveru/Files/Function/Function_Table.h"
 
 class CScriptRef;
 
@@ -91,30 +92,26 @@ XevObjectBase* Script_GetStaticStruct(int32_t functionIndex);
 // The first instance (or object) that a target id names, or null.
 XevObjectBase* Instance_FindFirstOfTarget(XevObjectBase* self, XevObjectBase* other, int32_t target);
 
-// --- internal builtins ---
-void F_NewQTXObject(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_NewQTXArray(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_NewObject(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_NewProperty(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_New(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_This(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Other(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Global(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_GlobalScope(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Null(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_NullObject(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_GetInstance(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_TypeOf(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_InstanceOf(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Delete(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_CopyStatic(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_SetStatic(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Print(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Fail(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-
-// Registers the internal builtins of the object runtime (the exception
-// builtins among them, in their place).
-void Object_AddBuiltins();
+// --- internal builtins (registered by Function_Runtime) ---
+BUILTIN(F_NewQTXObject);
+BUILTIN(F_NewQTXArray);
+BUILTIN(F_NewObject);
+BUILTIN(F_NewProperty);
+BUILTIN(F_New);
+BUILTIN(F_This);
+BUILTIN(F_Other);
+BUILTIN(F_Global);
+BUILTIN(F_GlobalScope);
+BUILTIN(F_Null);
+BUILTIN(F_NullObject);
+BUILTIN(F_GetInstance);
+BUILTIN(F_TypeOf);
+BUILTIN(F_InstanceOf);
+BUILTIN(F_Delete);
+BUILTIN(F_CopyStatic);
+BUILTIN(F_SetStatic);
+BUILTIN(F_Print);
+BUILTIN(F_Fail);
 
 // Roots the shared objects made so far (those made before the global root
 // container existed could not be rooted).

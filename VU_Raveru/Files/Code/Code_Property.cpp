@@ -805,6 +805,6 @@ void Struct_FormatText(RValue* result, XevObjectBase* obj) {
   TextBuilder_Free(&tb);
 }
 
-void Struct_ToStringRoutine(RValue* result, CInstance* self, CInstance*, int, RValue*) {
+BUILTIN(Struct_ToStringRoutine) {
   Struct_FormatText(result, reinterpret_cast<XevObjectBase*>(self));
 }

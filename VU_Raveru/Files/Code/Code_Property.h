@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "VU_Raveru/Files/Code/RValue.h"
+#include "VU_Raveru/Files/Function/Function_Table.h"
 
 // Member attributes live in the flags word of the member's value:
 // RVFLAG_ENUMERABLE (1), RVFLAG_CONFIGURABLE (2), RVFLAG_WRITABLE (4).
@@ -79,4 +80,4 @@ bool Char_IsRadixDigit(int character, int radix);
 // "{ name : value, ... }" of a struct and of its prototypes' properties.
 void Struct_FormatText(RValue* result, XevObjectBase* obj);
 // The struct text formatter as a native routine (self is the struct).
-void Struct_ToStringRoutine(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+BUILTIN(Struct_ToStringRoutine);

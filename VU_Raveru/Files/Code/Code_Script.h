@@ -34,14 +34,6 @@ struct GameCodeData {
 };
 extern GameCodeData g_GameCode;
 
-// Whether a pointer lies inside the loaded game data image (such memory is
-// never written or freed).
-inline bool Wad_Contains(const void* p) {
-  const auto at = reinterpret_cast<uintptr_t>(p);
-  const auto start = reinterpret_cast<uintptr_t>(g_GameCode.m_pFileStart);
-  return g_GameCode.m_pFileStart != nullptr && at >= start && at - start < g_GameCode.m_fileSize;
-}
-
 // Interpreter handlers are opaque here; the interpreter fills the slots.
 typedef void (*VMHandler)();
 struct VMDispatchHandlers {

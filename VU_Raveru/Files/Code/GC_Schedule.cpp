@@ -10,7 +10,6 @@
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
-#include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Run/Run_Clock.h"
 #include "VU_Raveru/Files/Run/Run_State.h"
 #include "VU_Raveru/Files/Run/Run_Thread.h"
@@ -418,39 +417,4 @@ bool GC_DebugEvent(const char* command) {
     return true;
   }
   return false;
-}
-
-// ---------------------------------------------------------------------------
-// Builtins
-
-namespace {
-void F_GCEnable(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  GC_Enable(BuiltinArg_GetBool(args, 0));
-}
-
-void F_GCIsEnabled(RValue* result, CInstance*, CInstance*, int, RValue*) {
-  RValue_AssignReal(result, GC_IsEnabled() ? 1.0 : 0.0);
-}
-
-void F_GCCollect(RValue* result, CInstance*, CInstance*, int, RValue*) { GC_RequestCollect(); }
-
-void F_GCTargetFrameTime(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
-  GC_SetTargetFrameTime(BuiltinArg_GetInt64(args, 0));
-}
-
-void F_GCGetTargetFrameTime(RValue* result, CInstance*, CInstance*, int, RValue*) {
-  RValue_AssignInt64(result, GC_GetTargetFrameTime());
-}
-
-void F_GCGetStats(RValue* result, CInstance*, CInstance*, int, RValue*) { GC_StatsToStruct(result); }
-}  // namespace
-
-void GC_RegisterFunctions() {
-  Function_Add("gc_enable", F_GCEnable, 1);
-  Function_Add("gc_is_enabled", F_GCIsEnabled, 0);
-  Function_Add("gc_collect", F_GCCollect, 0);
-  Function_Add("gc_target_frame_time", F_GCTargetFrameTime, 1);
-  // Registered with one argument although the body reads none.
-  Function_Add("gc_get_target_frame_time", F_GCGetTargetFrameTime, 1);
-  Function_Add("gc_get_stats", F_GCGetStats, 0);
 }

@@ -69,9 +69,6 @@ struct GCStats {
 void GC_GetStats(GCStats* stats);
 // The struct that gc_get_stats returns.
 void GC_StatsToStruct(RValue* result);
-// Registers gc_enable, gc_is_enabled, gc_collect, gc_target_frame_time,
-// gc_get_target_frame_time and gc_get_stats.
-void GC_RegisterFunctions();
 // debug_event commands of the collector ("MultithreadGCOn",
 // "MultithreadGCOff"); false for any other command.
 bool GC_DebugEvent(const char* command);

@@ -519,7 +519,7 @@ void CScriptRef::FreeDeferred(bool keepMap, DeferredFreeList* list) {
   delete this;
 }
 
-static void MethodPrototype_ToString(RValue* result, CInstance* self, CInstance*, int, RValue*) {
+static BUILTIN(MethodPrototype_ToString) {
   Function_ToString(result, reinterpret_cast<XevObjectBase*>(self));
 }
 

@@ -238,7 +238,7 @@ VMBreakpoint* VM_FindBreakpoint(const uint32_t* address) {
   return nullptr;
 }
 
-void F_DebugGetCallstack(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_DebugGetCallstack) {
   int32_t max = argc > 0 ? BuiltinArg_GetInt32(args, 0) : 100;
   int32_t count = 0;
   for (const StackTraceRecord* r = g_pStackTrace; r; r = r->m_pPrev) ++count;
@@ -262,4 +262,3 @@ void VM_CallstackEntryText(const StackTraceRecord* record, char* out, size_t siz
     snprintf(out, size, "%s", name);
 }
 
-void VM_AddDebugBuiltins() { Function_Add("debug_get_callstack", F_DebugGetCallstack, -1); }

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "VU_Raveru/Files/Function/Function_Table.h"
+
 struct RValue;
 class CInstance;
 
@@ -75,6 +77,4 @@ void VM_CallstackEntryText(const StackTraceRecord* record, char* out, size_t siz
 
 // Builtin debug_get_callstack ([max]): the stack-trace records, innermost
 // first, as "name" or "name:line", in an array that ends with a 0.
-void F_DebugGetCallstack(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-// Registers the interpreter's debug builtins (debug_get_callstack).
-void VM_AddDebugBuiltins();
+BUILTIN(F_DebugGetCallstack);

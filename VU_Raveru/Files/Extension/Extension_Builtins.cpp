@@ -20,7 +20,7 @@ bool RefusedInWallpaper(const char* name) {
 
 // external_define(library, name, call type, result type, argument count,
 // argument types...): the function id, or -1.
-void F_ExternalDefine(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ExternalDefine) {
   RValue_AssignReal(result, -1.0);
   if (RefusedInWallpaper("external_define")) return;
   if (argc <= 4 || BuiltinArg_GetInt32(args, 4) != argc - 5) {
@@ -52,7 +52,7 @@ void F_ExternalDefine(RValue* result, CInstance*, CInstance*, int argc, RValue* 
   if (id < 0) Error_Report("Error defining an external function.");
 }
 
-void F_ExternalCall(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_ExternalCall) {
   RValue_AssignReal(result, -1.0);
   if (RefusedInWallpaper("external_call") || argc < 1) return;
   const int32_t id = BuiltinArg_GetInt32(args, 0);
@@ -60,7 +60,7 @@ void F_ExternalCall(RValue* result, CInstance* self, CInstance* other, int argc,
   DLL_CallFunction(self, other, id, argc - 1, args + 1, result);
 }
 
-void F_ExternalFree(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_ExternalFree) {
   if (RefusedInWallpaper("external_free")) return;
   DLL_FreeLibrary(BuiltinArg_GetString(args, 0));
 }
@@ -74,7 +74,7 @@ int32_t PackageArg(const char* name, int argc, int wanted, RValue* args) {
   return Extension_FindPackage(BuiltinArg_GetString(args, 0));
 }
 
-void F_ExtensionExists(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ExtensionExists) {
   RValue_AssignReal(result, 0.0);
   if (argc != 1) {
     PackageArg("extension_exists", argc, 1, args);
@@ -83,27 +83,27 @@ void F_ExtensionExists(RValue* result, CInstance*, CInstance*, int argc, RValue*
   RValue_AssignReal(result, Extension_FindPackage(BuiltinArg_GetString(args, 0)) >= 0 ? 1.0 : 0.0);
 }
 
-void F_ExtensionGetVersion(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ExtensionGetVersion) {
   const int32_t package = PackageArg("extension_get_version", argc, 1, args);
   if (package >= 0) Extension_GetVersion(package, result);
 }
 
-void F_ExtensionGetOptionCount(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ExtensionGetOptionCount) {
   const int32_t package = PackageArg("extension_get_option_count", argc, 1, args);
   if (package >= 0) Extension_GetOptionCount(package, result);
 }
 
-void F_ExtensionGetOptionNames(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ExtensionGetOptionNames) {
   const int32_t package = PackageArg("extension_get_option_names", argc, 1, args);
   if (package >= 0) Extension_GetOptionNames(package, result);
 }
 
-void F_ExtensionGetOptions(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ExtensionGetOptions) {
   const int32_t package = PackageArg("extension_get_options", argc, 1, args);
   if (package >= 0) Extension_GetOptions(package, result);
 }
 
-void F_ExtensionGetOptionValue(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ExtensionGetOptionValue) {
   const int32_t package = PackageArg("extension_get_option_value", argc, 2, args);
   if (package >= 0) Extension_GetOptionValue(package, BuiltinArg_GetString(args, 1), result);
 }

@@ -201,12 +201,12 @@ void Store2D(RValue* result, CInstance* self, int argc, RValue* args, StoreForm 
 
 // --- builtins: reading and writing elements -------------------------------
 
-void F_ArrayLength(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayLength) {
   double length = argc > 0 && IsArrayWithRecord(&args[0]) ? args[0].pArr->m_length : 0;
   RValue_AssignReal(result, length);
 }
 
-void F_ArrayLength2D(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayLength2D) {
   RValue_AssignReal(result, 0.0);
   if (argc < 2 || !IsArrayWithRecord(&args[0])) return;
   int32_t i = BuiltinArg_GetInt32(args, 1);
@@ -216,48 +216,48 @@ void F_ArrayLength2D(RValue* result, CInstance*, CInstance*, int argc, RValue* a
   if (IsArrayWithRecord(element)) RValue_AssignReal(result, element->pArr->m_length);
 }
 
-void F_ArrayHeight2D(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayHeight2D) {
   double length = argc == 1 && IsArrayWithRecord(&args[0]) ? args[0].pArr->m_length : 0;
   RValue_AssignReal(result, length);
 }
 
-void F_ArrayGet(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayGet) {
   ReadElement(result, self, argc, args, false);
 }
 
-void F_ArrayGetInternal(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayGetInternal) {
   ReadElement(result, self, argc, args, true);
 }
 
-void F_ArraySet(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArraySet) {
   StoreElement(result, self, argc, args, StoreForm::Plain);
 }
 
-void F_ArraySetPre(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArraySetPre) {
   StoreElement(result, self, argc, args, StoreForm::Pre);
 }
 
-void F_ArraySetPost(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArraySetPost) {
   StoreElement(result, self, argc, args, StoreForm::Post);
 }
 
-void F_ArrayGet2D(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayGet2D) {
   Read2D(result, self, argc, args);
 }
 
-void F_ArraySet2D(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArraySet2D) {
   Store2D(result, self, argc, args, StoreForm::Plain);
 }
 
-void F_ArraySet2DPre(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArraySet2DPre) {
   Store2D(result, self, argc, args, StoreForm::Pre);
 }
 
-void F_ArraySet2DPost(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArraySet2DPost) {
   Store2D(result, self, argc, args, StoreForm::Post);
 }
 
-void F_ArraySetOwner(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArraySetOwner) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);
   g_pCurrentSelf = reinterpret_cast<XevObjectBase*>(static_cast<intptr_t>(BuiltinArg_GetInt64(args, 0)));
@@ -265,7 +265,7 @@ void F_ArraySetOwner(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
 
 // --- builtins: creating, copying and editing ------------------------------
 
-void F_ArrayCreate(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayCreate) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);
   int32_t size = BuiltinArg_GetInt32(args, 0);
@@ -281,7 +281,7 @@ void F_ArrayCreate(RValue* result, CInstance* self, CInstance*, int argc, RValue
   }
 }
 
-void F_ArrayCreateExt(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_ArrayCreateExt) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
   RValue* function = BuiltinArg_GetFunction(args, 1, self, other);
@@ -304,7 +304,7 @@ void F_ArrayCreateExt(RValue* result, CInstance* self, CInstance* other, int arg
   }
 }
 
-void F_ArrayCopy(RValue*, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayCopy) {
   if (argc != 5) {
     Error_Report("array_copy :: takes 5 arguments");
     return;
@@ -334,7 +334,7 @@ void F_ArrayCopy(RValue*, CInstance* self, CInstance*, int argc, RValue* args) {
   for (RValue& v : snapshot) RValue_Destroy(&v);
 }
 
-void F_ArrayResize(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayResize) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
   RefArray* array = BuiltinArg_GetArray(args, 0, true);
@@ -342,7 +342,7 @@ void F_ArrayResize(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
   RefArray_Resize(array, BuiltinArg_GetInt32(args, 1));
 }
 
-void F_ArrayPush(RValue*, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayPush) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);
   RefArray* array = BuiltinArg_GetArray(args, 0, true);
@@ -353,7 +353,7 @@ void F_ArrayPush(RValue*, CInstance* self, CInstance*, int argc, RValue* args) {
   for (int k = argc - 2; k >= 0; --k) RValue_ArraySet(&args[0], &args[1 + k], AsObject(self), length + k);
 }
 
-void F_ArrayPop(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayPop) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);
   RefArray* array = BuiltinArg_GetArray(args, 0, true);
@@ -364,7 +364,7 @@ void F_ArrayPop(RValue* result, CInstance*, CInstance*, int argc, RValue* args) 
   --array->m_length;
 }
 
-void F_ArrayShift(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayShift) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);
   RefArray* array = BuiltinArg_GetArray(args, 0, true);
@@ -377,7 +377,7 @@ void F_ArrayShift(RValue* result, CInstance*, CInstance*, int argc, RValue* args
   --array->m_length;
 }
 
-void F_ArrayInsert(RValue*, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayInsert) {
   if (argc < 3) {
     Error_Report("array_insert :: takes at least 3 arguments.");
     return;
@@ -407,7 +407,7 @@ void F_ArrayInsert(RValue*, CInstance* self, CInstance*, int argc, RValue* args)
   for (int32_t j = count - 1; j >= 0; --j) RValue_ArraySet(&args[0], &args[2 + j], AsObject(self), index + j);
 }
 
-void F_ArrayDelete(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayDelete) {
   if (argc < 3) {
     Error_Report("array_delete :: takes 3 arguments.");
     return;
@@ -535,7 +535,7 @@ class ArraySorter {
 
 }  // namespace
 
-void F_ArraySort(RValue*, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_ArraySort) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
   RefArray* array = BuiltinArg_GetArray(args, 0, true);
@@ -554,7 +554,7 @@ void F_ArraySort(RValue*, CInstance* self, CInstance* other, int argc, RValue* a
 
 // --- whole arrays ----------------------------------------------------------
 
-void F_ArrayFirst(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayFirst) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);
   RefArray* array = BuiltinArg_GetArray(args, 0);
@@ -562,7 +562,7 @@ void F_ArrayFirst(RValue* result, CInstance*, CInstance*, int argc, RValue* args
   RValue_Assign(result, &array->m_pItems[0]);
 }
 
-void F_ArrayLast(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayLast) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);
   RefArray* array = BuiltinArg_GetArray(args, 0);
@@ -570,7 +570,7 @@ void F_ArrayLast(RValue* result, CInstance*, CInstance*, int argc, RValue* args)
   RValue_Assign(result, &array->m_pItems[array->m_length - 1]);
 }
 
-void F_ArrayEquals(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayEquals) {
   if (argc != 2) {
     Error_Report("array_equals :: takes 2 arguments");
     return;
@@ -601,7 +601,7 @@ void StoreAll(RValue* result, CInstance* self, const std::vector<const RValue*>&
 
 }  // namespace
 
-void F_ArrayConcat(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayConcat) {
   if (argc < 2) {
     Error_Report("array_concat :: needs at least 2 arguments to operate on");
     return;
@@ -615,7 +615,7 @@ void F_ArrayConcat(RValue* result, CInstance* self, CInstance*, int argc, RValue
   StoreAll(result, self, values);
 }
 
-void F_ArrayUnion(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayUnion) {
   if (argc < 2) {
     Error_Report("array_union :: needs at least 2 arguments to operate on");
     return;
@@ -631,7 +631,7 @@ void F_ArrayUnion(RValue* result, CInstance* self, CInstance*, int argc, RValue*
   StoreAll(result, self, values);
 }
 
-void F_ArrayIntersection(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayIntersection) {
   if (argc < 2) {
     Error_Report("array_intersection :: needs at least 2 arguments to operate on");
     return;

@@ -5,41 +5,43 @@
 #pragma once
 #include <cstdint>
 
+#include "VU_Raveru/Files/Function/Function_Table.h"
+
 struct RValue;
 struct RefArray;
 class CInstance;
 
 // The builtins (registered by the language table; the range family is in
 // Function_ArrayRange).
-void F_ArrayLength(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArrayLength2D(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArrayHeight2D(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArrayGetInternal(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArrayGet(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArraySet(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArraySetPre(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArraySetPost(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArrayGet2D(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArraySet2D(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArraySet2DPre(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArraySet2DPost(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArrayEquals(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArrayCreate(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArrayCopy(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArrayResize(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArrayPush(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArrayPop(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArrayShift(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArrayInsert(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArrayDelete(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArraySort(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArrayFirst(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArrayLast(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArrayCreateExt(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArrayConcat(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArrayUnion(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArrayIntersection(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ArraySetOwner(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+BUILTIN(F_ArrayLength);
+BUILTIN(F_ArrayLength2D);
+BUILTIN(F_ArrayHeight2D);
+BUILTIN(F_ArrayGetInternal);
+BUILTIN(F_ArrayGet);
+BUILTIN(F_ArraySet);
+BUILTIN(F_ArraySetPre);
+BUILTIN(F_ArraySetPost);
+BUILTIN(F_ArrayGet2D);
+BUILTIN(F_ArraySet2D);
+BUILTIN(F_ArraySet2DPre);
+BUILTIN(F_ArraySet2DPost);
+BUILTIN(F_ArrayEquals);
+BUILTIN(F_ArrayCreate);
+BUILTIN(F_ArrayCopy);
+BUILTIN(F_ArrayResize);
+BUILTIN(F_ArrayPush);
+BUILTIN(F_ArrayPop);
+BUILTIN(F_ArrayShift);
+BUILTIN(F_ArrayInsert);
+BUILTIN(F_ArrayDelete);
+BUILTIN(F_ArraySort);
+BUILTIN(F_ArrayFirst);
+BUILTIN(F_ArrayLast);
+BUILTIN(F_ArrayCreateExt);
+BUILTIN(F_ArrayConcat);
+BUILTIN(F_ArrayUnion);
+BUILTIN(F_ArrayIntersection);
+BUILTIN(F_ArraySetOwner);
 
 // A walk over part of an array: count elements from start, step +1 or -1.
 struct ArrayRange {

@@ -167,7 +167,7 @@ int32_t FilterWalk(CInstance* self, CInstance* other, const RValue* function, co
 
 }  // namespace
 
-void F_ArrayContains(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayContains) {
   RValue_AssignBool(result, false);
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
@@ -181,7 +181,7 @@ void F_ArrayContains(RValue* result, CInstance*, CInstance*, int argc, RValue* a
   }
 }
 
-void F_ArrayContainsExt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayContainsExt) {
   RValue_AssignBool(result, false);
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 3);
@@ -210,7 +210,7 @@ void F_ArrayContainsExt(RValue* result, CInstance*, CInstance*, int argc, RValue
   if (requireAll && counted == values->m_length) RValue_AssignBool(result, true);
 }
 
-void F_ArrayGetIndex(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayGetIndex) {
   RValue_AssignReal(result, -1.0);
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
@@ -224,7 +224,7 @@ void F_ArrayGetIndex(RValue* result, CInstance*, CInstance*, int argc, RValue* a
   }
 }
 
-void F_ArrayFindIndex(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_ArrayFindIndex) {
   RValue_AssignReal(result, -1.0);
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
@@ -235,7 +235,7 @@ void F_ArrayFindIndex(RValue* result, CInstance* self, CInstance* other, int arg
   if (k >= 0) RValue_AssignReal(result, walk.IndexAt(k));
 }
 
-void F_ArrayAny(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_ArrayAny) {
   RValue_AssignBool(result, false);
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
@@ -245,7 +245,7 @@ void F_ArrayAny(RValue* result, CInstance* self, CInstance* other, int argc, RVa
   if (WalkUntil(self, other, function, walk, 1) >= 0) RValue_AssignBool(result, true);
 }
 
-void F_ArrayAll(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_ArrayAll) {
   RValue_AssignBool(result, true);
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
@@ -255,7 +255,7 @@ void F_ArrayAll(RValue* result, CInstance* self, CInstance* other, int argc, RVa
   if (WalkUntil(self, other, function, walk, 0) >= 0) RValue_AssignBool(result, false);
 }
 
-void F_ArrayForeach(RValue*, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_ArrayForeach) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
   const RValue* function;
@@ -269,7 +269,7 @@ void F_ArrayForeach(RValue*, CInstance* self, CInstance* other, int argc, RValue
   }
 }
 
-void F_ArrayMap(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_ArrayMap) {
   RValue_MakeArray(result, 0);
   if (argc < 2) {
     Error_Report("array_map : requires at least 2 arguments");
@@ -285,7 +285,7 @@ void F_ArrayMap(RValue* result, CInstance* self, CInstance* other, int argc, RVa
   if (done < walk.m_range.m_count) RefArray_Resize(result->pArr, done);
 }
 
-void F_ArrayMapExt(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_ArrayMapExt) {
   RValue_AssignReal(result, 0.0);
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
@@ -298,7 +298,7 @@ void F_ArrayMapExt(RValue* result, CInstance* self, CInstance* other, int argc, 
   RValue_AssignReal(result, walk.m_range.m_count);
 }
 
-void F_ArrayFilter(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_ArrayFilter) {
   RValue_MakeArray(result, 0);
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
@@ -312,7 +312,7 @@ void F_ArrayFilter(RValue* result, CInstance* self, CInstance* other, int argc, 
   RefArray_Resize(result->pArr, kept);
 }
 
-void F_ArrayFilterExt(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_ArrayFilterExt) {
   RValue_AssignReal(result, 0.0);
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
@@ -325,7 +325,7 @@ void F_ArrayFilterExt(RValue* result, CInstance* self, CInstance* other, int arg
   RValue_AssignReal(result, kept);
 }
 
-void F_ArrayCopyWhile(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_ArrayCopyWhile) {
   RValue_MakeArray(result, 0);
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
@@ -339,7 +339,7 @@ void F_ArrayCopyWhile(RValue* result, CInstance* self, CInstance* other, int arg
   RefArray_Resize(result->pArr, kept);
 }
 
-void F_ArrayReduce(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_ArrayReduce) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
   const RValue* function;
@@ -367,7 +367,7 @@ void F_ArrayReduce(RValue* result, CInstance* self, CInstance* other, int argc, 
   RValue_Assign(result, &accumulator.v);
 }
 
-void F_ArrayReverse(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayReverse) {
   RValue_MakeArray(result, 0);
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);
@@ -377,7 +377,7 @@ void F_ArrayReverse(RValue* result, CInstance* self, CInstance*, int argc, RValu
   for (int32_t k = 0; k < count; ++k) RValue_ArrayStore(result, walk.At(k), AsObject(self), count - 1 - k);
 }
 
-void F_ArrayReverseExt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayReverseExt) {
   RValue_AssignReal(result, 0.0);
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);
@@ -388,7 +388,7 @@ void F_ArrayReverseExt(RValue* result, CInstance*, CInstance*, int argc, RValue*
   RValue_AssignReal(result, count);
 }
 
-void F_ArrayShuffle(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayShuffle) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);
   Walk walk;
@@ -401,7 +401,7 @@ void F_ArrayShuffle(RValue* result, CInstance* self, CInstance*, int argc, RValu
   if (count > 0) ShuffleBlock(result->pArr->m_pItems, count);
 }
 
-void F_ArrayShuffleExt(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayShuffleExt) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);
   Walk walk;
@@ -410,7 +410,7 @@ void F_ArrayShuffleExt(RValue*, CInstance*, CInstance*, int argc, RValue* args) 
     ShuffleBlock(walk.m_pArray->m_pItems + BlockStart(walk.m_range), walk.m_range.m_count);
 }
 
-void F_ArrayUnique(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayUnique) {
   RValue_MakeArray(result, 0);
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);
@@ -426,7 +426,7 @@ void F_ArrayUnique(RValue* result, CInstance* self, CInstance*, int argc, RValue
   RefArray_Resize(result->pArr, kept);
 }
 
-void F_ArrayUniqueExt(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ArrayUniqueExt) {
   RValue_AssignReal(result, 0.0);
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);

@@ -186,7 +186,7 @@ bool BuiltinArg_GetStringList(RValue* args, int i, const char* builtin, std::vec
 
 namespace {
 
-void F_AssetGetIndex(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_AssetGetIndex) {
   if (RValue_Kind(&args[0]) == VALUE_REF) {
     int32_t kind;
     const int64_t payload = RefValue_GetAssetKind(&args[0], &kind);
@@ -196,7 +196,7 @@ void F_AssetGetIndex(RValue* result, CInstance*, CInstance*, int, RValue* args) 
   Asset_FindRef(BuiltinArg_GetString(args, 0), result);
 }
 
-void F_AssetGetType(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_AssetGetType) {
   if (args[0].kind == VALUE_REF) {
     const uint32_t type = static_cast<uint32_t>(static_cast<uint64_t>(args[0].v64) >> 32);
     RValue_AssignReal(result, (type & 0x1000000u) != 0 ? static_cast<double>(type & 0xffu) : -1.0);
@@ -207,7 +207,7 @@ void F_AssetGetType(RValue* result, CInstance*, CInstance*, int, RValue* args) {
   RValue_AssignReal(result, kind);
 }
 
-void F_AssetGetIds(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_AssetGetIds) {
   const int32_t kind = BuiltinArg_GetInt32(args, 0);
   std::vector<int32_t> ids;
   Asset_ListIndices(kind, &ids);
@@ -255,7 +255,7 @@ bool CountIs(const char* builtin, int argc, int low, int high) {
 // asset_add_tags, asset_remove_tags, asset_has_tags, asset_has_any_tag:
 // asset, tags, optional kind.
 template <int kOperation>
-void F_AssetTags(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_AssetTags) {
   static const char* const kNames[] = {"asset_add_tags", "asset_remove_tags", "asset_has_tags", "asset_has_any_tag"};
   static const char* const kListNames[] = {"asset_add_tags", "asset_remove_tags", "asset_has_tag", "asset_has_tag"};
   const char* builtin = kNames[kOperation];
@@ -281,7 +281,7 @@ void F_AssetTags(RValue* result, CInstance*, CInstance*, int argc, RValue* args)
   RValue_AssignReal(result, done ? 1.0 : 0.0);
 }
 
-void F_AssetClearTags(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_AssetClearTags) {
   RValue_AssignReal(result, 0.0);
   if (!CountIs("asset_clear_tags", argc, 1, 2)) return;
   int32_t index, kind;
@@ -289,7 +289,7 @@ void F_AssetClearTags(RValue* result, CInstance*, CInstance*, int argc, RValue* 
   RValue_AssignReal(result, g_TagManager.ClearTags(index, kind) ? 1.0 : 0.0);
 }
 
-void F_AssetGetTags(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_AssetGetTags) {
   RValue_MakeArray(result, 0);
   if (!CountIs("asset_get_tags", argc, 1, 2)) return;
   int32_t index, kind;
@@ -299,7 +299,7 @@ void F_AssetGetTags(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
     RValue_SetString(RValue_ArrayElementForWrite(result, i), list->tags[i]);
 }
 
-void F_TagGetAssetIds(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TagGetAssetIds) {
   RValue_MakeArray(result, 0);
   if (!CountIs("tag_get_asset_ids", argc, 2, 2)) return;
   std::vector<const char*> tags;
@@ -320,7 +320,7 @@ void F_TagGetAssetIds(RValue* result, CInstance*, CInstance*, int argc, RValue* 
   }
 }
 
-void F_TagGetAssets(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TagGetAssets) {
   RValue_MakeArray(result, 0);
   if (!CountIs("tag_get_assets", argc, 1, 1)) return;
   std::vector<const char*> tags;

@@ -285,79 +285,79 @@ int64_t Collision_PlaceTarget(CInstance* caller, float x, float y, const RValue*
 // ---------------------------------------------------------------------------
 // Builtins
 
-void F_CollisionPoint(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_CollisionPoint) {
   Single(result, PointQuery(args, KIND_POINT, self), &args[2], self, other, "collision_point");
 }
 
-void F_CollisionPointList(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_CollisionPointList) {
   Query q = PointQuery(args, KIND_POINT, self);
   Listed(result, q, args, 2, 5, 6, q.x1, q.y1, self, other, "collision_point_list");
 }
 
-void F_CollisionRectangle(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_CollisionRectangle) {
   Single(result, BoxQuery(args, KIND_RECTANGLE, self), &args[4], self, other, "collision_rectangle");
 }
 
-void F_CollisionRectangleList(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_CollisionRectangleList) {
   Query q = BoxQuery(args, KIND_RECTANGLE, self);
   Listed(result, q, args, 4, 7, 8, (q.x1 + q.x2) / 2, (q.y1 + q.y2) / 2, self, other, "collision_rectangle_list");
 }
 
-void F_CollisionCircle(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_CollisionCircle) {
   Single(result, CircleQuery(args, self), &args[3], self, other, kGenericName);
 }
 
-void F_CollisionCircleList(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_CollisionCircleList) {
   Query q = CircleQuery(args, self);
   Listed(result, q, args, 3, 6, 7, BuiltinArg_GetFloat(args, 0), BuiltinArg_GetFloat(args, 1), self, other,
          kGenericName);
 }
 
-void F_CollisionEllipse(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_CollisionEllipse) {
   Single(result, BoxQuery(args, KIND_ELLIPSE, self), &args[4], self, other, kGenericName);
 }
 
-void F_CollisionEllipseList(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_CollisionEllipseList) {
   Query q = BoxQuery(args, KIND_ELLIPSE, self);
   Listed(result, q, args, 4, 7, 8, (q.x1 + q.x2) / 2, (q.y1 + q.y2) / 2, self, other, kGenericName);
 }
 
-void F_CollisionLine(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_CollisionLine) {
   Single(result, BoxQuery(args, KIND_LINE, self), &args[4], self, other, "collision_line");
 }
 
-void F_CollisionLineList(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_CollisionLineList) {
   Query q = BoxQuery(args, KIND_LINE, self);
   Listed(result, q, args, 4, 7, 8, q.x1, q.y1, self, other, "collision_line_list");
 }
 
-void F_InstancePlace(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_InstancePlace) {
   SetNoone(result);
   const float x = BuiltinArg_GetFloat(args, 0), y = BuiltinArg_GetFloat(args, 1);
   if (!RequireCaller(self)) return;
   Single(result, MakeQuery(KIND_PLACE, x, y, x, y, true, false, self), &args[2], self, other, kGenericName);
 }
 
-void F_InstancePlaceList(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_InstancePlaceList) {
   const float x = BuiltinArg_GetFloat(args, 0), y = BuiltinArg_GetFloat(args, 1);
   if (!RequireCaller(self)) return;
   Listed(result, MakeQuery(KIND_PLACE, x, y, x, y, true, false, self), args, 2, 3, 4, x, y, self, other,
          "instance_place_list");
 }
 
-void F_InstancePosition(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_InstancePosition) {
   const float x = BuiltinArg_GetFloat(args, 0), y = BuiltinArg_GetFloat(args, 1);
   Single(result, MakeQuery(KIND_POSITION, x, y, x, y, true, false, self), &args[2], self, other,
          "instance_position");
 }
 
-void F_InstancePositionList(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_InstancePositionList) {
   const float x = BuiltinArg_GetFloat(args, 0), y = BuiltinArg_GetFloat(args, 1);
   Listed(result, MakeQuery(KIND_POSITION, x, y, x, y, true, false, self), args, 2, 3, 4, x, y, self, other,
          "instance_position_list");
 }
 
-void F_PlaceMeeting(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_PlaceMeeting) {
   const float x = BuiltinArg_GetFloat(args, 0), y = BuiltinArg_GetFloat(args, 1);
   SetReal(result, 0.0);
   if (!RequireCaller(self)) return;
@@ -365,14 +365,14 @@ void F_PlaceMeeting(RValue* result, CInstance* self, CInstance* other, int, RVal
   SetReal(result, Collision_PlaceTarget(self, x, y, &target) != -1 ? 1.0 : 0.0);
 }
 
-void F_PlaceFree(RValue* result, CInstance* self, CInstance*, int, RValue* args) {
+BUILTIN(F_PlaceFree) {
   const float x = BuiltinArg_GetFloat(args, 0), y = BuiltinArg_GetFloat(args, 1);
   SetReal(result, 1.0);
   if (!RequireCaller(self)) return;
   SetReal(result, self->PlaceFree(x, y) ? 1.0 : 0.0);
 }
 
-void F_PlaceEmpty(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_PlaceEmpty) {
   const float x = BuiltinArg_GetFloat(args, 0), y = BuiltinArg_GetFloat(args, 1);
   SetReal(result, 1.0);
   if (!RequireCaller(self)) return;
@@ -380,7 +380,7 @@ void F_PlaceEmpty(RValue* result, CInstance* self, CInstance*, int argc, RValue*
   SetReal(result, empty ? 1.0 : 0.0);
 }
 
-void F_PlaceSnapped(RValue* result, CInstance* self, CInstance*, int, RValue* args) {
+BUILTIN(F_PlaceSnapped) {
   const float hsnap = BuiltinArg_GetFloat(args, 0), vsnap = BuiltinArg_GetFloat(args, 1);
   if (!IsInstance(self)) {
     Error_Report("place_snapped() can only be called from an instance\n");
@@ -391,18 +391,18 @@ void F_PlaceSnapped(RValue* result, CInstance* self, CInstance*, int, RValue* ar
   SetReal(result, snapped ? 1.0 : 0.0);
 }
 
-void F_PositionEmpty(RValue* result, CInstance* self, CInstance*, int, RValue* args) {
+BUILTIN(F_PositionEmpty) {
   const float x = BuiltinArg_GetFloat(args, 0), y = BuiltinArg_GetFloat(args, 1);
   SetReal(result, Instance_AnyAtPosition(x, y, Collision_CurrentSpace(AsInstance(self)), -3) ? 0.0 : 1.0);
 }
 
-void F_PositionMeeting(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_PositionMeeting) {
   const float x = BuiltinArg_GetFloat(args, 0), y = BuiltinArg_GetFloat(args, 1);
   const Query q = MakeQuery(KIND_MEETING, x, y, x, y, true, false, self);
   SetReal(result, FirstHit(q, Targets(&args[2], self, other, "position_meeting")) != -1 ? 1.0 : 0.0);
 }
 
-void F_DistanceToPoint(RValue* result, CInstance* self, CInstance*, int, RValue* args) {
+BUILTIN(F_DistanceToPoint) {
   const double x = BuiltinArg_GetReal(args, 0), y = BuiltinArg_GetReal(args, 1);
   if (!IsInstance(self)) {
     Error_Report("distance_to_point() can only be called from an instance\n");
@@ -415,7 +415,7 @@ void F_DistanceToPoint(RValue* result, CInstance* self, CInstance*, int, RValue*
   SetReal(result, sqrt(dx * dx + dy * dy));
 }
 
-void F_DistanceToObject(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_DistanceToObject) {
   float best = 1000000.0f;
   const int32_t target = NumberOf(&args[0]);
   // A caller that is not an instance has no box to measure from.

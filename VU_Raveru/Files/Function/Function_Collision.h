@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "VU_Raveru/Files/Code/RValue.h"
+#include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Room/Room_Layers.h"
 
 class CInstance;
@@ -33,25 +34,25 @@ extern CollisionTilemapTests g_CollisionTilemapTests;
 // tilemap ref), or -1.
 int64_t Collision_PlaceTarget(CInstance* caller, float x, float y, const RValue* target);
 
-void F_CollisionPoint(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_CollisionPointList(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_CollisionRectangle(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_CollisionRectangleList(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_CollisionCircle(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_CollisionCircleList(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_CollisionEllipse(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_CollisionEllipseList(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_CollisionLine(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_CollisionLineList(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_InstancePlace(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_InstancePlaceList(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_InstancePosition(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_InstancePositionList(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_PlaceMeeting(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_PlaceFree(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_PlaceEmpty(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_PlaceSnapped(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_PositionEmpty(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_PositionMeeting(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_DistanceToPoint(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_DistanceToObject(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+BUILTIN(F_CollisionPoint);
+BUILTIN(F_CollisionPointList);
+BUILTIN(F_CollisionRectangle);
+BUILTIN(F_CollisionRectangleList);
+BUILTIN(F_CollisionCircle);
+BUILTIN(F_CollisionCircleList);
+BUILTIN(F_CollisionEllipse);
+BUILTIN(F_CollisionEllipseList);
+BUILTIN(F_CollisionLine);
+BUILTIN(F_CollisionLineList);
+BUILTIN(F_InstancePlace);
+BUILTIN(F_InstancePlaceList);
+BUILTIN(F_InstancePosition);
+BUILTIN(F_InstancePositionList);
+BUILTIN(F_PlaceMeeting);
+BUILTIN(F_PlaceFree);
+BUILTIN(F_PlaceEmpty);
+BUILTIN(F_PlaceSnapped);
+BUILTIN(F_PositionEmpty);
+BUILTIN(F_PositionMeeting);
+BUILTIN(F_DistanceToPoint);
+BUILTIN(F_DistanceToObject);

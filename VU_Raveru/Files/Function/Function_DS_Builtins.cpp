@@ -13,7 +13,6 @@
 
 namespace {
 
-#define DS_BUILTIN(name) void name(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args)
 #define DS_UNUSED_ARGS \
   (void)self;          \
   (void)other;         \
@@ -46,13 +45,13 @@ inline RValue Marked(const RValue* value, uint32_t mark) {
 
 // --- shared ------------------------------------------------------------------
 
-DS_BUILTIN(F_DsSetPrecision) {
+BUILTIN(F_DsSetPrecision) {
   DS_UNUSED_ARGS;
   (void)result;
   DsPrecision_Set(BuiltinArg_GetReal(args, 0));
 }
 
-DS_BUILTIN(F_DsExists) {
+BUILTIN(F_DsExists) {
   DS_UNUSED_ARGS;
   SetBool(result, false);
   if ((args[0].kind & KIND_MASK) == VALUE_UNDEFINED) return;
@@ -72,28 +71,28 @@ DS_BUILTIN(F_DsExists) {
 
 // --- lists ---------------------------------------------------------------------
 
-DS_BUILTIN(F_DsListCreate) {
+BUILTIN(F_DsListCreate) {
   DS_UNUSED_ARGS;
   (void)args;
   RValue_Destroy(result);
   RValue_InitDsHandle(result, REFTYPE_DS_LIST, DsList_Create());
 }
 
-DS_BUILTIN(F_DsListDestroy) {
+BUILTIN(F_DsListDestroy) {
   DS_UNUSED_ARGS;
   (void)result;
   int32_t index = DsHandle_RangeArg(args, 0, DS_TYPE_LIST);
   if (index >= 0) DsList_DestroyIndex(index);
 }
 
-DS_BUILTIN(F_DsListClear) {
+BUILTIN(F_DsListClear) {
   DS_UNUSED_ARGS;
   (void)result;
   DsMutexScope lock;
   if (CDS_List* list = ListArg(args, 0)) list->Clear();
 }
 
-DS_BUILTIN(F_DsListCopy) {
+BUILTIN(F_DsListCopy) {
   DS_UNUSED_ARGS;
   (void)result;
   CDS_List* dest = ListArg(args, 0);
@@ -103,17 +102,17 @@ DS_BUILTIN(F_DsListCopy) {
   dest->CopyFrom(source);
 }
 
-DS_BUILTIN(F_DsListSize) {
+BUILTIN(F_DsListSize) {
   DS_UNUSED_ARGS;
   if (CDS_List* list = ListArg(args, 0)) SetReal(result, list->Size());
 }
 
-DS_BUILTIN(F_DsListEmpty) {
+BUILTIN(F_DsListEmpty) {
   DS_UNUSED_ARGS;
   if (CDS_List* list = ListArg(args, 0)) SetReal(result, list->Empty() ? 1.0 : 0.0);
 }
 
-DS_BUILTIN(F_DsListAdd) {
+BUILTIN(F_DsListAdd) {
   (void)self;
   (void)other;
   (void)result;
@@ -122,7 +121,7 @@ DS_BUILTIN(F_DsListAdd) {
   for (int i = 1; i < argc; ++i) list->Add(&args[i]);
 }
 
-DS_BUILTIN(F_DsListInsert) {
+BUILTIN(F_DsListInsert) {
   DS_UNUSED_ARGS;
   (void)result;
   CDS_List* list = ListArg(args, 0);
@@ -130,7 +129,7 @@ DS_BUILTIN(F_DsListInsert) {
   list->Insert(BuiltinArg_GetInt32(args, 1), &args[2]);
 }
 
-DS_BUILTIN(F_DsListReplace) {
+BUILTIN(F_DsListReplace) {
   DS_UNUSED_ARGS;
   (void)result;
   CDS_List* list = ListArg(args, 0);
@@ -138,7 +137,7 @@ DS_BUILTIN(F_DsListReplace) {
   list->Replace(BuiltinArg_GetInt32(args, 1), &args[2]);
 }
 
-DS_BUILTIN(F_DsListDelete) {
+BUILTIN(F_DsListDelete) {
   DS_UNUSED_ARGS;
   (void)result;
   CDS_List* list = ListArg(args, 0);
@@ -146,12 +145,12 @@ DS_BUILTIN(F_DsListDelete) {
   list->Delete(BuiltinArg_GetInt32(args, 1));
 }
 
-DS_BUILTIN(F_DsListFindIndex) {
+BUILTIN(F_DsListFindIndex) {
   DS_UNUSED_ARGS;
   if (CDS_List* list = ListArg(args, 0)) SetReal(result, list->FindIndex(&args[1]));
 }
 
-DS_BUILTIN(F_DsListFindValue) {
+BUILTIN(F_DsListFindValue) {
   DS_UNUSED_ARGS;
   CDS_List* list = ListArg(args, 0);
   if (!list) return;
@@ -163,11 +162,11 @@ void ListIsMarked(RValue* result, RValue* args, uint32_t mark) {
   if (!list) return;
   if (RValue* item = list->GetItem(BuiltinArg_GetInt32(args, 1))) SetBool(result, (item->kind & mark) != 0);
 }
-DS_BUILTIN(F_DsListIsList) {
+BUILTIN(F_DsListIsList) {
   DS_UNUSED_ARGS;
   ListIsMarked(result, args, DS_MARK_LIST);
 }
-DS_BUILTIN(F_DsListIsMap) {
+BUILTIN(F_DsListIsMap) {
   DS_UNUSED_ARGS;
   ListIsMarked(result, args, DS_MARK_MAP);
 }
@@ -181,16 +180,16 @@ void ListMark(RValue* result, RValue* args, uint32_t mark) {
     SetCopy(result, item);
   }
 }
-DS_BUILTIN(F_DsListMarkAsList) {
+BUILTIN(F_DsListMarkAsList) {
   DS_UNUSED_ARGS;
   ListMark(result, args, DS_MARK_LIST);
 }
-DS_BUILTIN(F_DsListMarkAsMap) {
+BUILTIN(F_DsListMarkAsMap) {
   DS_UNUSED_ARGS;
   ListMark(result, args, DS_MARK_MAP);
 }
 
-DS_BUILTIN(F_DsListSort) {
+BUILTIN(F_DsListSort) {
   DS_UNUSED_ARGS;
   (void)result;
   CDS_List* list = ListArg(args, 0);
@@ -198,25 +197,25 @@ DS_BUILTIN(F_DsListSort) {
   list->Sort(BuiltinArg_GetBool(args, 1));
 }
 
-DS_BUILTIN(F_DsListShuffle) {
+BUILTIN(F_DsListShuffle) {
   DS_UNUSED_ARGS;
   (void)result;
   if (CDS_List* list = ListArg(args, 0)) list->Shuffle();
 }
 
-DS_BUILTIN(F_DsListWrite) {
+BUILTIN(F_DsListWrite) {
   DS_UNUSED_ARGS;
   if (CDS_List* list = ListArg(args, 0)) DsText_SetResult(result, list->WriteText());
 }
 
-DS_BUILTIN(F_DsListRead) {
+BUILTIN(F_DsListRead) {
   (void)self;
   (void)other;
   (void)result;
   if (CDS_List* list = ListArg(args, 0)) list->ReadText(BuiltinArg_GetString(args, 1), DsText_LegacyArg(argc, args));
 }
 
-DS_BUILTIN(F_DsListSet) {
+BUILTIN(F_DsListSet) {
   DS_UNUSED_ARGS;
   (void)result;
   int32_t index;
@@ -230,7 +229,7 @@ DS_BUILTIN(F_DsListSet) {
   list->Set(pos, &args[2], nullptr);
 }
 
-DS_BUILTIN(F_DsListSetPre) {
+BUILTIN(F_DsListSetPre) {
   DS_UNUSED_ARGS;
   CDS_List* list = ListArg(args, 0);
   if (!list) return;
@@ -238,7 +237,7 @@ DS_BUILTIN(F_DsListSetPre) {
   SetCopy(result, &args[2]);
 }
 
-DS_BUILTIN(F_DsListSetPost) {
+BUILTIN(F_DsListSetPost) {
   DS_UNUSED_ARGS;
   CDS_List* list = ListArg(args, 0);
   if (!list) return;
@@ -248,7 +247,7 @@ DS_BUILTIN(F_DsListSetPost) {
 
 // --- maps ----------------------------------------------------------------------
 
-DS_BUILTIN(F_DsMapCreate) {
+BUILTIN(F_DsMapCreate) {
   DS_UNUSED_ARGS;
   DsMutexScope lock;
   CDS_Map* map = argc >= 1 ? new CDS_Map(BuiltinArg_GetInt32(args, 0)) : new CDS_Map();
@@ -258,7 +257,7 @@ DS_BUILTIN(F_DsMapCreate) {
   RValue_InitDsHandle(result, REFTYPE_DS_MAP, index);
 }
 
-DS_BUILTIN(F_DsMapDestroy) {
+BUILTIN(F_DsMapDestroy) {
   DS_UNUSED_ARGS;
   (void)result;
   DsMutexScope lock;
@@ -271,14 +270,14 @@ DS_BUILTIN(F_DsMapDestroy) {
   DsMap_DestroyIndex(index);
 }
 
-DS_BUILTIN(F_DsMapClear) {
+BUILTIN(F_DsMapClear) {
   DS_UNUSED_ARGS;
   (void)result;
   DsMutexScope lock;
   if (CDS_Map* map = MapArg(args, 0)) map->Clear();
 }
 
-DS_BUILTIN(F_DsMapCopy) {
+BUILTIN(F_DsMapCopy) {
   DS_UNUSED_ARGS;
   (void)result;
   DsMutexScope lock;
@@ -289,32 +288,32 @@ DS_BUILTIN(F_DsMapCopy) {
   dest->CopyFrom(source);
 }
 
-DS_BUILTIN(F_DsMapSize) {
+BUILTIN(F_DsMapSize) {
   DS_UNUSED_ARGS;
   DsMutexScope lock;
   if (CDS_Map* map = MapArg(args, 0)) SetReal(result, map->Size());
 }
 
-DS_BUILTIN(F_DsMapEmpty) {
+BUILTIN(F_DsMapEmpty) {
   DS_UNUSED_ARGS;
   DsMutexScope lock;
   if (CDS_Map* map = MapArg(args, 0)) SetReal(result, map->Empty() ? 1.0 : 0.0);
 }
 
-DS_BUILTIN(F_DsMapAdd) {
+BUILTIN(F_DsMapAdd) {
   DS_UNUSED_ARGS;
   DsMutexScope lock;
   if (CDS_Map* map = MapArg(args, 0)) SetReal(result, map->Add(&args[1], &args[2]) ? 1.0 : 0.0);
 }
 
-DS_BUILTIN(F_DsMapSet) {
+BUILTIN(F_DsMapSet) {
   DS_UNUSED_ARGS;
   (void)result;
   DsMutexScope lock;
   if (CDS_Map* map = MapArg(args, 0)) map->Set(&args[1], &args[2], nullptr);
 }
 
-DS_BUILTIN(F_DsMapSetPre) {
+BUILTIN(F_DsMapSetPre) {
   DS_UNUSED_ARGS;
   DsMutexScope lock;
   CDS_Map* map = MapArg(args, 0);
@@ -323,7 +322,7 @@ DS_BUILTIN(F_DsMapSetPre) {
   map->Set(&args[1], &args[2], nullptr);
 }
 
-DS_BUILTIN(F_DsMapSetPost) {
+BUILTIN(F_DsMapSetPost) {
   DS_UNUSED_ARGS;
   DsMutexScope lock;
   CDS_Map* map = MapArg(args, 0);
@@ -332,7 +331,7 @@ DS_BUILTIN(F_DsMapSetPost) {
   RValue_ClearMarks(result);
 }
 
-DS_BUILTIN(F_DsMapAddList) {
+BUILTIN(F_DsMapAddList) {
   DS_UNUSED_ARGS;
   DsMutexScope lock;
   CDS_Map* map = MapArg(args, 0);
@@ -341,7 +340,7 @@ DS_BUILTIN(F_DsMapAddList) {
   SetReal(result, map->Add(&args[1], &value) ? 1.0 : 0.0);
 }
 
-DS_BUILTIN(F_DsMapAddMap) {
+BUILTIN(F_DsMapAddMap) {
   DS_UNUSED_ARGS;
   DsMutexScope lock;
   CDS_Map* map = MapArg(args, 0);
@@ -350,13 +349,13 @@ DS_BUILTIN(F_DsMapAddMap) {
   SetReal(result, map->Add(&args[1], &value) ? 1.0 : 0.0);
 }
 
-DS_BUILTIN(F_DsMapReplace) {
+BUILTIN(F_DsMapReplace) {
   DS_UNUSED_ARGS;
   DsMutexScope lock;
   if (CDS_Map* map = MapArg(args, 0)) SetReal(result, map->Replace(&args[1], &args[2]) ? 1.0 : 0.0);
 }
 
-DS_BUILTIN(F_DsMapReplaceList) {
+BUILTIN(F_DsMapReplaceList) {
   DS_UNUSED_ARGS;
   DsMutexScope lock;
   CDS_Map* map = MapArg(args, 0);
@@ -369,7 +368,7 @@ DS_BUILTIN(F_DsMapReplaceList) {
   SetReal(result, map->Replace(&args[1], &value) ? 1.0 : 0.0);
 }
 
-DS_BUILTIN(F_DsMapReplaceMap) {
+BUILTIN(F_DsMapReplaceMap) {
   DS_UNUSED_ARGS;
   DsMutexScope lock;
   int32_t own;
@@ -388,20 +387,20 @@ DS_BUILTIN(F_DsMapReplaceMap) {
   SetReal(result, map->Replace(&args[1], &value) ? 1.0 : 0.0);
 }
 
-DS_BUILTIN(F_DsMapDelete) {
+BUILTIN(F_DsMapDelete) {
   DS_UNUSED_ARGS;
   (void)result;
   DsMutexScope lock;
   if (CDS_Map* map = MapArg(args, 0)) map->Delete(&args[1]);
 }
 
-DS_BUILTIN(F_DsMapExists) {
+BUILTIN(F_DsMapExists) {
   DS_UNUSED_ARGS;
   DsMutexScope lock;
   if (CDS_Map* map = MapArg(args, 0)) SetReal(result, map->Exists(&args[1]) ? 1.0 : 0.0);
 }
 
-DS_BUILTIN(F_DsMapFindValue) {
+BUILTIN(F_DsMapFindValue) {
   DS_UNUSED_ARGS;
   DsMutexScope lock;
   CDS_Map* map = MapArg(args, 0);
@@ -415,11 +414,11 @@ void MapIsMarked(RValue* result, RValue* args, uint32_t mark) {
   if (!map) return;
   if (DsMapEntry* e = map->Find(&args[1])) SetBool(result, (e->m_value.kind & mark) != 0);
 }
-DS_BUILTIN(F_DsMapIsList) {
+BUILTIN(F_DsMapIsList) {
   DS_UNUSED_ARGS;
   MapIsMarked(result, args, DS_MARK_LIST);
 }
-DS_BUILTIN(F_DsMapIsMap) {
+BUILTIN(F_DsMapIsMap) {
   DS_UNUSED_ARGS;
   MapIsMarked(result, args, DS_MARK_MAP);
 }
@@ -431,19 +430,19 @@ void MapWalk(RValue* result, RValue* args, F&& step) {
   if (!map) return;
   if (const RValue* key = step(map)) SetCopy(result, key);
 }
-DS_BUILTIN(F_DsMapFindFirst) {
+BUILTIN(F_DsMapFindFirst) {
   DS_UNUSED_ARGS;
   MapWalk(result, args, [](CDS_Map* m) { return m->FindFirst(); });
 }
-DS_BUILTIN(F_DsMapFindLast) {
+BUILTIN(F_DsMapFindLast) {
   DS_UNUSED_ARGS;
   MapWalk(result, args, [](CDS_Map* m) { return m->FindLast(); });
 }
-DS_BUILTIN(F_DsMapFindNext) {
+BUILTIN(F_DsMapFindNext) {
   DS_UNUSED_ARGS;
   MapWalk(result, args, [args](CDS_Map* m) { return m->FindNext(&args[1]); });
 }
-DS_BUILTIN(F_DsMapFindPrevious) {
+BUILTIN(F_DsMapFindPrevious) {
   DS_UNUSED_ARGS;
   MapWalk(result, args, [args](CDS_Map* m) { return m->FindPrevious(&args[1]); });
 }
@@ -468,24 +467,24 @@ void MapToArray(RValue* result, int argc, RValue* args, bool keys) {
     RValue_ArraySet(result, keys ? &e->m_key : &e->m_value, g_pCurrentSelf, next++);
   });
 }
-DS_BUILTIN(F_DsMapKeysToArray) {
+BUILTIN(F_DsMapKeysToArray) {
   (void)self;
   (void)other;
   MapToArray(result, argc, args, true);
 }
-DS_BUILTIN(F_DsMapValuesToArray) {
+BUILTIN(F_DsMapValuesToArray) {
   (void)self;
   (void)other;
   MapToArray(result, argc, args, false);
 }
 
-DS_BUILTIN(F_DsMapWrite) {
+BUILTIN(F_DsMapWrite) {
   DS_UNUSED_ARGS;
   DsMutexScope lock;
   if (CDS_Map* map = MapArg(args, 0)) DsText_SetResult(result, map->WriteText());
 }
 
-DS_BUILTIN(F_DsMapRead) {
+BUILTIN(F_DsMapRead) {
   (void)self;
   (void)other;
   (void)result;
@@ -499,12 +498,12 @@ DS_BUILTIN(F_DsMapRead) {
 
 }  // namespace
 
-void DataStructures_RegisterFunctions() {
+void DS_AddBuiltins() {
   Function_Add("ds_set_precision", F_DsSetPrecision, 1);
   Function_Add("ds_exists", F_DsExists, 2);
-  DsStack_RegisterFunctions();
-  DsQueue_RegisterFunctions();
+}
 
+void DsList_AddBuiltins() {
   Function_Add("ds_list_create", F_DsListCreate, 0);
   Function_Add("ds_list_destroy", F_DsListDestroy, 1);
   Function_Add("ds_list_clear", F_DsListClear, 1);
@@ -528,7 +527,9 @@ void DataStructures_RegisterFunctions() {
   Function_Add("ds_list_set", F_DsListSet, 3);
   Function_Add("ds_list_set_pre", F_DsListSetPre, 3);
   Function_Add("ds_list_set_post", F_DsListSetPost, 3);
+}
 
+void DsMap_AddBuiltins() {
   Function_Add("ds_map_create", F_DsMapCreate, 0);
   Function_Add("ds_map_destroy", F_DsMapDestroy, 1);
   Function_Add("ds_map_clear", F_DsMapClear, 1);
@@ -557,6 +558,4 @@ void DataStructures_RegisterFunctions() {
   Function_Add("ds_map_values_to_array", F_DsMapValuesToArray, -1);
   Function_Add("ds_map_write", F_DsMapWrite, 1);
   Function_Add("ds_map_read", F_DsMapRead, 2);
-  DsPriority_RegisterFunctions();
-  DsGrid_RegisterFunctions();
 }

@@ -1,9 +1,10 @@
 // The data-structure builtins that scripts call: ds_exists,
-// ds_set_precision, ds_list_* and ds_map_*; the registrar of every
-// data-structure family.
+// ds_set_precision, ds_list_* and ds_map_*. The family "DS.." registers
+// ds_set_precision and ds_exists, stacks, queues, lists, maps, priority
+// queues and grids in this order.
 #pragma once
 
-// Registers the data-structure builtins (family "DS..") in their order:
-// ds_set_precision, ds_exists, stacks, queues, lists, maps, priority
-// queues, grids.
-void DataStructures_RegisterFunctions();
+// ds_set_precision and ds_exists.
+void DS_AddBuiltins();
+void DsList_AddBuiltins();
+void DsMap_AddBuiltins();

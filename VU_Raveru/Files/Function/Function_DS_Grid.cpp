@@ -472,7 +472,6 @@ void ds_grid_set_direct(int32_t index, int32_t x, int32_t y, const RValue* value
 
 namespace {
 
-#define GRID_BUILTIN(name) void name(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args)
 #define GRID_UNUSED \
   (void)self;       \
   (void)other;      \
@@ -482,19 +481,19 @@ inline CDS_Grid* GridArg(RValue* args, int i, int32_t* index = nullptr) {
   return static_cast<CDS_Grid*>(DsHandle_Arg(args, i, DS_TYPE_GRID, index));
 }
 
-GRID_BUILTIN(F_DsGridCreate) {
+BUILTIN(F_DsGridCreate) {
   GRID_UNUSED;
   ds_grid_create_direct(result, BuiltinArg_GetInt32(args, 0), BuiltinArg_GetInt32(args, 1));
 }
 
-GRID_BUILTIN(F_DsGridDestroy) {
+BUILTIN(F_DsGridDestroy) {
   GRID_UNUSED;
   (void)result;
   int32_t index;
   if (GridArg(args, 0, &index)) DsGrid_DestroyIndex(index);
 }
 
-GRID_BUILTIN(F_DsGridCopy) {
+BUILTIN(F_DsGridCopy) {
   GRID_UNUSED;
   (void)result;
   CDS_Grid* dest = GridArg(args, 0);
@@ -502,23 +501,23 @@ GRID_BUILTIN(F_DsGridCopy) {
   if (CDS_Grid* source = GridArg(args, 1)) dest->CopyFrom(source);
 }
 
-GRID_BUILTIN(F_DsGridResize) {
+BUILTIN(F_DsGridResize) {
   GRID_UNUSED;
   (void)result;
   if (CDS_Grid* g = GridArg(args, 0)) g->Resize(BuiltinArg_GetInt32(args, 1), BuiltinArg_GetInt32(args, 2));
 }
 
-GRID_BUILTIN(F_DsGridWidth) {
+BUILTIN(F_DsGridWidth) {
   GRID_UNUSED;
   if (CDS_Grid* g = GridArg(args, 0)) RValue_AssignReal(result, g->m_width);
 }
 
-GRID_BUILTIN(F_DsGridHeight) {
+BUILTIN(F_DsGridHeight) {
   GRID_UNUSED;
   if (CDS_Grid* g = GridArg(args, 0)) RValue_AssignReal(result, g->m_height);
 }
 
-GRID_BUILTIN(F_DsGridClear) {
+BUILTIN(F_DsGridClear) {
   GRID_UNUSED;
   (void)result;
   if (CDS_Grid* g = GridArg(args, 0)) g->Clear(&args[1]);
@@ -545,19 +544,19 @@ void SetCell(RValue* args, bool checked) {
   if (RValue* cell = CheckedCell(args, checked, &index)) DsGrid_Get(index)->Store(cell, &args[3]);
 }
 
-GRID_BUILTIN(F_DsGridSet) {
+BUILTIN(F_DsGridSet) {
   GRID_UNUSED;
   (void)result;
   SetCell(args, true);
 }
 
-GRID_BUILTIN(F_DsGridSetUnchecked) {
+BUILTIN(F_DsGridSetUnchecked) {
   GRID_UNUSED;
   (void)result;
   SetCell(args, false);
 }
 
-GRID_BUILTIN(F_DsGridSetPre) {
+BUILTIN(F_DsGridSetPre) {
   GRID_UNUSED;
   int32_t index = -1;
   if (RValue* cell = CheckedCell(args, true, &index)) {
@@ -566,7 +565,7 @@ GRID_BUILTIN(F_DsGridSetPre) {
   }
 }
 
-GRID_BUILTIN(F_DsGridSetPost) {
+BUILTIN(F_DsGridSetPost) {
   GRID_UNUSED;
   int32_t index = -1;
   if (RValue* cell = CheckedCell(args, true, &index)) {
@@ -589,18 +588,18 @@ void GetCell(RValue* result, RValue* args, bool checked) {
   RValue_Assign(result, g->Cell(x, y));
 }
 
-GRID_BUILTIN(F_DsGridGet) {
+BUILTIN(F_DsGridGet) {
   GRID_UNUSED;
   GetCell(result, args, true);
 }
 
-GRID_BUILTIN(F_DsGridGetUnchecked) {
+BUILTIN(F_DsGridGetUnchecked) {
   GRID_UNUSED;
   GetCell(result, args, false);
 }
 
 template <int32_t Op>
-GRID_BUILTIN(F_DsGridApplyAt) {
+BUILTIN(F_DsGridApplyAt) {
   GRID_UNUSED;
   (void)result;
   int32_t index;
@@ -609,7 +608,7 @@ GRID_BUILTIN(F_DsGridApplyAt) {
 }
 
 template <int32_t Op>
-GRID_BUILTIN(F_DsGridApplyRegion) {
+BUILTIN(F_DsGridApplyRegion) {
   GRID_UNUSED;
   (void)result;
   if (CDS_Grid* g = GridArg(args, 0))
@@ -618,7 +617,7 @@ GRID_BUILTIN(F_DsGridApplyRegion) {
 }
 
 template <int32_t Op>
-GRID_BUILTIN(F_DsGridApplyDisk) {
+BUILTIN(F_DsGridApplyDisk) {
   GRID_UNUSED;
   (void)result;
   if (CDS_Grid* g = GridArg(args, 0))
@@ -626,7 +625,7 @@ GRID_BUILTIN(F_DsGridApplyDisk) {
 }
 
 template <int32_t Op>
-GRID_BUILTIN(F_DsGridApplyGridRegion) {
+BUILTIN(F_DsGridApplyGridRegion) {
   GRID_UNUSED;
   (void)result;
   CDS_Grid* g = GridArg(args, 0);
@@ -643,42 +642,42 @@ GRID_BUILTIN(F_DsGridApplyGridRegion) {
   BuiltinArg_GetInt32(args, 1), BuiltinArg_GetInt32(args, 2), BuiltinArg_GetInt32(args, 3), BuiltinArg_GetInt32(args, 4)
 #define DISK_ARGS BuiltinArg_GetReal(args, 1), BuiltinArg_GetReal(args, 2), BuiltinArg_GetReal(args, 3)
 
-GRID_BUILTIN(F_DsGridGetMax) {
+BUILTIN(F_DsGridGetMax) {
   GRID_UNUSED;
   if (CDS_Grid* g = GridArg(args, 0)) g->GetMax(result, RECT_ARGS);
 }
-GRID_BUILTIN(F_DsGridGetMin) {
+BUILTIN(F_DsGridGetMin) {
   GRID_UNUSED;
   if (CDS_Grid* g = GridArg(args, 0)) g->GetMin(result, RECT_ARGS);
 }
-GRID_BUILTIN(F_DsGridGetSum) {
+BUILTIN(F_DsGridGetSum) {
   GRID_UNUSED;
   if (CDS_Grid* g = GridArg(args, 0)) RValue_AssignReal(result, g->GetSum(RECT_ARGS));
 }
-GRID_BUILTIN(F_DsGridGetMean) {
+BUILTIN(F_DsGridGetMean) {
   GRID_UNUSED;
   if (CDS_Grid* g = GridArg(args, 0)) RValue_AssignReal(result, g->GetMean(RECT_ARGS));
 }
-GRID_BUILTIN(F_DsGridGetDiskMax) {
+BUILTIN(F_DsGridGetDiskMax) {
   GRID_UNUSED;
   if (CDS_Grid* g = GridArg(args, 0)) g->GetDiskMax(result, DISK_ARGS);
 }
-GRID_BUILTIN(F_DsGridGetDiskMin) {
+BUILTIN(F_DsGridGetDiskMin) {
   GRID_UNUSED;
   if (CDS_Grid* g = GridArg(args, 0)) g->GetDiskMin(result, DISK_ARGS);
 }
-GRID_BUILTIN(F_DsGridGetDiskSum) {
+BUILTIN(F_DsGridGetDiskSum) {
   GRID_UNUSED;
   if (CDS_Grid* g = GridArg(args, 0)) RValue_AssignReal(result, g->GetDiskSum(DISK_ARGS));
 }
-GRID_BUILTIN(F_DsGridGetDiskMean) {
+BUILTIN(F_DsGridGetDiskMean) {
   GRID_UNUSED;
   if (CDS_Grid* g = GridArg(args, 0)) RValue_AssignReal(result, g->GetDiskMean(DISK_ARGS));
 }
 
 // What a search returns: 0 exists, 1 x, 2 y.
 template <int32_t What>
-GRID_BUILTIN(F_DsGridValue) {
+BUILTIN(F_DsGridValue) {
   GRID_UNUSED;
   CDS_Grid* g = GridArg(args, 0);
   if (!g) return;
@@ -688,7 +687,7 @@ GRID_BUILTIN(F_DsGridValue) {
 }
 
 template <int32_t What>
-GRID_BUILTIN(F_DsGridValueDisk) {
+BUILTIN(F_DsGridValueDisk) {
   GRID_UNUSED;
   CDS_Grid* g = GridArg(args, 0);
   if (!g) return;
@@ -697,13 +696,13 @@ GRID_BUILTIN(F_DsGridValueDisk) {
   RValue_AssignReal(result, What == 0 ? (found ? 1.0 : 0.0) : What == 1 ? fx : fy);
 }
 
-GRID_BUILTIN(F_DsGridShuffle) {
+BUILTIN(F_DsGridShuffle) {
   GRID_UNUSED;
   (void)result;
   if (CDS_Grid* g = GridArg(args, 0)) g->Shuffle();
 }
 
-GRID_BUILTIN(F_DsGridSort) {
+BUILTIN(F_DsGridSort) {
   GRID_UNUSED;
   (void)result;
   CDS_Grid* g = GridArg(args, 0);
@@ -712,12 +711,12 @@ GRID_BUILTIN(F_DsGridSort) {
   g->SortByColumn(column, BuiltinArg_GetBool(args, 2) ? 1 : -1);
 }
 
-GRID_BUILTIN(F_DsGridWrite) {
+BUILTIN(F_DsGridWrite) {
   GRID_UNUSED;
   if (CDS_Grid* g = GridArg(args, 0)) DsText_SetResult(result, g->WriteText());
 }
 
-GRID_BUILTIN(F_DsGridRead) {
+BUILTIN(F_DsGridRead) {
   (void)self;
   (void)other;
   (void)result;
@@ -731,7 +730,7 @@ void DsGrid_SelectAccessors(bool checked) {
   Function_Replace("ds_grid_get", checked ? F_DsGridGet : F_DsGridGetUnchecked);
 }
 
-void DsGrid_RegisterFunctions() {
+void DsGrid_AddBuiltins() {
   EnsureKindRegistered();
   Function_Add("ds_grid_create", F_DsGridCreate, 2);
   Function_Add("ds_grid_destroy", F_DsGridDestroy, 1);

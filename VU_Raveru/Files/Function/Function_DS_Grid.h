@@ -97,7 +97,7 @@ void ds_grid_set_direct(int32_t index, int32_t x, int32_t y, const RValue* value
 // forms without the bounds test.
 void DsGrid_SelectAccessors(bool checked);
 // Registers the ds_grid builtins (family "DS..").
-void DsGrid_RegisterFunctions();
+void DsGrid_AddBuiltins();
 
 // load_csv core: the file (save area first, then the game's files) read
 // into a new grid; its index, or -1. A grid of more cells than

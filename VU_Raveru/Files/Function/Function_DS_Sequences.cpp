@@ -337,7 +337,6 @@ CDS_Priority* DsPriority_Get(int32_t index) {
 
 namespace {
 
-#define SEQ_BUILTIN(name) void name(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args)
 #define SEQ_UNUSED \
   (void)self;      \
   (void)other;     \
@@ -372,13 +371,13 @@ inline void SetHandle(RValue* result, uint32_t refType, int32_t index) {
 // What the three families share: create, destroy, clear, copy, size,
 // empty and write.
 template <typename T, int32_t Type>
-SEQ_BUILTIN(F_Create) {
+BUILTIN(F_Create) {
   SEQ_UNUSED;
   (void)args;
   SetHandle(result, DsType_RefType(Type), CreateIn<T>(Type));
 }
 template <typename T, int32_t Type>
-SEQ_BUILTIN(F_Destroy) {
+BUILTIN(F_Destroy) {
   SEQ_UNUSED;
   (void)result;
   int32_t index;
@@ -388,13 +387,13 @@ SEQ_BUILTIN(F_Destroy) {
   }
 }
 template <typename T, int32_t Type>
-SEQ_BUILTIN(F_Clear) {
+BUILTIN(F_Clear) {
   SEQ_UNUSED;
   (void)result;
   if (T* s = static_cast<T*>(DsHandle_Arg(args, 0, Type))) s->Clear();
 }
 template <typename T, int32_t Type>
-SEQ_BUILTIN(F_Copy) {
+BUILTIN(F_Copy) {
   SEQ_UNUSED;
   (void)result;
   T* dest = static_cast<T*>(DsHandle_Arg(args, 0, Type));
@@ -402,23 +401,23 @@ SEQ_BUILTIN(F_Copy) {
   if (T* source = static_cast<T*>(DsHandle_Arg(args, 1, Type))) dest->CopyFrom(source);
 }
 template <typename T, int32_t Type>
-SEQ_BUILTIN(F_Size) {
+BUILTIN(F_Size) {
   SEQ_UNUSED;
   if (T* s = static_cast<T*>(DsHandle_Arg(args, 0, Type))) RValue_AssignReal(result, s->Size());
 }
 template <typename T, int32_t Type>
-SEQ_BUILTIN(F_Empty) {
+BUILTIN(F_Empty) {
   SEQ_UNUSED;
   if (T* s = static_cast<T*>(DsHandle_Arg(args, 0, Type))) RValue_AssignReal(result, s->Empty() ? 1.0 : 0.0);
 }
 template <typename T, int32_t Type>
-SEQ_BUILTIN(F_Write) {
+BUILTIN(F_Write) {
   SEQ_UNUSED;
   if (T* s = static_cast<T*>(DsHandle_Arg(args, 0, Type))) DsText_SetResult(result, s->WriteText());
 }
 // The read builtins of stacks and queues: the legacy flag an int32 above 0.
 template <typename T, int32_t Type>
-SEQ_BUILTIN(F_Read) {
+BUILTIN(F_Read) {
   (void)self;
   (void)other;
   (void)result;
@@ -428,7 +427,7 @@ SEQ_BUILTIN(F_Read) {
 
 // --- stacks
 
-SEQ_BUILTIN(F_DsStackPush) {
+BUILTIN(F_DsStackPush) {
   (void)self;
   (void)other;
   (void)result;
@@ -436,20 +435,20 @@ SEQ_BUILTIN(F_DsStackPush) {
   if (!s) return;
   for (int i = 1; i < argc; ++i) s->Push(&args[i]);
 }
-SEQ_BUILTIN(F_DsStackPop) {
+BUILTIN(F_DsStackPop) {
   SEQ_UNUSED;
   CDS_Stack* s = StackArg(args, 0);
   if (!s) return;
   if (RValue* slot = s->Pop()) MoveOut(result, slot);
 }
-SEQ_BUILTIN(F_DsStackTop) {
+BUILTIN(F_DsStackTop) {
   SEQ_UNUSED;
   if (CDS_Stack* s = StackArg(args, 0)) CopyOut(result, s->Top());
 }
 
 // --- queues
 
-SEQ_BUILTIN(F_DsQueueEnqueue) {
+BUILTIN(F_DsQueueEnqueue) {
   (void)self;
   (void)other;
   (void)result;
@@ -457,59 +456,59 @@ SEQ_BUILTIN(F_DsQueueEnqueue) {
   if (!q) return;
   for (int i = 1; i < argc; ++i) q->Enqueue(&args[i]);
 }
-SEQ_BUILTIN(F_DsQueueDequeue) {
+BUILTIN(F_DsQueueDequeue) {
   SEQ_UNUSED;
   CDS_Queue* q = QueueArg(args, 0);
   if (!q) return;
   if (RValue* slot = q->Dequeue()) MoveOut(result, slot);
 }
-SEQ_BUILTIN(F_DsQueueHead) {
+BUILTIN(F_DsQueueHead) {
   SEQ_UNUSED;
   if (CDS_Queue* q = QueueArg(args, 0)) CopyOut(result, q->Head());
 }
-SEQ_BUILTIN(F_DsQueueTail) {
+BUILTIN(F_DsQueueTail) {
   SEQ_UNUSED;
   if (CDS_Queue* q = QueueArg(args, 0)) CopyOut(result, q->Tail());
 }
 
 // --- priority queues
 
-SEQ_BUILTIN(F_DsPriorityAdd) {
+BUILTIN(F_DsPriorityAdd) {
   SEQ_UNUSED;
   (void)result;
   if (CDS_Priority* p = PriorityArg(args, 0)) p->Add(&args[1], &args[2]);
 }
-SEQ_BUILTIN(F_DsPriorityChangePriority) {
+BUILTIN(F_DsPriorityChangePriority) {
   SEQ_UNUSED;
   (void)result;
   if (CDS_Priority* p = PriorityArg(args, 0)) p->ChangePriority(&args[1], &args[2]);
 }
-SEQ_BUILTIN(F_DsPriorityFindPriority) {
+BUILTIN(F_DsPriorityFindPriority) {
   SEQ_UNUSED;
   if (CDS_Priority* p = PriorityArg(args, 0)) CopyOut(result, p->FindPriority(&args[1]));
 }
-SEQ_BUILTIN(F_DsPriorityDeleteValue) {
+BUILTIN(F_DsPriorityDeleteValue) {
   SEQ_UNUSED;
   (void)result;
   if (CDS_Priority* p = PriorityArg(args, 0)) p->DeleteValue(&args[1]);
 }
-SEQ_BUILTIN(F_DsPriorityDeleteMin) {
+BUILTIN(F_DsPriorityDeleteMin) {
   SEQ_UNUSED;
   if (CDS_Priority* p = PriorityArg(args, 0)) p->DeleteMin(result);
 }
-SEQ_BUILTIN(F_DsPriorityFindMin) {
+BUILTIN(F_DsPriorityFindMin) {
   SEQ_UNUSED;
   if (CDS_Priority* p = PriorityArg(args, 0)) CopyOut(result, p->FindMin());
 }
-SEQ_BUILTIN(F_DsPriorityDeleteMax) {
+BUILTIN(F_DsPriorityDeleteMax) {
   SEQ_UNUSED;
   if (CDS_Priority* p = PriorityArg(args, 0)) p->DeleteMax(result);
 }
-SEQ_BUILTIN(F_DsPriorityFindMax) {
+BUILTIN(F_DsPriorityFindMax) {
   SEQ_UNUSED;
   if (CDS_Priority* p = PriorityArg(args, 0)) CopyOut(result, p->FindMax());
 }
-SEQ_BUILTIN(F_DsPriorityRead) {
+BUILTIN(F_DsPriorityRead) {
   (void)self;
   (void)other;
   (void)result;
@@ -537,7 +536,7 @@ void ds_stack_push_direct(int argc, RValue** args) {
   for (int i = 1; i < argc; ++i) s->Push(args[i]);
 }
 
-void DsStack_RegisterFunctions() {
+void DsStack_AddBuiltins() {
   Function_Add("ds_stack_create", F_Create<Stack, DS_TYPE_STACK>, 0);
   Function_Add("ds_stack_destroy", F_Destroy<Stack, DS_TYPE_STACK>, 1);
   Function_Add("ds_stack_clear", F_Clear<Stack, DS_TYPE_STACK>, 1);
@@ -551,7 +550,7 @@ void DsStack_RegisterFunctions() {
   Function_Add("ds_stack_read", F_Read<Stack, DS_TYPE_STACK>, 2);
 }
 
-void DsQueue_RegisterFunctions() {
+void DsQueue_AddBuiltins() {
   Function_Add("ds_queue_create", F_Create<Queue, DS_TYPE_QUEUE>, 0);
   Function_Add("ds_queue_destroy", F_Destroy<Queue, DS_TYPE_QUEUE>, 1);
   Function_Add("ds_queue_clear", F_Clear<Queue, DS_TYPE_QUEUE>, 1);
@@ -566,7 +565,7 @@ void DsQueue_RegisterFunctions() {
   Function_Add("ds_queue_read", F_Read<Queue, DS_TYPE_QUEUE>, 2);
 }
 
-void DsPriority_RegisterFunctions() {
+void DsPriority_AddBuiltins() {
   Function_Add("ds_priority_create", F_Create<Priority, DS_TYPE_PRIORITY>, 0);
   Function_Add("ds_priority_destroy", F_Destroy<Priority, DS_TYPE_PRIORITY>, 1);
   Function_Add("ds_priority_clear", F_Clear<Priority, DS_TYPE_PRIORITY>, 1);

@@ -129,6 +129,6 @@ RValue* ds_stack_create_direct(RValue* result);
 void ds_stack_push_direct(int argc, RValue** args);
 
 // Register the ds_stack, ds_queue and ds_priority builtins.
-void DsStack_RegisterFunctions();
-void DsQueue_RegisterFunctions();
-void DsPriority_RegisterFunctions();
+void DsStack_AddBuiltins();
+void DsQueue_AddBuiltins();
+void DsPriority_AddBuiltins();

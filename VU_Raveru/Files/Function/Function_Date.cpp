@@ -57,11 +57,11 @@ void Real(RValue* result, double d) { RValue_AssignReal(result, d); }
 
 // --- creating and testing ----------------------------------------------------------
 
-void F_DateCurrentDatetime(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_DateCurrentDatetime) {
   Real(result, Date_FromSeconds(static_cast<int64_t>(time(nullptr))));
 }
 
-void F_DateCreateDatetime(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_DateCreateDatetime) {
   struct tm fields = {};
   const int32_t years = BuiltinArg_GetInt32(args, 0) - 1900;
   fields.tm_year = years < 0 ? 0 : years;
@@ -78,7 +78,7 @@ void F_DateCreateDatetime(RValue* result, CInstance*, CInstance*, int, RValue* a
   Real(result, date);
 }
 
-void F_DateValidDatetime(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_DateValidDatetime) {
   const int32_t year = BuiltinArg_GetInt32(args, 0), month = BuiltinArg_GetInt32(args, 1);
   const int32_t day = BuiltinArg_GetInt32(args, 2), hour = BuiltinArg_GetInt32(args, 3);
   const int32_t minute = BuiltinArg_GetInt32(args, 4), second = BuiltinArg_GetInt32(args, 5);
@@ -92,7 +92,7 @@ void F_DateValidDatetime(RValue* result, CInstance*, CInstance*, int, RValue* ar
 enum Field { YEAR, MONTH, WEEK, DAY, HOUR, MINUTE, SECOND };
 
 template <Field F>
-void F_DateInc(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_DateInc) {
   const double date = ArgDate(args, 0);
   const int32_t n = BuiltinArg_GetInt32(args, 1);
   Real(result, -1.0);
@@ -144,52 +144,52 @@ int32_t SecondsIntoYear(const struct tm& t, int32_t day) {
 }
 double DayOfYear(const struct tm& t) { return SecondsIntoYear(t, t.tm_mday + 1) / 86400; }
 
-void F_DateGetYear(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  Part(r, a, -1, [](const tm& t) { return t.tm_year + 1900.0; });
+BUILTIN(F_DateGetYear) {
+  Part(result, args, -1, [](const tm& t) { return t.tm_year + 1900.0; });
 }
-void F_DateGetMonth(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  Part(r, a, -1, [](const tm& t) { return t.tm_mon + 1.0; });
+BUILTIN(F_DateGetMonth) {
+  Part(result, args, -1, [](const tm& t) { return t.tm_mon + 1.0; });
 }
-void F_DateGetWeek(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  Part(r, a, -1, [](const tm& t) { return std::floor(DayOfYear(t) / 7.0); });
+BUILTIN(F_DateGetWeek) {
+  Part(result, args, -1, [](const tm& t) { return std::floor(DayOfYear(t) / 7.0); });
 }
-void F_DateGetDay(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  Part(r, a, -1, [](const tm& t) { return static_cast<double>(t.tm_mday); });
+BUILTIN(F_DateGetDay) {
+  Part(result, args, -1, [](const tm& t) { return static_cast<double>(t.tm_mday); });
 }
-void F_DateGetHour(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  Part(r, a, -1, [](const tm& t) { return static_cast<double>(t.tm_hour); });
+BUILTIN(F_DateGetHour) {
+  Part(result, args, -1, [](const tm& t) { return static_cast<double>(t.tm_hour); });
 }
-void F_DateGetMinute(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  Part(r, a, -1, [](const tm& t) { return static_cast<double>(t.tm_min); });
+BUILTIN(F_DateGetMinute) {
+  Part(result, args, -1, [](const tm& t) { return static_cast<double>(t.tm_min); });
 }
-void F_DateGetSecond(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  Part(r, a, -1, [](const tm& t) { return static_cast<double>(t.tm_sec); });
+BUILTIN(F_DateGetSecond) {
+  Part(result, args, -1, [](const tm& t) { return static_cast<double>(t.tm_sec); });
 }
-void F_DateGetWeekday(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  Part(r, a, -1, [](const tm& t) { return static_cast<double>(t.tm_wday); });
+BUILTIN(F_DateGetWeekday) {
+  Part(result, args, -1, [](const tm& t) { return static_cast<double>(t.tm_wday); });
 }
-void F_DateGetDayOfYear(RValue* r, CInstance*, CInstance*, int, RValue* a) { Part(r, a, 0, DayOfYear); }
-void F_DateGetHourOfYear(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  Part(r, a, 0, [](const tm& t) { return static_cast<double>(SecondsIntoYear(t, t.tm_mday) / 3600); });
+BUILTIN(F_DateGetDayOfYear) { Part(result, args, 0, DayOfYear); }
+BUILTIN(F_DateGetHourOfYear) {
+  Part(result, args, 0, [](const tm& t) { return static_cast<double>(SecondsIntoYear(t, t.tm_mday) / 3600); });
 }
-void F_DateGetMinuteOfYear(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  Part(r, a, 0, [](const tm& t) { return static_cast<double>(SecondsIntoYear(t, t.tm_mday) / 60); });
+BUILTIN(F_DateGetMinuteOfYear) {
+  Part(result, args, 0, [](const tm& t) { return static_cast<double>(SecondsIntoYear(t, t.tm_mday) / 60); });
 }
-void F_DateGetSecondOfYear(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  Part(r, a, 0, [](const tm& t) { return static_cast<double>(SecondsIntoYear(t, t.tm_mday)); });
+BUILTIN(F_DateGetSecondOfYear) {
+  Part(result, args, 0, [](const tm& t) { return static_cast<double>(SecondsIntoYear(t, t.tm_mday)); });
 }
-void F_DateDaysInMonth(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  Part(r, a, 0, [](const tm& t) { return static_cast<double>(DaysInMonth(t.tm_year + 1900LL, t.tm_mon)); });
+BUILTIN(F_DateDaysInMonth) {
+  Part(result, args, 0, [](const tm& t) { return static_cast<double>(DaysInMonth(t.tm_year + 1900LL, t.tm_mon)); });
 }
-void F_DateDaysInYear(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  Part(r, a, 365, [](const tm& t) { return IsLeap(t.tm_year + 1900LL) ? 366.0 : 365.0; });
+BUILTIN(F_DateDaysInYear) {
+  Part(result, args, 365, [](const tm& t) { return IsLeap(t.tm_year + 1900LL) ? 366.0 : 365.0; });
 }
-void F_DateLeapYear(RValue* r, CInstance*, CInstance*, int, RValue* a) {
-  Part(r, a, 0, [](const tm& t) { return IsLeap(t.tm_year + 1900LL) ? 1.0 : 0.0; });
+BUILTIN(F_DateLeapYear) {
+  Part(result, args, 0, [](const tm& t) { return IsLeap(t.tm_year + 1900LL) ? 1.0 : 0.0; });
 }
-void F_DateIsToday(RValue* r, CInstance*, CInstance*, int, RValue* a) {
+BUILTIN(F_DateIsToday) {
   const struct tm now = Date_CurrentTm();
-  Part(r, a, 0, [&now](const tm& t) {
+  Part(result, args, 0, [&now](const tm& t) {
     return t.tm_year == now.tm_year && t.tm_mon == now.tm_mon && t.tm_yday == now.tm_yday ? 1.0 : 0.0;
   });
 }
@@ -200,23 +200,23 @@ void F_DateIsToday(RValue* r, CInstance*, CInstance*, int, RValue* a) {
 constexpr double kSpanFactors[] = {1 / 365.25, 1 / 30.4375, 1 / 7.0, 1, 24, 1440, 86400};
 
 template <Field F>
-void F_DateSpan(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_DateSpan) {
   const double span = std::fabs(ArgDate(args, 0) - ArgDate(args, 1));
   Real(result, span * kSpanFactors[F]);
 }
 
 double Sign(double a, double b) { return a == b ? 0.0 : a > b ? 1.0 : -1.0; }
 
-void F_DateCompareDatetime(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_DateCompareDatetime) {
   Real(result, Sign(ArgDate(args, 0), ArgDate(args, 1)));
 }
 
 // Whole day numbers, no zone applied.
-void F_DateCompareDate(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_DateCompareDate) {
   Real(result, Sign(BuiltinArg_GetInt32(args, 0), BuiltinArg_GetInt32(args, 1)));
 }
 
-void F_DateCompareTime(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_DateCompareTime) {
   struct tm a, b;
   // A date that cannot be taken apart has no time of day: it compares equal.
   if (!Breakdown(ArgDate(args, 0), &a) || !Breakdown(ArgDate(args, 1), &b)) {
@@ -228,7 +228,7 @@ void F_DateCompareTime(RValue* result, CInstance*, CInstance*, int, RValue* args
   Real(result, Sign(sa, sb));
 }
 
-void F_DateDateOf(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_DateDateOf) {
   Real(result, -1.0);
   struct tm t;
   if (!Breakdown(ArgDate(args, 0), &t)) return;
@@ -237,7 +237,7 @@ void F_DateDateOf(RValue* result, CInstance*, CInstance*, int, RValue* args) {
   if (PutTogether(t, &date)) Real(result, date);
 }
 
-void F_DateTimeOf(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_DateTimeOf) {
   Real(result, -1.0);
   struct tm t;
   if (!Breakdown(ArgDate(args, 0), &t)) return;
@@ -251,7 +251,7 @@ void F_DateTimeOf(RValue* result, CInstance*, CInstance*, int, RValue* args) {
 // --- texts and the zone ----------------------------------------------------------------
 
 template <char Conversion>
-void F_DateString(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_DateString) {
   struct tm t;
   char text[1024];
   const char format[3] = {'%', Conversion, '\0'};
@@ -262,12 +262,12 @@ void F_DateString(RValue* result, CInstance*, CInstance*, int, RValue* args) {
   RValue_SetString(result, text);
 }
 
-void F_DateSetTimezone(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_DateSetTimezone) {
   Date_SetUtc(BuiltinArg_GetInt32(args, 0) != 0);
   Real(result, 0.0);
 }
 
-void F_DateGetTimezone(RValue* result, CInstance*, CInstance*, int, RValue*) { Real(result, Date_IsUtc() ? 1.0 : 0.0); }
+BUILTIN(F_DateGetTimezone) { Real(result, Date_IsUtc() ? 1.0 : 0.0); }
 
 }  // namespace
 

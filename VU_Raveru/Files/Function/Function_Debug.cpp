@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "VU_Raveru/Files/Buffer/Buffer_Table.h"
 #include "VU_Raveru/Files/Code/Code_Args.h"
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
@@ -14,6 +15,7 @@
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
 #include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Code/VM_Debug.h"
 #include "VU_Raveru/Files/Code/VM_ExecContext.h"
 #include "VU_Raveru/Files/Function/Function_DS_Tables.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
@@ -33,8 +35,6 @@ DebugOverlaySettings g_DebugOverlaySettings;
 bool g_fBreakOnError = false;
 
 namespace {
-
-#define DEBUG_BUILTIN(name) void name(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args)
 
 void AddEventMarker(const char* text) {
   if (g_RunHooks.AddEventMarker) g_RunHooks.AddEventMarker(1, text);
@@ -108,7 +108,7 @@ void DebugMessage_Output(const RValue* value) {
 
 namespace {
 
-DEBUG_BUILTIN(F_ShowDebugMessage) {
+BUILTIN(F_ShowDebugMessage) {
   (void)self;
   (void)other;
   (void)result;
@@ -128,7 +128,7 @@ DEBUG_BUILTIN(F_ShowDebugMessage) {
   DebugMessage_Output(&args[0]);
 }
 
-DEBUG_BUILTIN(F_ShowDebugMessageExt) {
+BUILTIN(F_ShowDebugMessageExt) {
   (void)self;
   (void)other;
   (void)result;
@@ -154,7 +154,7 @@ DEBUG_BUILTIN(F_ShowDebugMessageExt) {
   RValue_Destroy(&formatted);
 }
 
-DEBUG_BUILTIN(F_ShowDebugOverlay) {
+BUILTIN(F_ShowDebugOverlay) {
   (void)self;
   (void)other;
   (void)result;
@@ -187,7 +187,7 @@ DEBUG_BUILTIN(F_ShowDebugOverlay) {
   if (Given(argc, args, 5)) s.m_gamepadIndex = BuiltinArg_GetInt32(args, 5);
 }
 
-DEBUG_BUILTIN(F_IsDebugOverlayOpen) {
+BUILTIN(F_IsDebugOverlayOpen) {
   (void)self;
   (void)other;
   (void)argc;
@@ -195,7 +195,7 @@ DEBUG_BUILTIN(F_IsDebugOverlayOpen) {
   RValue_AssignBool(result, (g_DebugOverlayMask & DEBUG_OVERLAY_SHOWN) != 0);
 }
 
-DEBUG_BUILTIN(F_ShowDebugLog) {
+BUILTIN(F_ShowDebugLog) {
   (void)self;
   (void)other;
   (void)argc;
@@ -206,7 +206,7 @@ DEBUG_BUILTIN(F_ShowDebugLog) {
     g_DebugOverlayMask &= ~(DEBUG_OVERLAY_SHOWN | DEBUG_OVERLAY_LOG);
 }
 
-DEBUG_BUILTIN(F_WindowPostMessage) {
+BUILTIN(F_WindowPostMessage) {
   (void)result;
   (void)self;
   (void)other;
@@ -257,8 +257,9 @@ void ResourceCounts(XevObjectBase* obj, bool quiet) {
   // Tables of subsystems not present in this build report empty.
   ReportTable(obj, quiet, "MPGrids : %d (Max Index %d Allocated Size %d)\n", "mpGridCount", "mpGridMaxIndex",
               "mpGridArrayAllocatedSize", 0, -1, 0);
+  n = Buffer_GetStats(&max, &size);
   ReportTable(obj, quiet, "Buffers : %d (Max Index %d Allocated Size %d)\n", "bufferCount", "bufferMaxIndex",
-              "bufferArrayAllocatedSize", 0, -1, 0);
+              "bufferArrayAllocatedSize", n, max, size);
   ReportTable(obj, quiet, "VertexBuffers : %d (Max Index %d Allocated Size %d)\n", "vertexBufferCount",
               "vertexBufferMaxIndex", "vertexBufferArrayAllocatedSize", 0, -1, 0);
   AddReal(obj, "surfaceCount", 0);
@@ -327,7 +328,7 @@ int64_t ProcessPrivateBytes() {
 
 bool Prefix(const char* text, const char* name, size_t n) { return strncmp(text, name, n) == 0 && strlen(text) >= n; }
 
-DEBUG_BUILTIN(F_DebugEvent) {
+BUILTIN(F_DebugEvent) {
   (void)self;
   (void)other;
   XevObjectBase* obj = RValue_SetNewPlainObject(result, 8);
@@ -379,6 +380,7 @@ DEBUG_BUILTIN(F_DebugEvent) {
 }  // namespace
 
 void Debug_AddBuiltins() {
+  Function_Add("debug_get_callstack", F_DebugGetCallstack, -1);
   Function_Add("window_post_message", F_WindowPostMessage, 1);
   Function_Add("show_debug_message", F_ShowDebugMessage, -1);
   Function_Add("show_debug_message_ext", F_ShowDebugMessageExt, 2);

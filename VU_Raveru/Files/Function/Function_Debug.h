@@ -28,5 +28,5 @@ void DebugMessage_Output(const RValue* value);
 // give one brace.
 void String_FormatPlaceholders(RValue* result, const char* format, int32_t count, const char* const* texts,
                                bool escapes);
-// Registers the family.
+// Registers debug_get_callstack (the interpreter's) and the family.
 void Debug_AddBuiltins();

@@ -137,7 +137,7 @@ void DigestFile(RValue* result, int argc, RValue* args, bool sha1) {
   digest.Finish(result);
 }
 
-void F_Base64Encode(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_Base64Encode) {
   const char* text = TextArgument(argc, args);
   int32_t n = static_cast<int32_t>(strlen(text));
   int32_t size = static_cast<int32_t>((4 * static_cast<int64_t>(n)) / 3 + 4);
@@ -147,7 +147,7 @@ void F_Base64Encode(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
   MemoryManager::Free(block);
 }
 
-void F_Base64Decode(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_Base64Decode) {
   const char* text = TextArgument(argc, args);
   int32_t n = static_cast<int32_t>(strlen(text));
   int32_t size = static_cast<int32_t>((3 * static_cast<int64_t>(n)) / 4 + 4);
@@ -158,16 +158,16 @@ void F_Base64Decode(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
   MemoryManager::Free(block);
 }
 
-void F_Md5StringUtf8(RValue* r, CInstance*, CInstance*, int argc, RValue* args) { DigestText(r, argc, args, false); }
-void F_Md5StringUnicode(RValue* r, CInstance*, CInstance*, int argc, RValue* args) {
-  DigestUnits(r, argc, args, false);
+BUILTIN(F_Md5StringUtf8) { DigestText(result, argc, args, false); }
+BUILTIN(F_Md5StringUnicode) {
+  DigestUnits(result, argc, args, false);
 }
-void F_Md5File(RValue* r, CInstance*, CInstance*, int argc, RValue* args) { DigestFile(r, argc, args, false); }
-void F_Sha1StringUtf8(RValue* r, CInstance*, CInstance*, int argc, RValue* args) { DigestText(r, argc, args, true); }
-void F_Sha1StringUnicode(RValue* r, CInstance*, CInstance*, int argc, RValue* args) {
-  DigestUnits(r, argc, args, true);
+BUILTIN(F_Md5File) { DigestFile(result, argc, args, false); }
+BUILTIN(F_Sha1StringUtf8) { DigestText(result, argc, args, true); }
+BUILTIN(F_Sha1StringUnicode) {
+  DigestUnits(result, argc, args, true);
 }
-void F_Sha1File(RValue* r, CInstance*, CInstance*, int argc, RValue* args) { DigestFile(r, argc, args, true); }
+BUILTIN(F_Sha1File) { DigestFile(result, argc, args, true); }
 
 }  // namespace
 

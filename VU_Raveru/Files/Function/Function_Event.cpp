@@ -45,30 +45,30 @@ bool event_user_direct(CInstance* self, CInstance* other, int32_t n) {
 
 // --- builtins -----------------------------------------------------------------
 
-void F_EventInherited(RValue*, CInstance* self, CInstance* other, int, RValue*) {
+BUILTIN(F_EventInherited) {
   event_inherited_direct(self, other);
 }
 
-void F_EventPerform(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_EventPerform) {
   if (argc < 2) return;
   int32_t type = BuiltinArg_GetInt32(args, 0);
   int32_t number = BuiltinArg_GetInt32(args, 1);
   RValue_AssignBool(result, PerformInstanceEvent(self, other, type, number));
 }
 
-void F_EventPerformAsync(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_EventPerformAsync) {
   if (argc < 2) return;
   int32_t number = BuiltinArg_GetInt32(args, 0);
   int32_t map = BuiltinArg_GetInt32(args, 1);
   QueueAsyncEventMap(map, number);
 }
 
-void F_EventUser(RValue*, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_EventUser) {
   if (argc < 1) return;
   event_user_direct(self, other, BuiltinArg_GetInt32(args, 0));
 }
 
-void F_EventPerformObject(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_EventPerformObject) {
   if (argc < 3) return;
   int32_t object = BuiltinArg_GetInt32(args, 0);
   int32_t type = BuiltinArg_GetInt32(args, 1);
@@ -76,7 +76,7 @@ void F_EventPerformObject(RValue* result, CInstance* self, CInstance* other, int
   RValue_AssignBool(result, PerformEvent(self, other, object, type, number, false));
 }
 
-void F_AlarmSet(RValue*, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_AlarmSet) {
   if (!IsInstance(self)) {
     Error_Report("alarm_set() can only be called from an instance\n");
     return;
@@ -87,7 +87,7 @@ void F_AlarmSet(RValue*, CInstance* self, CInstance*, int argc, RValue* args) {
   if (index >= 0 && index < kAlarmCount) self->SetAlarm(index, value);
 }
 
-void F_AlarmGet(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_AlarmGet) {
   if (!IsInstance(self)) {
     Error_Report("alarm_get() can only be called from an instance\n");
     return;
@@ -96,7 +96,7 @@ void F_AlarmGet(RValue* result, CInstance* self, CInstance*, int argc, RValue* a
   RValue_AssignReal(result, index >= 0 && index < kAlarmCount ? self->GetAlarm(index) : -1.0);
 }
 
-void F_GameSetSpeed(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_GameSetSpeed) {
   if (argc < 2) return;
   double value = BuiltinArg_GetReal(args, 0);
   int32_t unit = BuiltinArg_GetInt32(args, 1);
@@ -112,7 +112,7 @@ void F_GameSetSpeed(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
     g_GameClock.SetFPS(1000000.0 / value);
 }
 
-void F_GameGetSpeed(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_GameGetSpeed) {
   int32_t unit = argc > 0 ? BuiltinArg_GetInt32(args, 0) : 0;
   double fps = g_GameClock.GetFPS();
   RValue_AssignReal(result, unit == 0 ? fps : 1000000.0 / fps);

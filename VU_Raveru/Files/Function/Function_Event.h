@@ -3,16 +3,17 @@
 #pragma once
 #include <cstdint>
 #include "VU_Raveru/Files/Code/RValue.h"
+#include "VU_Raveru/Files/Function/Function_Table.h"
 
-void F_EventInherited(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_EventPerform(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_EventPerformAsync(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_EventUser(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_EventPerformObject(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_AlarmSet(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_AlarmGet(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_GameSetSpeed(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_GameGetSpeed(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+BUILTIN(F_EventInherited);
+BUILTIN(F_EventPerform);
+BUILTIN(F_EventPerformAsync);
+BUILTIN(F_EventUser);
+BUILTIN(F_EventPerformObject);
+BUILTIN(F_AlarmSet);
+BUILTIN(F_AlarmGet);
+BUILTIN(F_GameSetSpeed);
+BUILTIN(F_GameGetSpeed);
 
 // Fast paths of compiled code: plain arguments, the dispatch result.
 bool event_inherited_direct(CInstance* self, CInstance* other);

@@ -1,24 +1,17 @@
 #include "VU_Raveru/Files/Function/Function_File.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "VU_Raveru/Files/Code/Code_Args.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/RefString.h"
-#include "VU_Raveru/Files/Function/Function_DS_Grid.h"
-#include "VU_Raveru/Files/Function/Function_DS_Tables.h"
 #include "VU_Raveru/Files/Function/Function_FileSystem.h"
-#include "VU_Raveru/Files/Function/Function_Ini.h"
-#include "VU_Raveru/Files/Function/Function_Json.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
-#include "VU_Raveru/Files/Http/Http_Builtins.h"
 #include "VU_Raveru/Files/IO/File_Objects.h"
 #include "VU_Raveru/Files/IO/LoadSave.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
-#include "VU_Raveru/Win32/Runner_CommandLine.h"
 
 namespace {
 
@@ -105,7 +98,7 @@ BufferedFile* TextFor(RValue* args, int32_t state) {
 
 // Binary files --------------------------------------------------------------
 
-void F_FileBinOpen(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileBinOpen) {
   RValue_AssignReal(result, -1.0);
   const char* name = BuiltinArg_GetString(args, 0);
   int32_t mode = BuiltinArg_GetInt32(args, 1);
@@ -132,7 +125,7 @@ void F_FileBinOpen(RValue* result, CInstance*, CInstance*, int, RValue* args) {
   RValue_AssignReal(result, n);
 }
 
-void F_FileBinRewrite(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileBinRewrite) {
   BinaryRecord* r = OpenBinary(args, "Trying to rewrite unopened file.");
   if (!r) return;
   if (r->m_pFile) r->m_pFile->Close();
@@ -140,7 +133,7 @@ void F_FileBinRewrite(RValue*, CInstance*, CInstance*, int, RValue* args) {
   r->m_mode = 1;
 }
 
-void F_FileBinClose(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileBinClose) {
   RValue_AssignReal(result, 0.0);
   int32_t n = BuiltinArg_GetInt32(args, 0);
   if (n < 1 || n >= FILE_TABLE_SIZE || !s_binaryInUse[n]) {
@@ -155,13 +148,13 @@ void F_FileBinClose(RValue* result, CInstance*, CInstance*, int, RValue* args) {
   RValue_AssignReal(result, saved ? 1.0 : 0.0);
 }
 
-void F_FileBinPosition(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileBinPosition) {
   BinaryRecord* r = OpenBinary(args, "File is not opened.");
   if (!r || !r->m_pFile) return;
   RValue_AssignReal(result, r->m_pFile->GetPosition());
 }
 
-void F_FileBinSize(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileBinSize) {
   BinaryRecord* r = OpenBinary(args, "File is not opened.");
   if (!r || !r->m_pFile) return;
   int32_t position = r->m_pFile->GetPosition();
@@ -170,14 +163,14 @@ void F_FileBinSize(RValue* result, CInstance*, CInstance*, int, RValue* args) {
   RValue_AssignReal(result, size);
 }
 
-void F_FileBinSeek(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileBinSeek) {
   BinaryRecord* r = OpenBinary(args, "File is not opened.");
   int32_t position = BuiltinArg_GetInt32(args, 1);
   if (!r || !r->m_pFile) return;
   r->m_pFile->Seek(position, 0);
 }
 
-void F_FileBinReadByte(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileBinReadByte) {
   RValue_AssignReal(result, 0.0);
   BinaryRecord* r = OpenBinary(args, "File is not opened.");
   if (!r) return;
@@ -188,7 +181,7 @@ void F_FileBinReadByte(RValue* result, CInstance*, CInstance*, int, RValue* args
   RValue_AssignReal(result, r->m_pFile->ReadByte());
 }
 
-void F_FileBinWriteByte(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileBinWriteByte) {
   BinaryRecord* r = OpenBinary(args, "File is not opened.");
   int32_t value = BuiltinArg_GetInt32(args, 1);
   if (!r || !r->m_pFile || r->m_mode == 0) return;
@@ -198,7 +191,7 @@ void F_FileBinWriteByte(RValue*, CInstance*, CInstance*, int, RValue* args) {
 
 // Text files ------------------------------------------------------------------
 
-void F_FileTextOpenFromString(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileTextOpenFromString) {
   RValue_AssignReal(result, -1.0);
   int32_t n = TakeText();
   if (n < 0) return;
@@ -214,7 +207,7 @@ void F_FileTextOpenFromString(RValue* result, CInstance*, CInstance*, int, RValu
   RValue_AssignReal(result, n);
 }
 
-void F_FileTextOpenRead(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileTextOpenRead) {
   RValue_AssignReal(result, -1.0);
   const char* name = BuiltinArg_GetString(args, 0);
   int32_t n = TakeText();
@@ -268,15 +261,15 @@ void OpenTextForWriting(RValue* result, RValue* args, bool append) {
   RValue_AssignReal(result, n);
 }
 
-void F_FileTextOpenWrite(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileTextOpenWrite) {
   OpenTextForWriting(result, args, false);
 }
 
-void F_FileTextOpenAppend(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileTextOpenAppend) {
   OpenTextForWriting(result, args, true);
 }
 
-void F_FileTextClose(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileTextClose) {
   RValue_AssignReal(result, 0.0);
   int32_t n = BuiltinArg_GetInt32(args, 0);
   if (n < 1 || n >= FILE_TABLE_SIZE) {
@@ -309,7 +302,7 @@ struct Collector {
   }
 };
 
-void F_FileTextReadString(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileTextReadString) {
   RValue_SetString(result, "");
   BufferedFile* file = TextFor(args, TEXT_READ);
   if (!file) return;
@@ -325,7 +318,7 @@ void F_FileTextReadString(RValue* result, CInstance*, CInstance*, int, RValue* a
   c.Into(result);
 }
 
-void F_FileTextReadln(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileTextReadln) {
   RValue_SetString(result, "");
   BufferedFile* file = TextFor(args, TEXT_READ);
   if (!file) return;
@@ -338,7 +331,7 @@ void F_FileTextReadln(RValue* result, CInstance*, CInstance*, int, RValue* args)
   c.Into(result);
 }
 
-void F_FileTextReadReal(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileTextReadReal) {
   RValue_AssignReal(result, 0.0);
   BufferedFile* file = TextFor(args, TEXT_READ);
   if (!file) return;
@@ -347,25 +340,25 @@ void F_FileTextReadReal(RValue* result, CInstance*, CInstance*, int, RValue* arg
   RValue_AssignReal(result, value);
 }
 
-void F_FileTextEof(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileTextEof) {
   RValue_AssignReal(result, 0.0);
   BufferedFile* file = TextFor(args, TEXT_READ);
   if (file) RValue_AssignReal(result, file->IsEOF() ? 1.0 : 0.0);
 }
 
-void F_FileTextEoln(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileTextEoln) {
   RValue_AssignReal(result, 0.0);
   BufferedFile* file = TextFor(args, TEXT_READ);
   if (file) RValue_AssignReal(result, file->IsEOLN() ? 1.0 : 0.0);
 }
 
-void F_FileTextWriteString(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileTextWriteString) {
   BufferedFile* file = TextFor(args, TEXT_WRITE);
   const char* text = BuiltinArg_GetString(args, 1);
   if (file) file->WriteText(text);
 }
 
-void F_FileTextWriteReal(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileTextWriteReal) {
   BufferedFile* file = TextFor(args, TEXT_WRITE);
   double value = BuiltinArg_GetReal(args, 1);
   if (!file) return;
@@ -374,35 +367,9 @@ void F_FileTextWriteReal(RValue*, CInstance*, CInstance*, int, RValue* args) {
   file->WriteText(text);
 }
 
-void F_FileTextWriteln(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileTextWriteln) {
   BufferedFile* file = TextFor(args, TEXT_WRITE);
   if (file) file->WriteText("\n");
-}
-
-void F_EnvironmentGetVariable(RValue* result, CInstance*, CInstance*, int, RValue* args) {
-  const char* value = getenv(BuiltinArg_GetString(args, 0));
-  RValue_SetString(result, value ? value : "");
-}
-
-// The command-line words: the program's path first.
-void F_ParameterCount(RValue* result, CInstance*, CInstance*, int, RValue*) {
-  RValue_AssignReal(result, g_ArgumentCount);
-}
-
-void F_ParameterString(RValue* result, CInstance*, CInstance*, int, RValue* args) {
-  const int32_t n = BuiltinArg_GetInt32(args, 0);
-  const char* word = n >= 0 && n < g_ArgumentCount ? g_ArgumentList[n] : nullptr;
-  RValue_SetString(result, word ? word : "");
-}
-
-void F_LoadCsv(RValue* result, CInstance*, CInstance*, int, RValue* args) {
-  RValue_Destroy(result);
-  RValue_InitDsHandle(result, REFTYPE_DS_GRID, -1);
-  if (RValue_Kind(&args[0]) != VALUE_STRING) {
-    Error_Report("load_csv - parameter should be a filename");
-    return;
-  }
-  RValue_InitDsHandle(result, REFTYPE_DS_GRID, LoadCsv(BuiltinArg_GetString(args, 0)));
 }
 
 }  // namespace
@@ -426,7 +393,7 @@ void FileTables_CloseAll() {
   FileFind_Close();
 }
 
-void FileFunctions_Register() {
+void File_AddBuiltins() {
   memset(s_binary, 0, sizeof s_binary);
   memset(s_binaryInUse, 0, sizeof s_binaryInUse);
   memset(s_text, 0, sizeof s_text);
@@ -454,13 +421,4 @@ void FileFunctions_Register() {
   Function_Add("file_text_write_string", F_FileTextWriteString, 2);
   Function_Add("file_text_write_real", F_FileTextWriteReal, 2);
   Function_Add("file_text_writeln", F_FileTextWriteln, 1);
-  FileSystem_AddBuiltins();
-
-  Function_Add("parameter_count", F_ParameterCount, 0);
-  Function_Add("parameter_string", F_ParameterString, 1);
-  Function_Add("environment_get_variable", F_EnvironmentGetVariable, 1);
-  Ini_AddBuiltins();
-  Http_AddBuiltins();
-  Json_AddBuiltins();
-  Function_Add("load_csv", F_LoadCsv, 1);
 }

@@ -1,5 +1,5 @@
 // The file family: binary and text files opened by number over in-memory
-// file objects, and the HTTP builtins registered with them.
+// file objects.
 #pragma once
 #include <cstdint>
 
@@ -9,7 +9,7 @@ class BufferedFile;
 constexpr int32_t FILE_TABLE_SIZE = 32;
 
 // Registers the family; clears both file tables first.
-void FileFunctions_Register();
+void File_AddBuiltins();
 // Shutdown: closes (and so saves) every open binary file and frees the
 // paths of both tables.
 void FileTables_CloseAll();

@@ -59,17 +59,17 @@ void SetOwnedText(RValue* result, char* text) {
   MemFree(text);
 }
 
-void F_FileExists(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileExists) {
   const char* name = BuiltinArg_GetString(args, 0);
   RValue_AssignReal(result, LoadSave_BundleFileExists(name) || LoadSave_SaveFileExists(name) ? 1.0 : 0.0);
 }
 
-void F_FileDelete(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileDelete) {
   const char* name = BuiltinArg_GetString(args, 0);
   RValue_AssignReal(result, LoadSave_SaveFileExists(name) && LoadSave_DeleteSaveFile(name) ? 1.0 : 0.0);
 }
 
-void F_FileRename(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileRename) {
   RValue_AssignReal(result, 0.0);
   const char* from = BuiltinArg_GetString(args, 0);
   const char* to = BuiltinArg_GetString(args, 1);
@@ -81,7 +81,7 @@ void F_FileRename(RValue* result, CInstance*, CInstance*, int, RValue* args) {
   if (File_Rename(oldPath.c_str(), newPath.c_str()) == 0) RValue_AssignReal(result, 1.0);
 }
 
-void F_FileCopy(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileCopy) {
   RValue_AssignReal(result, -1.0);
   const char* from = BuiltinArg_GetString(args, 0);
   const std::string fromName = from;  // the second read may reuse the scratch text
@@ -123,24 +123,24 @@ void F_FileCopy(RValue* result, CInstance*, CInstance*, int, RValue* args) {
   if (written) RValue_AssignReal(result, 0.0);
 }
 
-void F_DirectoryExists(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_DirectoryExists) {
   const char* name = BuiltinArg_GetString(args, 0);
   const std::string save = SavePath(name);
   const bool exists = (!save.empty() && DirectoryExists(save.c_str())) || DirectoryExists(BundlePath(name).c_str());
   RValue_AssignReal(result, exists ? 1.0 : 0.0);
 }
 
-void F_DirectoryCreate(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_DirectoryCreate) {
   const std::string path = SavePath(BuiltinArg_GetString(args, 0));
   RValue_AssignReal(result, !path.empty() && Directory_Create(path.c_str()) ? 1.0 : 0.0);
 }
 
-void F_DirectoryDestroy(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_DirectoryDestroy) {
   const std::string path = SavePath(BuiltinArg_GetString(args, 0));
   if (!path.empty()) Directory_Destroy(path.c_str());
 }
 
-void F_FileFindFirst(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileFindFirst) {
   const std::string mask = BuiltinArg_GetString(args, 0);
   const uint32_t attributes = static_cast<uint32_t>(BuiltinArg_GetInt32(args, 1));
   FileFind_Close();
@@ -156,7 +156,7 @@ void F_FileFindFirst(RValue* result, CInstance*, CInstance*, int, RValue* args) 
   }
 }
 
-void F_FileFindNext(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_FileFindNext) {
   if (s_findActive && s_find.m_position + 1 < s_find.m_count) {
     SetText(result, s_find.m_ppNames[++s_find.m_position]);
     return;
@@ -165,18 +165,18 @@ void F_FileFindNext(RValue* result, CInstance*, CInstance*, int, RValue*) {
   SetText(result, "");
 }
 
-void F_FileFindClose(RValue*, CInstance*, CInstance*, int, RValue*) { FileFind_Close(); }
+BUILTIN(F_FileFindClose) { FileFind_Close(); }
 
-void F_FileAttributes(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FileAttributes) {
   const uint32_t attributes = File_GetAttributes(BuiltinArg_GetString(args, 0));
   RValue_AssignReal(result, attributes & static_cast<uint32_t>(BuiltinArg_GetInt32(args, 1)));
 }
 
-void F_FilenameName(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FilenameName) {
   SetOwnedText(result, Filename_GetName(BuiltinArg_GetString(args, 0)));
 }
 
-void F_FilenamePath(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FilenamePath) {
   const std::string name = BuiltinArg_GetString(args, 0);
   if (name.empty()) {
     SetText(result, "");
@@ -188,7 +188,7 @@ void F_FilenamePath(RValue* result, CInstance*, CInstance*, int, RValue* args) {
   SetText(result, folder);
 }
 
-void F_FilenameDir(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FilenameDir) {
   const std::string name = BuiltinArg_GetString(args, 0);
   std::string folder = FolderPart(name, false);
   if (folder.empty()) folder = FolderPart(ExistingPath(name.c_str()), false);
@@ -196,15 +196,15 @@ void F_FilenameDir(RValue* result, CInstance*, CInstance*, int, RValue* args) {
   SetText(result, folder);
 }
 
-void F_FilenameDrive(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FilenameDrive) {
   SetOwnedText(result, Filename_GetDrive(BuiltinArg_GetString(args, 0)));
 }
 
-void F_FilenameExt(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FilenameExt) {
   SetOwnedText(result, Filename_GetExtension(BuiltinArg_GetString(args, 0)));
 }
 
-void F_FilenameChangeExt(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_FilenameChangeExt) {
   const std::string name = BuiltinArg_GetString(args, 0);
   const std::string extension = BuiltinArg_GetString(args, 1);
   // The last dot of the whole text, even one in a folder name.

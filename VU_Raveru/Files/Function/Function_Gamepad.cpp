@@ -33,30 +33,30 @@ void SetOwnedString(RValue* result, char* text) {
   MemFree(text);
 }
 
-void F_IsSupported(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_IsSupported) {
   RValue_AssignReal(result, XInput_IsLoaded() ? 1.0 : 0.0);
 }
 
-void F_GetDeviceCount(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_GetDeviceCount) {
   RValue_AssignReal(result, g_GamepadCount);
 }
 
-void F_IsConnected(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_IsConnected) {
   Gamepad* pad = PadArg(args);
   RValue_AssignReal(result, pad && pad->m_connected ? 1.0 : 0.0);
 }
 
-void F_GetDescription(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_GetDescription) {
   Gamepad* pad = PadArg(args);
   RValue_SetString(result, pad ? pad->m_description : "");
 }
 
-void F_GetButtonThreshold(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_GetButtonThreshold) {
   Gamepad* pad = PadArg(args);
   RValue_AssignReal(result, pad ? pad->m_buttonThreshold : 0.0);
 }
 
-void F_GetAxisDeadzone(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_GetAxisDeadzone) {
   Gamepad* pad = PadArg(args);
   RValue_AssignReal(result, pad ? pad->m_deadZone : 0.0);
 }
@@ -74,25 +74,25 @@ void SetUnitValue(RValue* result, RValue* args, float Gamepad::*field, const cha
   pad->*field = value;
 }
 
-void F_SetButtonThreshold(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_SetButtonThreshold) {
   SetUnitValue(result, args, &Gamepad::m_buttonThreshold, "Button threshold is outside the accepted range");
 }
 
-void F_SetAxisDeadzone(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_SetAxisDeadzone) {
   SetUnitValue(result, args, &Gamepad::m_deadZone, "Axis dead zone is outside the accepted range");
 }
 
-void F_ButtonCount(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_ButtonCount) {
   Gamepad* pad = PadArg(args);
   RValue_AssignReal(result, pad ? pad->GetButtonCount() : 0);
 }
 
-void F_AxisCount(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_AxisCount) {
   Gamepad* pad = PadArg(args);
   RValue_AssignReal(result, pad ? pad->GetAxisCount() : 0);
 }
 
-void F_HatCount(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_HatCount) {
   Gamepad* pad = PadArg(args);
   RValue_AssignReal(result, pad ? pad->GetHatCount() : 0);
 }
@@ -108,29 +108,29 @@ Gamepad* ButtonArgs(RValue* result, RValue* args, int32_t* code) {
   return pad;
 }
 
-void F_ButtonCheck(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_ButtonCheck) {
   int32_t code = -1;
   if (Gamepad* pad = ButtonArgs(result, args, &code)) RValue_AssignReal(result, pad->IsButtonDown(code) ? 1.0 : 0.0);
 }
 
-void F_ButtonCheckPressed(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_ButtonCheckPressed) {
   int32_t code = -1;
   if (Gamepad* pad = ButtonArgs(result, args, &code))
     RValue_AssignReal(result, pad->WasButtonPressed(code) ? 1.0 : 0.0);
 }
 
-void F_ButtonCheckReleased(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_ButtonCheckReleased) {
   int32_t code = -1;
   if (Gamepad* pad = ButtonArgs(result, args, &code))
     RValue_AssignReal(result, pad->WasButtonReleased(code) ? 1.0 : 0.0);
 }
 
-void F_ButtonValue(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_ButtonValue) {
   int32_t code = -1;
   if (Gamepad* pad = ButtonArgs(result, args, &code)) RValue_AssignReal(result, pad->GetButtonValue(code));
 }
 
-void F_AxisValue(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_AxisValue) {
   WarnWhenUnsupported();
   RValue_AssignReal(result, 0.0);
   int32_t device = -1;
@@ -138,21 +138,21 @@ void F_AxisValue(RValue* result, CInstance*, CInstance*, int, RValue* args) {
     RValue_AssignReal(result, pad->GetAxisValue(Gamepad_MapAxis(device, BuiltinArg_GetInt32(args, 1))));
 }
 
-void F_HatValue(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_HatValue) {
   WarnWhenUnsupported();
   RValue_AssignReal(result, 0.0);
   if (Gamepad* pad = PadArg(args)) RValue_AssignReal(result, pad->GetHatValue(BuiltinArg_GetInt32(args, 1)));
 }
 
-void F_RemoveMapping(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_RemoveMapping) {
   if (Gamepad* pad = PadArg(args)) pad->RemoveMapping();
 }
 
-void F_TestMapping(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TestMapping) {
   if (Gamepad* pad = PadArg(args)) pad->TestMapping(BuiltinArg_GetString(args, 1));
 }
 
-void F_GetMapping(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_GetMapping) {
   Gamepad* pad = PadArg(args);
   if (!pad) {
     RValue_SetString(result, "device index out of range");
@@ -163,30 +163,30 @@ void F_GetMapping(RValue* result, CInstance*, CInstance*, int, RValue* args) {
   else RValue_SetString(result, "no mapping");
 }
 
-void F_GetGuid(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_GetGuid) {
   Gamepad* pad = PadArg(args);
   if (!pad) RValue_SetString(result, "device index out of range");
   else RValue_SetString(result, pad->GetGUID() ? pad->GetGUID() : "none");
 }
 
-void F_SetVibration(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_SetVibration) {
   WarnWhenUnsupported();
   RValue_AssignReal(result, 0.0);
   if (Gamepad* pad = PadArg(args)) pad->SetVibration(BuiltinArg_GetFloat(args, 1), BuiltinArg_GetFloat(args, 2));
 }
 
-void F_Enumerate(RValue*, CInstance*, CInstance*, int, RValue*) {}
+BUILTIN(F_Enumerate) {}
 
-void F_AddMappingFromString(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_AddMappingFromString) {
   // A parsed mapping joins the list like one read from a file.
   GamepadMapping_AddString(BuiltinArg_GetString(args, 0));
 }
 
-void F_AddMappingFromFile(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_AddMappingFromFile) {
   RValue_AssignReal(result, GamepadMapping_AddFromFile(BuiltinArg_GetString(args, 0)));
 }
 
-void F_GetHardwareMappings(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_GetHardwareMappings) {
   std::string all;
   for (GamepadMapping* m = GamepadMapping_List(); m; m = m->m_pNext) {
     char* text = m->ToString();
@@ -197,7 +197,7 @@ void F_GetHardwareMappings(RValue* result, CInstance*, CInstance*, int, RValue*)
   RValue_SetString(result, all.c_str());
 }
 
-void F_SetColour(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_SetColour) {
   WarnWhenUnsupported();
   RValue_AssignReal(result, 0.0);
   // Pads here have no light bar: the arguments are read and dropped.
@@ -210,7 +210,7 @@ const char* OptionName(RValue* args) {
   return RValue_Kind(&args[1]) == VALUE_STRING ? BuiltinArg_GetString(args, 1) : "";
 }
 
-void F_SetOption(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_SetOption) {
   WarnWhenUnsupported();
   RValue_AssignBool(result, false);
   int32_t device = -1;
@@ -221,7 +221,7 @@ void F_SetOption(RValue* result, CInstance*, CInstance*, int, RValue* args) {
   else g_pDebugConsole->Output("Failed to set option '%s' for gamepad %d.\n", name, device);
 }
 
-void F_GetOption(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_GetOption) {
   WarnWhenUnsupported();
   int32_t device = -1;
   Gamepad* pad = PadArg(args, &device);
@@ -233,7 +233,7 @@ void F_GetOption(RValue* result, CInstance*, CInstance*, int, RValue* args) {
 
 }  // namespace
 
-void Gamepad_InitFunctions() {
+void Gamepad_AddBuiltins() {
   Function_Add("gamepad_is_supported", F_IsSupported, 0);
   Function_Add("gamepad_get_device_count", F_GetDeviceCount, 0);
   Function_Add("gamepad_is_connected", F_IsConnected, 1);

@@ -5,4 +5,4 @@
 
 // Registers the gamepad_* family, then loads the mapping database (the
 // built-in list, "gamecontrollerdb.txt", SDL_GAMECONTROLLERCONFIG).
-void Gamepad_InitFunctions();
+void Gamepad_AddBuiltins();

@@ -69,24 +69,24 @@ void Collision_ProjectPoints(const float* points, int count, const float* axis, 
   }
 }
 
-void F_PointInRectangle(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_PointInRectangle) {
   Floats a(args, argc, 6);
   RValue_AssignReal(result, Within(a.n[0], a.n[2], a.n[4]) && Within(a.n[1], a.n[3], a.n[5]) ? 1.0 : 0.0);
 }
 
-void F_PointInCircle(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_PointInCircle) {
   Floats a(args, argc, 5);
   float dx = a.n[0] - a.n[2], dy = a.n[1] - a.n[3];
   RValue_AssignReal(result, std::sqrt(dx * dx + dy * dy) <= a.n[4] ? 1.0 : 0.0);
 }
 
-void F_PointInTriangle(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_PointInTriangle) {
   Doubles a(args, argc, 8);
   bool inside = Collision_PointInTriangle(a.n[0], a.n[1], a.n[2], a.n[3], a.n[4], a.n[5], a.n[6], a.n[7]);
   RValue_AssignReal(result, inside ? 1.0 : 0.0);
 }
 
-void F_RectangleInRectangle(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_RectangleInRectangle) {
   Floats a(args, argc, 8);
   Box s(a.n[0], a.n[1], a.n[2], a.n[3]);
   Box d(a.n[4], a.n[5], a.n[6], a.n[7]);
@@ -104,7 +104,7 @@ void F_RectangleInRectangle(RValue* result, CInstance*, CInstance*, int argc, RV
   RValue_AssignReal(result, answer);
 }
 
-void F_RectangleInCircle(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_RectangleInCircle) {
   Floats a(args, argc, 7);
   float x1 = a.n[0], y1 = a.n[1], x2 = a.n[2], y2 = a.n[3], cx = a.n[4], cy = a.n[5], r = a.n[6];
   float r2 = r * r;
@@ -118,7 +118,7 @@ void F_RectangleInCircle(RValue* result, CInstance*, CInstance*, int argc, RValu
   RValue_AssignReal(result, answer);
 }
 
-void F_RectangleInTriangle(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_RectangleInTriangle) {
   Doubles a(args, argc, 10);
   const double* d = a.n;
   const double corners[4][2] = {{d[0], d[1]}, {d[2], d[1]}, {d[2], d[3]}, {d[0], d[3]}};

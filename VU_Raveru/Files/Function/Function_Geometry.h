@@ -2,6 +2,7 @@
 // triangle, and whether a rectangle lies in (1), overlaps (2) or is apart
 // from (0) a rectangle, circle or triangle. No instance is touched.
 #pragma once
+#include "VU_Raveru/Files/Function/Function_Table.h"
 
 struct RValue;
 class CInstance;
@@ -13,9 +14,9 @@ bool Collision_PointInTriangle(double px, double py, double x1, double y1, doubl
 // the axis (x, y).
 void Collision_ProjectPoints(const float* points, int count, const float* axis, float* minimum, float* maximum);
 
-void F_PointInRectangle(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_PointInCircle(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_PointInTriangle(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_RectangleInRectangle(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_RectangleInCircle(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_RectangleInTriangle(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+BUILTIN(F_PointInRectangle);
+BUILTIN(F_PointInCircle);
+BUILTIN(F_PointInTriangle);
+BUILTIN(F_RectangleInRectangle);
+BUILTIN(F_RectangleInCircle);
+BUILTIN(F_RectangleInTriangle);

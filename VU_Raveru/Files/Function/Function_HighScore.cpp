@@ -10,12 +10,12 @@
 
 namespace {
 
-void F_HighScoreClear(RValue*, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_HighScoreClear) {
   g_fHighScoreLoaded = 1;
   HighScore_Reset();
 }
 
-void F_HighScoreAdd(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_HighScoreAdd) {
   HighScore_EnsureLoaded();
   if (argc < 2) return;
   const char* name = BuiltinArg_GetString(args, 0);
@@ -23,21 +23,21 @@ void F_HighScoreAdd(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
   HighScore_Add(name, score);
 }
 
-void F_HighScoreValue(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_HighScoreValue) {
   HighScore_EnsureLoaded();
   int32_t place = argc >= 1 ? BuiltinArg_GetInt32(args, 0) : 0;
   RValue_AssignReal(result, HighScore_GetValue(place));
 }
 
 // An absent name and a place outside 1..10 read as the empty string.
-void F_HighScoreName(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_HighScoreName) {
   HighScore_EnsureLoaded();
   int32_t place = argc >= 1 ? BuiltinArg_GetInt32(args, 0) : 0;
   const char* name = HighScore_GetName(place);
   RValue_SetString(result, name != nullptr ? name : "");
 }
 
-void F_DrawHighScore(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_DrawHighScore) {
   HighScore_EnsureLoaded();
   HighScore_Draw(BuiltinArg_GetInt32(args, 0), BuiltinArg_GetInt32(args, 1), BuiltinArg_GetInt32(args, 2),
                  BuiltinArg_GetInt32(args, 3));

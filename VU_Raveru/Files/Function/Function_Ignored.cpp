@@ -4,13 +4,13 @@
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 
-void Stub_ReturnZero(RValue* result, CInstance*, CInstance*, int, RValue*) { RValue_AssignReal(result, 0.0); }
+BUILTIN(Stub_ReturnZero) { RValue_AssignReal(result, 0.0); }
 
-void Stub_ReturnMinusOne(RValue* result, CInstance*, CInstance*, int, RValue*) { RValue_AssignReal(result, -1.0); }
+BUILTIN(Stub_ReturnMinusOne) { RValue_AssignReal(result, -1.0); }
 
 namespace {
 // The empty string, from a constant record.
-void Stub_ReturnEmptyString(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(Stub_ReturnEmptyString) {
   RValue_Release(result);
   RValue_SetStringConstant(result, "");
 }

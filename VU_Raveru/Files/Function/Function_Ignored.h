@@ -1,13 +1,14 @@
 // Builtins of other platforms' services (notifications, achievements,
 // consoles, ...): accepted and answered with a fixed value, nothing done.
 #pragma once
+#include "VU_Raveru/Files/Function/Function_Table.h"
 
 struct RValue;
 class CInstance;
 
 // Result real 0.
-void Stub_ReturnZero(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+BUILTIN(Stub_ReturnZero);
 // Result real -1.
-void Stub_ReturnMinusOne(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+BUILTIN(Stub_ReturnMinusOne);
 
 void Ignored_AddBuiltins();

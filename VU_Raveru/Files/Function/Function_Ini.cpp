@@ -42,22 +42,22 @@ void OpenNamed(const char* name) {
   s_pIni = new IniFile(name, true, false);
 }
 
-void F_IniOpen(RValue*, CInstance*, CInstance*, int, RValue* args) { OpenNamed(BuiltinArg_GetString(args, 0)); }
+BUILTIN(F_IniOpen) { OpenNamed(BuiltinArg_GetString(args, 0)); }
 
-void F_IniOpenFromString(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_IniOpenFromString) {
   const char* text = BuiltinArg_GetString(args, 0);
   MemFree(CloseWithWriteBack());
   s_pIni = new IniFile();
   s_pIni->ParseText(text ? text : "");
 }
 
-void F_IniClose(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_IniClose) {
   char* text = CloseWithWriteBack();
   RValue_SetString(result, text ? text : "");
   MemFree(text);
 }
 
-void F_IniReadString(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_IniReadString) {
   const char* section = BuiltinArg_GetString(args, 0);
   const char* key = BuiltinArg_GetString(args, 1);
   IniFile* ini = Current(kReadError);
@@ -79,7 +79,7 @@ double ReadReal(const char* section, const char* key, double fallback) {
   return found ? atof(found->m_pValue) : fallback;
 }
 
-void F_IniReadReal(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_IniReadReal) {
   const double fallback = BuiltinArg_GetReal(args, 2);
   const char* section = BuiltinArg_GetString(args, 0);
   const char* key = BuiltinArg_GetString(args, 1);
@@ -87,14 +87,14 @@ void F_IniReadReal(RValue* result, CInstance*, CInstance*, int, RValue* args) {
   RValue_AssignReal(result, ReadReal(section, key, fallback));
 }
 
-void F_IniWriteString(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_IniWriteString) {
   const char* section = BuiltinArg_GetString(args, 0);
   const char* key = BuiltinArg_GetString(args, 1);
   const char* value = BuiltinArg_GetString(args, 2);
   if (IniFile* ini = Current(kWriteError)) ini->SetValue(section, key, value);
 }
 
-void F_IniWriteReal(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_IniWriteReal) {
   const char* section = BuiltinArg_GetString(args, 0);
   const char* key = BuiltinArg_GetString(args, 1);
   char text[256];
@@ -102,24 +102,24 @@ void F_IniWriteReal(RValue*, CInstance*, CInstance*, int, RValue* args) {
   if (IniFile* ini = Current(kWriteError)) ini->SetValue(section, key, text);
 }
 
-void F_IniKeyExists(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_IniKeyExists) {
   const char* section = BuiltinArg_GetString(args, 0);
   const char* key = BuiltinArg_GetString(args, 1);
   if (IniFile* ini = Current(kReadError)) RValue_AssignReal(result, ini->FindKey(section, key) ? 1.0 : 0.0);
 }
 
-void F_IniSectionExists(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_IniSectionExists) {
   const char* section = BuiltinArg_GetString(args, 0);
   if (IniFile* ini = Current(kReadError)) RValue_AssignReal(result, ini->FindSection(section) ? 1.0 : 0.0);
 }
 
-void F_IniKeyDelete(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_IniKeyDelete) {
   const char* section = BuiltinArg_GetString(args, 0);
   const char* key = BuiltinArg_GetString(args, 1);
   if (IniFile* ini = Current(kChangeError)) ini->DeleteKey(section, key);
 }
 
-void F_IniSectionDelete(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_IniSectionDelete) {
   const char* section = BuiltinArg_GetString(args, 0);
   if (IniFile* ini = Current(kChangeError)) ini->DeleteSection(section);
 }

@@ -138,14 +138,14 @@ void StoreRegion(RValue* args) {
 
 // --- builtins --------------------------------------------------------------
 
-void F_InstanceCreateDepth(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_InstanceCreateDepth) {
   XevObjectBase* vars = StructArgument(argc, args, 4);
   CInstance* instance = Instance_CreateDepth(BuiltinArg_GetInt32(args, 3), BuiltinArg_GetFloat(args, 0),
                                              BuiltinArg_GetFloat(args, 1), BuiltinArg_GetFloat(args, 2), nullptr, vars);
   SetRef(result, instance ? instance->i_id : -1);
 }
 
-void F_InstanceCreateLayer(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_InstanceCreateLayer) {
   XevObjectBase* vars = StructArgument(argc, args, 4);
   int32_t object = BuiltinArg_GetInt32(args, 3);
   float x = BuiltinArg_GetFloat(args, 0), y = BuiltinArg_GetFloat(args, 1);
@@ -155,7 +155,7 @@ void F_InstanceCreateLayer(RValue* result, CInstance*, CInstance*, int argc, RVa
   SetInstance(result, instance);
 }
 
-void F_InstanceCopy(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_InstanceCopy) {
   CRoom* room = g_pCurrentRoom;
   if (!room) {
     SetReal(result, -1.0);
@@ -179,7 +179,7 @@ void F_InstanceCopy(RValue* result, CInstance* self, CInstance*, int argc, RValu
   SetInstance(result, copy);
 }
 
-void F_InstanceChange(RValue*, CInstance* self, CInstance*, int, RValue* args) {
+BUILTIN(F_InstanceChange) {
   if (!g_fInstanceChangeCompatibility) {
     Error_Report("Calling instance_change when it is marked as deprecated");
     return;
@@ -191,7 +191,7 @@ void F_InstanceChange(RValue*, CInstance* self, CInstance*, int, RValue* args) {
   Instance_Change(self, BuiltinArg_GetInt32(args, 0), BuiltinArg_GetBool(args, 1));
 }
 
-void F_InstanceDestroy(RValue*, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_InstanceDestroy) {
   if (argc <= 0) {
     Instance_Destroy(self, other, -1, true, false);
     return;
@@ -200,7 +200,7 @@ void F_InstanceDestroy(RValue*, CInstance* self, CInstance* other, int argc, RVa
   Instance_Destroy(self, other, TargetOf(args, 0), event, false);
 }
 
-void F_InstanceExists(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_InstanceExists) {
   const RValue* v = &args[0];
   int32_t target;
   switch (RValue_Kind(v)) {
@@ -223,7 +223,7 @@ void F_InstanceExists(RValue* result, CInstance* self, CInstance* other, int, RV
   SetReal(result, Instance_AnyActive(self, other, target) ? 1 : 0);
 }
 
-void F_InstanceFind(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_InstanceFind) {
   int32_t target = TargetOf(args, 0);
   int32_t n = BuiltinArg_GetInt32(args, 1);
   SetRef(result, kNoone);
@@ -237,20 +237,20 @@ void F_InstanceFind(RValue* result, CInstance* self, CInstance* other, int, RVal
   }
 }
 
-void F_InstanceNumber(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_InstanceNumber) {
   SetReal(result, instance_number_direct(self, other, TargetOf(args, 0)));
 }
 
-void F_InstanceNearest(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_InstanceNearest) {
   SetInstance(result, Instance_Nearest(BuiltinArg_GetFloat(args, 0), BuiltinArg_GetFloat(args, 1), TargetOf(args, 2)));
 }
 
-void F_InstanceFurthest(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_InstanceFurthest) {
   SetInstance(result,
               Instance_Furthest(BuiltinArg_GetFloat(args, 0), BuiltinArg_GetFloat(args, 1), TargetOf(args, 2)));
 }
 
-void F_InstanceIdGet(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_InstanceIdGet) {
   int32_t n = BuiltinArg_GetInt32(args, 0);
   SetRef(result, kNoone);
   if (!g_pCurrentRoom || n < 0) return;
@@ -259,7 +259,7 @@ void F_InstanceIdGet(RValue* result, CInstance*, CInstance*, int, RValue* args) 
     if (k == n) return SetInstance(result, i);
 }
 
-void F_InstanceActivateAll(RValue*, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_InstanceActivateAll) {
   const InstanceSet& list = CollectDeactivatedInstances(SpaceArgument(self, argc, args, 0), nullptr);
   InstanceSet snapshot;
   for (int32_t k = 0; k < list.m_count; ++k) snapshot.Add(list.m_pItems[k]);
@@ -271,11 +271,11 @@ void F_InstanceActivateAll(RValue*, CInstance* self, CInstance*, int argc, RValu
   }
 }
 
-void F_InstanceActivateObject(RValue*, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_InstanceActivateObject) {
   Instance_ActivateTarget(self, other, TargetOf(args, 0), SpaceArgument(self, argc, args, 1));
 }
 
-void F_InstanceActivateRegion(RValue*, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_InstanceActivateRegion) {
   StoreRegion(args);
   CollectDeactivatedInstances(SpaceArgument(self, argc, args, 5), ActivateRegion_Visit);
 }
@@ -287,7 +287,7 @@ void ReactivateCaller(CInstance* self) {
 }
 }  // namespace
 
-void F_InstanceDeactivateAll(RValue*, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_InstanceDeactivateAll) {
   const InstanceSet& list = CollectActiveInstances(SpaceArgument(self, argc, args, 1), nullptr);
   InstanceSet snapshot;
   for (int32_t k = 0; k < list.m_count; ++k) snapshot.Add(list.m_pItems[k]);
@@ -296,7 +296,7 @@ void F_InstanceDeactivateAll(RValue*, CInstance* self, CInstance*, int argc, RVa
   if (argc > 0 && BuiltinArg_GetBool(args, 0)) ReactivateCaller(self);
 }
 
-void F_InstanceDeactivateObject(RValue*, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_InstanceDeactivateObject) {
   int32_t space = SpaceArgument(self, argc, args, 1);
   InstanceIterator it;
   InstanceSet hits;
@@ -307,13 +307,13 @@ void F_InstanceDeactivateObject(RValue*, CInstance* self, CInstance* other, int 
   for (int32_t k = 0; k < hits.m_count; ++k) hits.m_pItems[k]->Deactivate();
 }
 
-void F_InstanceDeactivateRegion(RValue*, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_InstanceDeactivateRegion) {
   StoreRegion(args);
   CollectActiveInstances(SpaceArgument(self, argc, args, 6), DeactivateRegion_Visit);
   if (BuiltinArg_GetBool(args, 5)) ReactivateCaller(self);
 }
 
-void F_PositionChange(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_PositionChange) {
   if (!g_fInstanceChangeCompatibility) {
     Error_Report("Calling position_change when it is marked as deprecated");
     return;
@@ -322,7 +322,7 @@ void F_PositionChange(RValue*, CInstance*, CInstance*, int, RValue* args) {
                           BuiltinArg_GetBool(args, 3));
 }
 
-void F_PositionDestroy(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_PositionDestroy) {
   Instance_PositionDestroy(BuiltinArg_GetFloat(args, 0), BuiltinArg_GetFloat(args, 1));
 }
 

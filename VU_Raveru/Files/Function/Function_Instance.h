@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include "VU_Raveru/Files/Code/RValue.h"
+#include "VU_Raveru/Files/Function/Function_Table.h"
 
 class CInstance;
 class XevObjectBase;
@@ -27,22 +28,22 @@ bool Instance_AnyActive(CInstance* self, CInstance* other, int32_t target);
 
 // The builtins (registered with the motion and room builtins,
 // Run_Builtins).
-void F_InstanceCreateDepth(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_InstanceCreateLayer(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_InstanceCopy(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_InstanceChange(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_InstanceDestroy(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_InstanceExists(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_InstanceFind(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_InstanceNumber(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_InstanceNearest(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_InstanceFurthest(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_InstanceIdGet(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_InstanceActivateAll(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_InstanceActivateObject(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_InstanceActivateRegion(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_InstanceDeactivateAll(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_InstanceDeactivateObject(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_InstanceDeactivateRegion(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_PositionChange(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_PositionDestroy(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+BUILTIN(F_InstanceCreateDepth);
+BUILTIN(F_InstanceCreateLayer);
+BUILTIN(F_InstanceCopy);
+BUILTIN(F_InstanceChange);
+BUILTIN(F_InstanceDestroy);
+BUILTIN(F_InstanceExists);
+BUILTIN(F_InstanceFind);
+BUILTIN(F_InstanceNumber);
+BUILTIN(F_InstanceNearest);
+BUILTIN(F_InstanceFurthest);
+BUILTIN(F_InstanceIdGet);
+BUILTIN(F_InstanceActivateAll);
+BUILTIN(F_InstanceActivateObject);
+BUILTIN(F_InstanceActivateRegion);
+BUILTIN(F_InstanceDeactivateAll);
+BUILTIN(F_InstanceDeactivateObject);
+BUILTIN(F_InstanceDeactivateRegion);
+BUILTIN(F_PositionChange);
+BUILTIN(F_PositionDestroy);

@@ -339,7 +339,11 @@ json_object* ParseText(const char* text, bool* failed) {
     json_object_put(object);
     object = nullptr;
   } else if (g_fJsonParsingSwitch) {
-    const char* rest = text + json_tokener_get_parse_end(tokener);
+    // The tokener may count the terminator as read (after "0//" its parse
+    // end lies one past it): the check stops at the end of the text.
+    const size_t length = strlen(text);
+    const size_t end = json_tokener_get_parse_end(tokener);
+    const char* rest = text + (end < length ? end : length);
     while (*rest && isspace(static_cast<unsigned char>(*rest))) ++rest;
     if (*rest) {
       g_LastParseError = kTrailingText;
@@ -361,7 +365,7 @@ void SetJsonText(RValue* result, json_object* object, int flags) {
 
 int WriterFlags(bool pretty) { return pretty ? JSON_C_TO_STRING_PRETTY : JSON_C_TO_STRING_PLAIN; }
 
-void F_JsonEncode(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_JsonEncode) {
   RValue_SetString(result, "");
   const int32_t index = BuiltinArg_GetRefIndex(args, 0, REFTYPE_DS_MAP, true);
   const bool pretty = argc >= 2 && BuiltinArg_GetBool(args, 1);
@@ -372,7 +376,7 @@ void F_JsonEncode(RValue* result, CInstance*, CInstance*, int argc, RValue* args
   SetJsonText(result, DsMap_ToJsonObject(map), WriterFlags(pretty));
 }
 
-void F_JsonDecode(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_JsonDecode) {
   json_object* parsed = nullptr;
   json_object* content = nullptr;
   if (Kind(&args[0]) == VALUE_STRING) {
@@ -401,7 +405,7 @@ void F_JsonDecode(RValue* result, CInstance*, CInstance*, int, RValue* args) {
   RValue_InitDsHandle(result, REFTYPE_DS_MAP, index);
 }
 
-void F_JsonStringify(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_JsonStringify) {
   if (argc < 1) {
     Error_Report("json_stringify expects a parameter");
     return;
@@ -412,7 +416,7 @@ void F_JsonStringify(RValue* result, CInstance*, CInstance*, int argc, RValue* a
   SetJsonText(result, object, WriterFlags(pretty));
 }
 
-void F_JsonParse(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_JsonParse) {
   if (argc < 1 || Kind(&args[0]) != VALUE_STRING) {
     Error_Report("json_parse : expects a string argument");
     return;

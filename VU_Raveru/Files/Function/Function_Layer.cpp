@@ -51,7 +51,7 @@ void SetArrayOfLayers(RValue* result, const std::vector<int32_t>& ids) {
 
 // --- layers ------------------------------------------------------------------------
 
-void F_LayerCreate(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerCreate) {
   LayerResult_Ref(result, REFTYPE_LAYER, -1);
   if (argc < 1) {
     Error_Report("layer_create() - must have at least 1 argument");
@@ -69,11 +69,12 @@ void F_LayerCreate(RValue* result, CInstance*, CInstance*, int argc, RValue* arg
     char made[16];
     snprintf(made, sizeof made, "%s_%x", "_layer", static_cast<uint32_t>(layer->m_id));
     layer->m_pName = MemStrDup(made);
+    layer->m_fOwnsName = true;
   }
   LayerResult_Ref(result, REFTYPE_LAYER, layer->m_id);
 }
 
-void F_LayerDestroy(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerDestroy) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 1)) return;
   CRoom* room = Room();
@@ -81,13 +82,13 @@ void F_LayerDestroy(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
     Layer_Destroy(room, layer->m_id);
 }
 
-void F_LayerExists(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerExists) {
   LayerResult_Real(result, 0.0);
   if (!LayerArgs_Count(argc, 1)) return;
   if (FindLayer(Room(), args, 0, nullptr)) LayerResult_Real(result, 1.0);
 }
 
-void F_LayerGetId(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerGetId) {
   LayerResult_Ref(result, REFTYPE_LAYER, -1);
   CRoom* room = Room();
   if (!room) return;
@@ -99,7 +100,7 @@ void F_LayerGetId(RValue* result, CInstance*, CInstance*, int argc, RValue* args
     LayerResult_Ref(result, REFTYPE_LAYER, layer->m_id);
 }
 
-void F_LayerGetIdAtDepth(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerGetIdAtDepth) {
   if (argc != 1) {
     Error_Report("layer_get_id_at_depth() - takes a single argument");
     return;
@@ -113,14 +114,14 @@ void F_LayerGetIdAtDepth(RValue* result, CInstance*, CInstance*, int argc, RValu
   SetArrayOfLayers(result, ids);
 }
 
-void F_LayerGetDepth(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerGetDepth) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 1)) return;
   if (RoomLayer* layer = FindLayer(Room(), args, 0, "layer_get_depth() - layer not found in current room\n"))
     LayerResult_Real(result, layer->m_depth);
 }
 
-void F_LayerDepth(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerDepth) {
   LayerResult_Real(result, -1.0);
   CRoom* room = Room();
   if (!room) return;
@@ -146,7 +147,7 @@ void F_LayerDepth(RValue* result, CInstance*, CInstance*, int argc, RValue* args
   }
 }
 
-void F_LayerGetName(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerGetName) {
   LayerResult_Real(result, -1.0);
   CRoom* room = Room();
   if (!room) return;
@@ -158,7 +159,7 @@ void F_LayerGetName(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
     RValue_SetString(result, layer->m_pName ? layer->m_pName : "");
 }
 
-void F_LayerSetVisible(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerSetVisible) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 2)) return;
   RoomLayer* layer =
@@ -180,7 +181,7 @@ void F_LayerSetVisible(RValue* result, CInstance*, CInstance*, int argc, RValue*
   }
 }
 
-void F_LayerGetVisible(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerGetVisible) {
   LayerResult_Real(result, 0.0);
   if (!LayerArgs_Count(argc, 1)) return;
   if (RoomLayer* layer =
@@ -191,14 +192,14 @@ void F_LayerGetVisible(RValue* result, CInstance*, CInstance*, int argc, RValue*
 // Setters and getters of a float field of a layer. A layer of a UI class
 // has no UI layer of its own here: its room layer's fields serve.
 template <float RoomLayer::*kField>
-void F_LayerSetFloat(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerSetFloat) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 2)) return;
   if (RoomLayer* layer = FindLayer(Room(), args, 0, nullptr)) layer->*kField = BuiltinArg_GetFloat(args, 1);
 }
 
 template <float RoomLayer::*kField>
-void F_LayerGetFloat(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerGetFloat) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 1)) return;
   LayerResult_Real(result, 0.0);
@@ -206,7 +207,7 @@ void F_LayerGetFloat(RValue* result, CInstance*, CInstance*, int argc, RValue* a
 }
 
 template <bool kBegin>
-void F_LayerScript(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerScript) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 2)) return;
   RoomLayer* layer = FindLayer(Room(), args, 0, nullptr);
@@ -219,41 +220,41 @@ void F_LayerScript(RValue* result, CInstance*, CInstance*, int argc, RValue* arg
 }
 
 template <bool kBegin>
-void F_LayerGetScript(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerGetScript) {
   LayerResult_Ref(result, kRefScript, -1);
   if (!LayerArgs_Count(argc, 1)) return;
   if (RoomLayer* layer = FindLayer(Room(), args, 0, nullptr))
     RValue_Assign(result, kBegin ? &layer->m_scriptBegin : &layer->m_scriptEnd);
 }
 
-void F_LayerShader(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerShader) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 2)) return;
   if (RoomLayer* layer = FindLayer(Room(), args, 0, nullptr)) layer->m_shader = BuiltinArg_GetInt32(args, 1);
 }
 
-void F_LayerGetShader(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerGetShader) {
   LayerResult_Ref(result, kRefShader, -1);
   if (!LayerArgs_Count(argc, 1)) return;
   if (RoomLayer* layer = FindLayer(Room(), args, 0, nullptr)) LayerResult_Ref(result, kRefShader, layer->m_shader);
 }
 
-void F_LayerGetType(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_LayerGetType) {
   LayerResult_Real(result, -1.0);
   if (RoomLayer* layer = FindLayer(Room(), args, 0, nullptr)) LayerResult_Real(result, layer->m_class);
 }
 
-void F_LayerSetTargetRoom(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_LayerSetTargetRoom) {
   g_LayerState.m_targetRoom = BuiltinArg_GetInt32(args, 0);
 }
 
-void F_LayerGetTargetRoom(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_LayerGetTargetRoom) {
   LayerResult_Real(result, g_LayerState.m_targetRoom);
 }
 
-void F_LayerResetTargetRoom(RValue*, CInstance*, CInstance*, int, RValue*) { g_LayerState.m_targetRoom = -1; }
+BUILTIN(F_LayerResetTargetRoom) { g_LayerState.m_targetRoom = -1; }
 
-void F_LayerForceDrawDepth(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerForceDrawDepth) {
   if (argc != 2) {
     Error_Report("layer_force_draw_depth() - takes two parameters");
     return;
@@ -262,15 +263,15 @@ void F_LayerForceDrawDepth(RValue*, CInstance*, CInstance*, int argc, RValue* ar
   g_LayerState.m_forcedDrawDepth = ClampDepth(static_cast<float>(BuiltinArg_GetInt32(args, 1)));
 }
 
-void F_LayerIsDrawDepthForced(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_LayerIsDrawDepthForced) {
   LayerResult_Real(result, g_LayerState.m_forceDrawDepth ? 1.0 : 0.0);
 }
 
-void F_LayerGetForcedDepth(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_LayerGetForcedDepth) {
   LayerResult_Real(result, g_LayerState.m_forcedDrawDepth);
 }
 
-void F_LayerGetAll(RValue* result, CInstance*, CInstance*, int argc, RValue*) {
+BUILTIN(F_LayerGetAll) {
   LayerResult_Real(result, -1.0);
   CRoom* room = Room();
   if (!room) return;
@@ -284,7 +285,7 @@ void F_LayerGetAll(RValue* result, CInstance*, CInstance*, int argc, RValue*) {
   SetArrayOfLayers(result, ids);
 }
 
-void F_LayerGetAllElements(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerGetAllElements) {
   LayerResult_Real(result, -1.0);
   CRoom* room = Room();
   if (!room) return;
@@ -324,7 +325,7 @@ LayerElement* FindAnyElement(CRoom* room, RValue* args, const char* name) {
   return e;
 }
 
-void F_LayerGetElementLayer(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerGetElementLayer) {
   LayerResult_Real(result, -1.0);
   if (argc != 1) {
     Error_Report("layer_get_element_layer() - takes a single parameter");
@@ -339,7 +340,7 @@ void F_LayerGetElementLayer(RValue* result, CInstance*, CInstance*, int argc, RV
   LayerResult_Real(result, e->m_pLayer->m_id);
 }
 
-void F_LayerGetElementType(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerGetElementType) {
   LayerResult_Real(result, -1.0);
   if (argc != 1) {
     Error_Report("layer_get_element_type() - takes a single parameter");
@@ -349,7 +350,7 @@ void F_LayerGetElementType(RValue* result, CInstance*, CInstance*, int argc, RVa
     LayerResult_Real(result, static_cast<double>(e->m_kind));
 }
 
-void F_LayerElementMove(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerElementMove) {
   LayerResult_Real(result, -1.0);
   if (argc != 2) {
     Error_Report("layer_element_move() - takes two parameters");
@@ -376,7 +377,7 @@ void F_LayerElementMove(RValue* result, CInstance*, CInstance*, int argc, RValue
 
 // --- instances on layers --------------------------------------------------------------
 
-void F_LayerAddInstance(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerAddInstance) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 2)) return;
   CRoom* room = Room();
@@ -418,7 +419,7 @@ void F_LayerAddInstance(RValue* result, CInstance*, CInstance*, int argc, RValue
   Layer_AddElement(room, layer, e, false);
 }
 
-void F_LayerHasInstance(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerHasInstance) {
   RValue_AssignBool(result, false);
   if (!LayerArgs_Count(argc, 2)) return;
   RoomLayer* layer = FindLayer(Room(), args, 0,
@@ -444,7 +445,7 @@ void F_LayerHasInstance(RValue* result, CInstance*, CInstance*, int argc, RValue
   }
 }
 
-void F_LayerDestroyInstances(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerDestroyInstances) {
   LayerResult_Real(result, -1.0);
   CRoom* room = Room();
   if (!room) return;
@@ -469,7 +470,7 @@ void F_LayerDestroyInstances(RValue* result, CInstance*, CInstance*, int argc, R
   }
 }
 
-void F_LayerInstanceGetInstance(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerInstanceGetInstance) {
   LayerResult_Ref(result, REFTYPE_INSTANCE, -4);
   if (!LayerArgs_Count(argc, 1)) return;
   if (auto* e = LayerArgs_ElementOf<InstanceElement>(Room(), args, 0, LAYER_ELEMENT_INSTANCE))
@@ -480,7 +481,7 @@ void F_LayerInstanceGetInstance(RValue* result, CInstance*, CInstance*, int argc
 // deactivates the active ones at its front), up to the first that already
 // is.
 template <bool kActivate>
-void F_InstanceActivateLayer(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_InstanceActivateLayer) {
   LayerResult_Real(result, 0.0);
   if (!LayerArgs_Count(argc, 1)) return;
   RoomLayer* layer = FindLayer(Room(), args, 0, nullptr);
@@ -547,7 +548,8 @@ void LayerElement_DestroyBuiltin(RValue* result, int argc, RValue* args) {
   if (LayerElement* e = LayerArgs_Element(room, args, 0, 0)) Layer_RequestElementRemoval(room, e);
 }
 
-void LayerGeneral_AddBuiltins() {
+void Layer_AddBuiltins() {
+  Layer_InstallHooks();
   Function_Add("layer_create", F_LayerCreate, 2);
   Function_Add("layer_destroy", F_LayerDestroy, 1);
   Function_Add("layer_exists", F_LayerExists, 1);
@@ -592,14 +594,7 @@ void LayerGeneral_AddBuiltins() {
   Function_Add("instance_deactivate_layer", F_InstanceActivateLayer<false>, 1);
 }
 
-void Layer_RegisterBuiltins() {
-  LayerGeneral_AddBuiltins();
-  LayerBackground_AddBuiltins();
-  LayerSprite_AddBuiltins();
-  LayerTile_AddBuiltins();
-  LayerTilemap_AddBuiltins();
-  // What the layers ask of the subsystems above them, and what the frame
-  // asks of the layers.
+void Layer_InstallHooks() {
   g_LayerState.m_pDestroyInstance = DestroyInstance;
   g_LayerState.m_pTilesetAnimation = TilesetAnimation;
   Layer_InstallRunHooks();

@@ -1,9 +1,10 @@
 // The layer family of builtins: layers and the instances on them
 // (Function_Layer), background, sprite and tile elements
 // (Function_LayerElements), tilemaps, tile words and tile drawing
-// (Function_Tilemap), with the tileset builtins; the tilemap side of the
-// collision queries (Function_TilemapCollision). One registrar enters them
-// all in the family's order and fills the layer hooks.
+// (Function_Tilemap); the tilemap side of the collision queries
+// (Function_TilemapCollision). Their registrars stand in the start-up's
+// list in the family's order, the tileset builtins between the tilemaps and
+// tile drawing.
 #pragma once
 
 #include <cstdint>
@@ -14,14 +15,18 @@ class CRoom;
 struct LayerElement;
 struct RoomLayer;
 
-void Layer_RegisterBuiltins();
-// The parts of the family, in registration order.
-void LayerGeneral_AddBuiltins();
+// The parts of the family, in registration order. Layer_AddBuiltins also
+// fills the layer hooks (Layer_InstallHooks).
+void Layer_AddBuiltins();
 void LayerBackground_AddBuiltins();
 void LayerSprite_AddBuiltins();
 void LayerTile_AddBuiltins();
-void LayerTilemap_AddBuiltins();
-// The tilemap tests of the collision queries.
+void Tilemap_AddBuiltins();
+void TileDraw_AddBuiltins();
+// What the layers ask of the subsystems above them (instance destruction,
+// tileset animation), the frame's layer steps and the tilemap tests of the
+// collision queries.
+void Layer_InstallHooks();
 void TilemapCollision_Install();
 
 // The frame every builtin of the family shares --------------------------------

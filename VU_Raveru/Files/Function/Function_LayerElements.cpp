@@ -74,7 +74,7 @@ BackgroundData* BackgroundArg(RValue* args) {
   return e ? e->m_pData : nullptr;
 }
 
-void F_BackgroundCreate(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BackgroundCreate) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 2)) return;
   LayerResult_Real(result, AddToLayer(
@@ -88,11 +88,11 @@ void F_BackgroundCreate(RValue* result, CInstance*, CInstance*, int argc, RValue
                                false, "layer_background_create() - could not find specified layer in current room"));
 }
 
-void F_ElementDestroy(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ElementDestroy) {
   LayerElement_DestroyBuiltin(result, argc, args);
 }
 
-void F_BackgroundExists(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BackgroundExists) {
   LayerResult_Real(result, 0.0);
   if (!LayerArgs_Count(argc, 2)) return;
   RoomLayer* layer = LayerArgs_Layer(Room(), args, 0);
@@ -100,7 +100,7 @@ void F_BackgroundExists(RValue* result, CInstance*, CInstance*, int argc, RValue
   if (e && e->m_kind == LAYER_ELEMENT_BACKGROUND) LayerResult_Real(result, 1.0);
 }
 
-void F_BackgroundGetId(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BackgroundGetId) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 1)) return;
   RoomLayer* layer = LayerArgs_Layer(Room(), args, 0);
@@ -113,33 +113,33 @@ void F_BackgroundGetId(RValue* result, CInstance*, CInstance*, int argc, RValue*
 }
 
 template <bool BackgroundData::*kField>
-void F_BackgroundSetBool(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BackgroundSetBool) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 2)) return;
   if (BackgroundData* b = BackgroundArg(args)) b->*kField = BuiltinArg_GetBool(args, 1);
 }
 
 template <float BackgroundData::*kField>
-void F_BackgroundSetFloat(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BackgroundSetFloat) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 2)) return;
   if (BackgroundData* b = BackgroundArg(args)) b->*kField = BuiltinArg_GetFloat(args, 1);
 }
 
-void F_BackgroundBlend(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BackgroundBlend) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 2)) return;
   if (BackgroundData* b = BackgroundArg(args)) b->blend = BuiltinArg_GetInt32(args, 1);
 }
 
-void F_BackgroundIndex(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BackgroundIndex) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 2)) return;
   if (BackgroundData* b = BackgroundArg(args))
     b->imageIndex = WrapFrameIndex(BuiltinArg_GetFloat(args, 1), SpriteFrameCount(b->sprite));
 }
 
-void F_BackgroundSprite(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BackgroundSprite) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 2)) return;
   if (BackgroundData* b = BackgroundArg(args))
@@ -147,7 +147,7 @@ void F_BackgroundSprite(RValue* result, CInstance*, CInstance*, int argc, RValue
 }
 
 template <bool BackgroundData::*kField, int kNeutral>
-void F_BackgroundGetBool(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BackgroundGetBool) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 1)) return;
   LayerResult_Real(result, kNeutral);
@@ -155,21 +155,21 @@ void F_BackgroundGetBool(RValue* result, CInstance*, CInstance*, int argc, RValu
 }
 
 template <float BackgroundData::*kField, int kNeutral>
-void F_BackgroundGetFloat(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BackgroundGetFloat) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 1)) return;
   LayerResult_Real(result, kNeutral);
   if (const BackgroundData* b = BackgroundArg(args)) LayerResult_Real(result, b->*kField);
 }
 
-void F_BackgroundGetBlend(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BackgroundGetBlend) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 1)) return;
   LayerResult_Real(result, 0.0);
   if (const BackgroundData* b = BackgroundArg(args)) LayerResult_Real(result, Unsigned(b->blend));
 }
 
-void F_BackgroundGetSprite(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_BackgroundGetSprite) {
   LayerResult_Ref(result, REF_TYPE_SPRITE, -1);
   if (!LayerArgs_Count(argc, 1)) return;
   if (const BackgroundData* b = BackgroundArg(args)) LayerResult_Ref(result, REF_TYPE_SPRITE, b->sprite);
@@ -181,7 +181,7 @@ SpriteElement* SpriteArg(RValue* args) {
   return LayerArgs_ElementOf<SpriteElement>(Room(), args, 0, LAYER_ELEMENT_SPRITE);
 }
 
-void F_SpriteCreate(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_SpriteCreate) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 4)) return;
   LayerResult_Real(result, AddToLayer(
@@ -196,7 +196,7 @@ void F_SpriteCreate(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
                                false, "layer_sprite_create() - could not find specified layer in current room\n"));
 }
 
-void F_SpriteExists(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_SpriteExists) {
   LayerResult_Real(result, 0.0);
   if (!LayerArgs_Count(argc, 2)) return;
   RoomLayer* layer = LayerArgs_Layer(Room(), args, 0);
@@ -204,7 +204,7 @@ void F_SpriteExists(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
   if (e && e->m_kind == LAYER_ELEMENT_SPRITE) LayerResult_Real(result, 1.0);
 }
 
-void F_SpriteGetId(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_SpriteGetId) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 2)) return;
   RoomLayer* layer = LayerArgs_Layer(Room(), args, 0);
@@ -213,13 +213,13 @@ void F_SpriteGetId(RValue* result, CInstance*, CInstance*, int argc, RValue* arg
   if (e && e->m_kind == LAYER_ELEMENT_SPRITE) LayerResult_Real(result, e->m_id);
 }
 
-void F_SpriteChange(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_SpriteChange) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 2)) return;
   if (SpriteElement* e = SpriteArg(args)) e->m_sprite = BuiltinArg_GetInt32(args, 1);
 }
 
-void F_SpriteIndex(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_SpriteIndex) {
   LayerResult_Real(result, 0.0);
   if (!LayerArgs_Count(argc, 2)) return;
   // Sprites carry no frame sequences here: the frame is stored as given
@@ -228,33 +228,33 @@ void F_SpriteIndex(RValue* result, CInstance*, CInstance*, int argc, RValue* arg
 }
 
 template <float SpriteElement::*kField>
-void F_SpriteSetFloat(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_SpriteSetFloat) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 2)) return;
   if (SpriteElement* e = SpriteArg(args)) e->*kField = BuiltinArg_GetFloat(args, 1);
 }
 
-void F_SpriteBlend(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_SpriteBlend) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 2)) return;
   if (SpriteElement* e = SpriteArg(args)) e->m_blend = BuiltinArg_GetInt32(args, 1);
 }
 
-void F_SpriteGetSprite(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_SpriteGetSprite) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 1)) return;
   if (const SpriteElement* e = SpriteArg(args)) LayerResult_Real(result, e->m_sprite);
 }
 
 template <float SpriteElement::*kField, int kNeutral>
-void F_SpriteGetFloat(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_SpriteGetFloat) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 1)) return;
   LayerResult_Real(result, kNeutral);
   if (const SpriteElement* e = SpriteArg(args)) LayerResult_Real(result, e->*kField);
 }
 
-void F_SpriteGetBlend(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_SpriteGetBlend) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 1)) return;
   LayerResult_Real(result, 0.0);
@@ -272,7 +272,7 @@ bool QuotedCount(int argc, int count) {
   return false;
 }
 
-void F_TileCreate(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TileCreate) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 8)) return;
   LayerResult_Real(result, AddToLayer(
@@ -292,7 +292,7 @@ void F_TileCreate(RValue* result, CInstance*, CInstance*, int argc, RValue* args
                                true, "layer_tile_create() - could not find specified layer in current room\n"));
 }
 
-void F_TileExists(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TileExists) {
   LayerResult_Real(result, 0.0);
   if (argc < 1 || argc > 2) {
     Error_Report("layer_tile_exists() - takes one or two parameters");
@@ -308,13 +308,13 @@ void F_TileExists(RValue* result, CInstance*, CInstance*, int argc, RValue* args
   if (e && e->m_kind == LAYER_ELEMENT_TILE) LayerResult_Real(result, 1.0);
 }
 
-void F_TileChange(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TileChange) {
   LayerResult_Real(result, -1.0);
   if (!QuotedCount(argc, 2)) return;
   if (TileElement* e = TileArg(args)) e->m_sprite = BuiltinArg_GetInt32(args, 1);
 }
 
-void F_TileRegion(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TileRegion) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 5)) return;
   TileElement* e = TileArg(args);
@@ -325,7 +325,7 @@ void F_TileRegion(RValue* result, CInstance*, CInstance*, int argc, RValue* args
   e->m_height = BuiltinArg_GetInt32(args, 4);
 }
 
-void F_TileVisible(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TileVisible) {
   LayerResult_Real(result, -1.0);
   if (!QuotedCount(argc, 2)) return;
   // A NaN counts as not 0.
@@ -333,25 +333,25 @@ void F_TileVisible(RValue* result, CInstance*, CInstance*, int argc, RValue* arg
 }
 
 template <float TileElement::*kField>
-void F_TileSetFloat(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TileSetFloat) {
   LayerResult_Real(result, -1.0);
   if (!QuotedCount(argc, 2)) return;
   if (TileElement* e = TileArg(args)) e->*kField = BuiltinArg_GetFloat(args, 1);
 }
 
-void F_TileBlend(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TileBlend) {
   LayerResult_Real(result, -1.0);
   if (!QuotedCount(argc, 2)) return;
   if (TileElement* e = TileArg(args)) e->m_blend = BuiltinArg_GetInt32(args, 1);
 }
 
-void F_TileGetSprite(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TileGetSprite) {
   LayerResult_Real(result, -1.0);
   if (!QuotedCount(argc, 1)) return;
   if (const TileElement* e = TileArg(args)) LayerResult_Real(result, e->m_sprite);
 }
 
-void F_TileGetRegion(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TileGetRegion) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 1)) return;
   const TileElement* e = TileArg(args);
@@ -363,7 +363,7 @@ void F_TileGetRegion(RValue* result, CInstance*, CInstance*, int argc, RValue* a
   for (int32_t i = 0; i < 4; ++i) RValue_AssignReal(RValue_ArrayElementForWrite(result, i), region[i]);
 }
 
-void F_TileGetVisible(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TileGetVisible) {
   LayerResult_Real(result, -1.0);
   if (!QuotedCount(argc, 1)) return;
   LayerResult_Real(result, 0.0);
@@ -371,14 +371,14 @@ void F_TileGetVisible(RValue* result, CInstance*, CInstance*, int argc, RValue* 
 }
 
 template <float TileElement::*kField, int kNeutral>
-void F_TileGetFloat(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TileGetFloat) {
   LayerResult_Real(result, -1.0);
   if (!QuotedCount(argc, 1)) return;
   LayerResult_Real(result, kNeutral);
   if (const TileElement* e = TileArg(args)) LayerResult_Real(result, e->*kField);
 }
 
-void F_TileGetBlend(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TileGetBlend) {
   LayerResult_Real(result, -1.0);
   if (!QuotedCount(argc, 1)) return;
   LayerResult_Real(result, 0.0);

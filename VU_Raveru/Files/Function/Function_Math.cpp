@@ -103,20 +103,20 @@ void MinMax(RValue* result, int argc, RValue* args, bool wantSmaller) {
 
 // --- builtins ---
 
-#define MATH_UNARY(name, expression)                                                 \
-  void name(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {         \
-    FixedArgs<kMaxFixedArgs> fixed;                                                  \
-    double x = BuiltinArg_GetReal(fixed.Get(args, argc, 1), 0);                      \
-    SetReal(result, (expression));                                                   \
+#define MATH_UNARY(name, expression)                            \
+  BUILTIN(name) {                                               \
+    FixedArgs<kMaxFixedArgs> fixed;                             \
+    double x = BuiltinArg_GetReal(fixed.Get(args, argc, 1), 0); \
+    SetReal(result, (expression));                              \
   }
 
-#define MATH_BINARY(name, expression)                                                \
-  void name(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {         \
-    FixedArgs<kMaxFixedArgs> fixed;                                                  \
-    RValue* a = fixed.Get(args, argc, 2);                                            \
-    double x = BuiltinArg_GetReal(a, 0);                                             \
-    double y = BuiltinArg_GetReal(a, 1);                                             \
-    SetReal(result, (expression));                                                   \
+#define MATH_BINARY(name, expression)     \
+  BUILTIN(name) {                         \
+    FixedArgs<kMaxFixedArgs> fixed;       \
+    RValue* a = fixed.Get(args, argc, 2); \
+    double x = BuiltinArg_GetReal(a, 0);  \
+    double y = BuiltinArg_GetReal(a, 1);  \
+    SetReal(result, (expression));        \
   }
 
 MATH_UNARY(F_Abs, std::fabs(x))
@@ -149,7 +149,7 @@ MATH_BINARY(F_Logn, std::log(y) / std::log(x))
 #undef MATH_UNARY
 #undef MATH_BINARY
 
-void F_Sqrt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_Sqrt) {
   FixedArgs<kMaxFixedArgs> fixed;
   double x = BuiltinArg_GetReal(fixed.Get(args, argc, 1), 0);
   if (std::isnan(x)) {
@@ -163,7 +163,7 @@ void F_Sqrt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
   SetReal(result, std::sqrt(x < 0.0 ? 0.0 : x));
 }
 
-void F_Arcsin(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_Arcsin) {
   FixedArgs<kMaxFixedArgs> fixed;
   double x = static_cast<double>(BuiltinArg_GetFloat(fixed.Get(args, argc, 1), 0));
   if (!UnitArgument(x, &x)) {
@@ -173,7 +173,7 @@ void F_Arcsin(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
   SetReal(result, std::asin(x));
 }
 
-void F_Arccos(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_Arccos) {
   FixedArgs<kMaxFixedArgs> fixed;
   double x = BuiltinArg_GetReal(fixed.Get(args, argc, 1), 0);
   if (!UnitArgument(x, &x)) {
@@ -183,7 +183,7 @@ void F_Arccos(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
   SetReal(result, std::acos(x));
 }
 
-void F_DArcsin(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_DArcsin) {
   FixedArgs<kMaxFixedArgs> fixed;
   double x = BuiltinArg_GetReal(fixed.Get(args, argc, 1), 0);
   if (!UnitArgument(x, &x)) {
@@ -193,7 +193,7 @@ void F_DArcsin(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
   SetReal(result, std::asin(x) * 180.0 / kPi);
 }
 
-void F_DArccos(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_DArccos) {
   FixedArgs<kMaxFixedArgs> fixed;
   double x = BuiltinArg_GetReal(fixed.Get(args, argc, 1), 0);
   if (!UnitArgument(x, &x)) {
@@ -203,10 +203,10 @@ void F_DArccos(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
   SetReal(result, std::acos(x) * 180.0 / kPi);
 }
 
-void F_Min(RValue* result, CInstance*, CInstance*, int argc, RValue* args) { MinMax(result, argc, args, true); }
-void F_Max(RValue* result, CInstance*, CInstance*, int argc, RValue* args) { MinMax(result, argc, args, false); }
+BUILTIN(F_Min) { MinMax(result, argc, args, true); }
+BUILTIN(F_Max) { MinMax(result, argc, args, false); }
 
-void F_Mean(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_Mean) {
   if (argc <= 0) {
     SetReal(result, 0.0);
     return;
@@ -216,7 +216,7 @@ void F_Mean(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
   SetReal(result, sum / argc);
 }
 
-void F_Median(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_Median) {
   if (argc < 1) {
     SetReal(result, 0.0);
     return;
@@ -236,7 +236,7 @@ void F_Median(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
   SetReal(result, values[static_cast<size_t>(argc / 2)]);
 }
 
-void F_Clamp(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_Clamp) {
   FixedArgs<kMaxFixedArgs> fixed;
   RValue* a = fixed.Get(args, argc, 3);
   double value = BuiltinArg_GetReal(a, 0);
@@ -245,7 +245,7 @@ void F_Clamp(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
   SetReal(result, Clamp(value, low, high));
 }
 
-void F_Lerp(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_Lerp) {
   FixedArgs<kMaxFixedArgs> fixed;
   RValue* a = fixed.Get(args, argc, 3);
   double from = BuiltinArg_GetReal(a, 0);
@@ -264,14 +264,14 @@ struct FloatArgs {
   }
 };
 
-void F_PointDistance(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_PointDistance) {
   FloatArgs a(args, argc, 4);
   float dx = a.f[2] - a.f[0];
   float dy = a.f[3] - a.f[1];
   SetReal(result, std::sqrt(dx * dx + dy * dy));
 }
 
-void F_PointDistance3D(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_PointDistance3D) {
   FloatArgs a(args, argc, 6);
   float dx = a.f[3] - a.f[0];
   float dy = a.f[4] - a.f[1];
@@ -279,22 +279,22 @@ void F_PointDistance3D(RValue* result, CInstance*, CInstance*, int argc, RValue*
   SetReal(result, std::sqrt(dx * dx + dy * dy + dz * dz));
 }
 
-void F_PointDirection(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_PointDirection) {
   FloatArgs a(args, argc, 4);
   SetReal(result, PointDirection(a.f[0], a.f[1], a.f[2], a.f[3]));
 }
 
-void F_LengthDirX(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LengthDirX) {
   FloatArgs a(args, argc, 2);
   SetReal(result, LengthDirX(a.f[0], a.f[1]));
 }
 
-void F_LengthDirY(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LengthDirY) {
   FloatArgs a(args, argc, 2);
   SetReal(result, LengthDirY(a.f[0], a.f[1]));
 }
 
-void F_DotProduct(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_DotProduct) {
   FixedArgs<kMaxFixedArgs> fixed;
   RValue* a = fixed.Get(args, argc, 4);
   double x1 = BuiltinArg_GetReal(a, 0), y1 = BuiltinArg_GetReal(a, 1);
@@ -302,7 +302,7 @@ void F_DotProduct(RValue* result, CInstance*, CInstance*, int argc, RValue* args
   SetReal(result, x1 * x2 + y1 * y2);
 }
 
-void F_DotProduct3D(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_DotProduct3D) {
   FixedArgs<kMaxFixedArgs> fixed;
   RValue* a = fixed.Get(args, argc, 6);
   double x1 = BuiltinArg_GetReal(a, 0), y1 = BuiltinArg_GetReal(a, 1), z1 = BuiltinArg_GetReal(a, 2);
@@ -310,7 +310,7 @@ void F_DotProduct3D(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
   SetReal(result, (x1 * x2 + y1 * y2) + z1 * z2);
 }
 
-void F_DotProductNormalised(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_DotProductNormalised) {
   FloatArgs a(args, argc, 4);
   float x1 = a.f[0], y1 = a.f[1], x2 = a.f[2], y2 = a.f[3];
   float dot = x1 * x2 + y1 * y2;
@@ -319,7 +319,7 @@ void F_DotProductNormalised(RValue* result, CInstance*, CInstance*, int argc, RV
   SetReal(result, dot / (length2 * length1));
 }
 
-void F_DotProduct3DNormalised(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_DotProduct3DNormalised) {
   FloatArgs a(args, argc, 6);
   float x1 = a.f[0], y1 = a.f[1], z1 = a.f[2], x2 = a.f[3], y2 = a.f[4], z2 = a.f[5];
   float dot = (x1 * x2 + y1 * y2) + z1 * z2;
@@ -328,16 +328,16 @@ void F_DotProduct3DNormalised(RValue* result, CInstance*, CInstance*, int argc, 
   SetReal(result, dot / (length2 * length1));
 }
 
-void F_AngleDifference(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_AngleDifference) {
   FloatArgs a(args, argc, 2);
   float d = std::fmod(a.f[0] - a.f[1], 360.0f);
   d = std::fmod(d + 540.0f, 360.0f);
   SetReal(result, d - 180.0f);
 }
 
-void F_MathGetEpsilon(RValue* result, CInstance*, CInstance*, int, RValue*) { SetReal(result, g_MathEpsilon); }
+BUILTIN(F_MathGetEpsilon) { SetReal(result, g_MathEpsilon); }
 
-void F_MathSetEpsilon(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_MathSetEpsilon) {
   FixedArgs<kMaxFixedArgs> fixed;
   double x = BuiltinArg_GetReal(fixed.Get(args, argc, 1), 0);
   if (!(x >= 0.0 && x < 1.0)) return;

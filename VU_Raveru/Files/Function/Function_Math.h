@@ -3,59 +3,60 @@
 // directions, dot products, the comparison epsilon) and the direct entry
 // points compiled game code calls without the builtin table.
 #pragma once
+#include "VU_Raveru/Files/Function/Function_Table.h"
 
 struct RValue;
 class CInstance;
 
 // The builtins (registered by the language table).
-void F_Abs(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Round(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Floor(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Ceil(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Sign(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Frac(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Sqrt(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Sqr(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Exp(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Ln(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Log2(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Log10(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Sin(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Cos(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Tan(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Arcsin(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Arccos(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Arctan(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Arctan2(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_DSin(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_DCos(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_DTan(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_DArcsin(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_DArccos(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_DArctan(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_DArctan2(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_DegToRad(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_RadToDeg(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Power(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Logn(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Min(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Max(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Mean(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Median(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Clamp(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Lerp(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_PointDistance(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_PointDirection(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_LengthDirX(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_LengthDirY(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_PointDistance3D(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_DotProduct(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_DotProductNormalised(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_DotProduct3D(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_DotProduct3DNormalised(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MathSetEpsilon(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MathGetEpsilon(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_AngleDifference(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+BUILTIN(F_Abs);
+BUILTIN(F_Round);
+BUILTIN(F_Floor);
+BUILTIN(F_Ceil);
+BUILTIN(F_Sign);
+BUILTIN(F_Frac);
+BUILTIN(F_Sqrt);
+BUILTIN(F_Sqr);
+BUILTIN(F_Exp);
+BUILTIN(F_Ln);
+BUILTIN(F_Log2);
+BUILTIN(F_Log10);
+BUILTIN(F_Sin);
+BUILTIN(F_Cos);
+BUILTIN(F_Tan);
+BUILTIN(F_Arcsin);
+BUILTIN(F_Arccos);
+BUILTIN(F_Arctan);
+BUILTIN(F_Arctan2);
+BUILTIN(F_DSin);
+BUILTIN(F_DCos);
+BUILTIN(F_DTan);
+BUILTIN(F_DArcsin);
+BUILTIN(F_DArccos);
+BUILTIN(F_DArctan);
+BUILTIN(F_DArctan2);
+BUILTIN(F_DegToRad);
+BUILTIN(F_RadToDeg);
+BUILTIN(F_Power);
+BUILTIN(F_Logn);
+BUILTIN(F_Min);
+BUILTIN(F_Max);
+BUILTIN(F_Mean);
+BUILTIN(F_Median);
+BUILTIN(F_Clamp);
+BUILTIN(F_Lerp);
+BUILTIN(F_PointDistance);
+BUILTIN(F_PointDirection);
+BUILTIN(F_LengthDirX);
+BUILTIN(F_LengthDirY);
+BUILTIN(F_PointDistance3D);
+BUILTIN(F_DotProduct);
+BUILTIN(F_DotProductNormalised);
+BUILTIN(F_DotProduct3D);
+BUILTIN(F_DotProduct3DNormalised);
+BUILTIN(F_MathSetEpsilon);
+BUILTIN(F_MathGetEpsilon);
+BUILTIN(F_AngleDifference);
 
 // Order of two reals for median: 0 when their difference is 0, -1 when it
 // is negative, 1 otherwise (NaN included).

@@ -76,7 +76,7 @@ CScriptRef* ScriptMethod(RValue* result, CScript* script) {
 }
 }  // namespace
 
-void F_Method(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_Method) {
   if (argc < 2) return;
 
   // The target: none, an object, or an instance id.
@@ -200,7 +200,7 @@ int32_t Method_GetFunctionIndex(XevObjectBase* obj) {
   return -1;
 }
 
-void F_MethodGetIndex(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_MethodGetIndex) {
   if (argc < 1 || !IsCallable(&args[0])) return;
   uint32_t index = static_cast<uint32_t>(Method_GetFunctionIndex(args[0].pObj));
   RValue_Destroy(result);
@@ -209,7 +209,7 @@ void F_MethodGetIndex(RValue* result, CInstance*, CInstance*, int argc, RValue* 
   result->v64 = static_cast<int64_t>((static_cast<uint64_t>(REFTYPE_SCRIPT) << 32) | index);
 }
 
-void F_MethodGetSelf(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_MethodGetSelf) {
   if (argc < 1 || !IsCallable(&args[0])) return;
   CScriptRef* method = static_cast<CScriptRef*>(args[0].pObj);
   if (Kind(&method->m_boundSelf) != VALUE_OBJECT || !method->m_boundSelf.pObj) return;
@@ -225,7 +225,7 @@ void F_MethodGetSelf(RValue* result, CInstance*, CInstance*, int argc, RValue* a
   SetResult(result, bound);
 }
 
-void F_MethodCall(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_MethodCall) {
   if (argc < 1) {
     Error_Report("method_call : wrong number of arguments");
     return;
@@ -267,7 +267,7 @@ void F_MethodCall(RValue* result, CInstance* self, CInstance* other, int argc, R
                      call.pointers.empty() ? nullptr : call.pointers.data());
 }
 
-void F_WeakRefCreate(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_WeakRefCreate) {
   if (argc != 1) {
     Error_Report("incorrect number of arguments to weak_ref_create");
     return;
@@ -290,7 +290,7 @@ void F_WeakRefCreate(RValue* result, CInstance* self, CInstance* other, int argc
   SetResult(result, ref);
 }
 
-void F_WeakRefAlive(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_WeakRefAlive) {
   if (argc != 1) {
     Error_Report("incorrect number of arguments to weak_ref_alive");
     return;
@@ -299,7 +299,7 @@ void F_WeakRefAlive(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
   RValue_AssignBool(result, static_cast<CWeakRef*>(args[0].pObj)->m_pTarget != nullptr);
 }
 
-void F_WeakRefAnyAlive(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_WeakRefAnyAlive) {
   if (argc < 1 || argc > 3) {
     Error_Report("incorrect number of arguments to weak_ref_any_alive");
     return;

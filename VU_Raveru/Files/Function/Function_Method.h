@@ -4,18 +4,19 @@
 // make and test weak references.
 #pragma once
 #include "VU_Raveru/Files/Code/RValue.h"
+#include "VU_Raveru/Files/Function/Function_Table.h"
 
 // method(target, function): target undefined gives an unbound method, an
 // object binds it, a number names an instance. Unbound methods made from a
 // function index are cached by index.
-void F_Method(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+BUILTIN(F_Method);
 
-void F_MethodGetIndex(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MethodGetSelf(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MethodCall(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_WeakRefCreate(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_WeakRefAlive(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_WeakRefAnyAlive(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+BUILTIN(F_MethodGetIndex);
+BUILTIN(F_MethodGetSelf);
+BUILTIN(F_MethodCall);
+BUILTIN(F_WeakRefCreate);
+BUILTIN(F_WeakRefAlive);
+BUILTIN(F_WeakRefAnyAlive);
 
 // The function index of a function object: 100000 + script slot for a
 // script's method, the builtin row for a builtin's function object, -1

@@ -14,7 +14,7 @@
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Http/Http_Request.h"
 #include "VU_Raveru/Files/IO/IO_Input.h"
-#include "VU_Raveru/Files/IO/IO_Interaction.h"
+#include "VU_Raveru/Files/Function/Function_Interaction.h"
 #include "VU_Raveru/Files/IO/LoadSave.h"
 #include "VU_Raveru/Files/Run/Options.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
@@ -40,35 +40,35 @@ void Cloud_SaveContents(const char*, const char*, THttpFinish) {}
 void Cloud_SaveText(const char*, const char*, THttpFinish) {}
 void Cloud_Synchronise(THttpFinish) {}
 
-void F_GetTimer(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_GetTimer) {
   RValue_AssignReal(result, (double)Timer_GetMicroseconds());
 }
 
-void F_OsGetConfig(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_OsGetConfig) {
   const char* name = g_GameHeader.m_pConfigName;
   RValue_SetString(result, name && name[0] ? name : "Default");
 }
 
-void F_ReturnZero(RValue* result, CInstance*, CInstance*, int, RValue*) { RValue_AssignReal(result, 0.0); }
-void F_ReturnOne(RValue* result, CInstance*, CInstance*, int, RValue*) { RValue_AssignReal(result, 1.0); }
+BUILTIN(F_ReturnZero) { RValue_AssignReal(result, 0.0); }
+BUILTIN(F_ReturnOne) { RValue_AssignReal(result, 1.0); }
 
-void F_IsKeypadOpen(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_IsKeypadOpen) {
   RValue_AssignReal(result, s_keypadOpen ? 1.0 : 0.0);
 }
-void F_TiltX(RValue* result, CInstance*, CInstance*, int, RValue*) { RValue_AssignReal(result, s_tilt[0]); }
-void F_TiltY(RValue* result, CInstance*, CInstance*, int, RValue*) { RValue_AssignReal(result, s_tilt[1]); }
-void F_TiltZ(RValue* result, CInstance*, CInstance*, int, RValue*) { RValue_AssignReal(result, s_tilt[2]); }
+BUILTIN(F_TiltX) { RValue_AssignReal(result, s_tilt[0]); }
+BUILTIN(F_TiltY) { RValue_AssignReal(result, s_tilt[1]); }
+BUILTIN(F_TiltZ) { RValue_AssignReal(result, s_tilt[2]); }
 
-void F_OsIsPaused(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_OsIsPaused) {
   RValue_AssignReal(result, PauseEvent_IsPaused() ? 1.0 : 0.0);
 }
 
-void F_WindowHasFocus(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_WindowHasFocus) {
   bool focus = g_RunHooks.WindowIsActive ? g_RunHooks.WindowIsActive() : g_WindowRecord.m_fHasFocus;
   RValue_AssignReal(result, focus ? 1.0 : 0.0);
 }
 
-void F_OsIsNetworkConnected(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_OsIsNetworkConnected) {
   RValue_AssignBool(result, false);
   int32_t mode = argc == 0 ? 1 : BuiltinArg_GetInt32(args, 0);
   if (mode < 0 || mode > 3) {
@@ -79,11 +79,11 @@ void F_OsIsNetworkConnected(RValue* result, CInstance*, CInstance*, int argc, RV
   RValue_AssignBool(result, IsNetworkConnected());
 }
 
-void F_OsPowersaveEnable(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_OsPowersaveEnable) {
   OS_PowerSaveEnable(BuiltinArg_GetBool(args, 0));
 }
 
-void F_OsLockOrientation(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_OsLockOrientation) {
   RValue_AssignReal(result, 0.0);
   if (BuiltinArg_GetInt32(args, 0) > 0) {
     int32_t o = OS_GetOrientation();
@@ -95,37 +95,37 @@ void F_OsLockOrientation(RValue* result, CInstance*, CInstance*, int, RValue* ar
   }
 }
 
-void F_OsSetOrientationLock(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_OsSetOrientationLock) {
   RValue_AssignReal(result, 0.0);
   bool portrait = BuiltinArg_GetBool(args, 1);
   bool landscape = BuiltinArg_GetBool(args, 0);
   OS_LockOrientation(landscape, portrait, false, false);
 }
 
-void F_ReleaseMode(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_ReleaseMode) {
   if (g_fWallpaper) return;
   const bool checked = BuiltinArg_GetReal(args, 0) < 0.5;
   SetReleaseMode(checked);
   DsGrid_SelectAccessors(checked);
 }
 
-void F_DeviceMouseX(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_DeviceMouseX) {
   RValue_AssignReal(result, Mouse_GetRoomX(BuiltinArg_GetInt32(args, 0)));
 }
 
-void F_DeviceMouseY(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_DeviceMouseY) {
   RValue_AssignReal(result, Mouse_GetRoomY(BuiltinArg_GetInt32(args, 0)));
 }
 
-void F_DebugInputRecord(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_DebugInputRecord) {
   InputRecorder_StartRecording(BuiltinArg_GetInt32(args, 0));
 }
 
-void F_DebugInputSave(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_DebugInputSave) {
   InputRecorder_StopAndSave(BuiltinArg_GetString(args, 0));
 }
 
-void F_DebugInputPlayback(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_DebugInputPlayback) {
   InputRecorder_Load(BuiltinArg_GetString(args, 0));
   InputRecorder_StartPlayback();
 }
@@ -144,7 +144,7 @@ bool CloudArgumentsOk(RValue* result, int argc, RValue* args) {
   return true;
 }
 
-void F_CloudFileSave(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_CloudFileSave) {
   if (!CloudArgumentsOk(result, argc, args)) return;
   const char* name = BuiltinArg_GetString(args, 0);
   const char* description = BuiltinArg_GetString(args, 1);
@@ -176,14 +176,14 @@ void F_CloudFileSave(RValue* result, CInstance*, CInstance*, int argc, RValue* a
   MemoryManager::Free(block);
 }
 
-void F_CloudStringSave(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_CloudStringSave) {
   if (!CloudArgumentsOk(result, argc, args)) return;
   int32_t id = HttpRequest_PeekId();
   Cloud_SaveText(BuiltinArg_GetString(args, 0), BuiltinArg_GetString(args, 1), CloudFuncAsync);
   RValue_AssignReal(result, id);
 }
 
-void F_CloudSynchronise(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_CloudSynchronise) {
   RValue_AssignReal(result, 0.0);
   int32_t id = HttpRequest_PeekId();
   Cloud_Synchronise(CloudFuncAsync);

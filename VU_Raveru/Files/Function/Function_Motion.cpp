@@ -70,31 +70,31 @@ void MakeResult(RValue* result, const std::vector<int64_t>& met) {
 }
 }  // namespace
 
-void F_MotionSet(RValue*, CInstance* self, CInstance*, int, RValue* args) {
+BUILTIN(F_MotionSet) {
   const float dir = BuiltinArg_GetFloat(args, 0), speed = BuiltinArg_GetFloat(args, 1);
   if (!RequireCaller(self, "motion_set() can only be called from an instance\n")) return;
   self->SetDirection(dir);
   self->SetSpeed(speed);
 }
 
-void F_MotionAdd(RValue*, CInstance* self, CInstance*, int, RValue* args) {
+BUILTIN(F_MotionAdd) {
   const float dir = BuiltinArg_GetFloat(args, 0), speed = BuiltinArg_GetFloat(args, 1);
   if (!RequireCaller(self, "motion_add() can only be called from an instance\n")) return;
   self->MotionAddStep(dir, speed);
 }
 
-void F_MoveTowardsPoint(RValue*, CInstance* self, CInstance*, int, RValue* args) {
+BUILTIN(F_MoveTowardsPoint) {
   const float x = BuiltinArg_GetFloat(args, 0), y = BuiltinArg_GetFloat(args, 1);
   const float speed = BuiltinArg_GetFloat(args, 2);
   if (RequireCaller(self)) self->MoveTowardsPoint(x, y, speed);
 }
 
-void F_MoveSnap(RValue*, CInstance* self, CInstance*, int, RValue* args) {
+BUILTIN(F_MoveSnap) {
   const float h = BuiltinArg_GetFloat(args, 0), v = BuiltinArg_GetFloat(args, 1);
   if (RequireCaller(self)) self->MoveSnap(h, v);
 }
 
-void F_MoveWrap(RValue*, CInstance* self, CInstance*, int, RValue* args) {
+BUILTIN(F_MoveWrap) {
   const bool horizontal = BuiltinArg_GetBool(args, 0), vertical = BuiltinArg_GetBool(args, 1);
   const float margin = BuiltinArg_GetFloat(args, 2);
   CRoom* room = Run_GetCurrentRoom();
@@ -111,7 +111,7 @@ void F_MoveWrap(RValue*, CInstance* self, CInstance*, int, RValue* args) {
   }
 }
 
-void F_MoveRandom(RValue*, CInstance* self, CInstance*, int, RValue* args) {
+BUILTIN(F_MoveRandom) {
   const int32_t hsnap = BuiltinArg_GetInt32(args, 0), vsnap = BuiltinArg_GetInt32(args, 1);
   if (!RequireCaller(self, "move_random() can only be called from an instance\n")) return;
   CRoom* room = Run_GetCurrentRoom();
@@ -143,14 +143,14 @@ void F_MoveRandom(RValue*, CInstance* self, CInstance*, int, RValue* args) {
   }
 }
 
-void F_MoveContactSolid(RValue*, CInstance* self, CInstance*, int, RValue* args) { Contact(self, args, false); }
-void F_MoveContactAll(RValue*, CInstance* self, CInstance*, int, RValue* args) { Contact(self, args, true); }
-void F_MoveOutsideSolid(RValue*, CInstance* self, CInstance*, int, RValue* args) { Outside(self, args, false); }
-void F_MoveOutsideAll(RValue*, CInstance* self, CInstance*, int, RValue* args) { Outside(self, args, true); }
-void F_MoveBounceSolid(RValue*, CInstance* self, CInstance*, int, RValue* args) { Bounce(self, args, false); }
-void F_MoveBounceAll(RValue*, CInstance* self, CInstance*, int, RValue* args) { Bounce(self, args, true); }
+BUILTIN(F_MoveContactSolid) { Contact(self, args, false); }
+BUILTIN(F_MoveContactAll) { Contact(self, args, true); }
+BUILTIN(F_MoveOutsideSolid) { Outside(self, args, false); }
+BUILTIN(F_MoveOutsideAll) { Outside(self, args, true); }
+BUILTIN(F_MoveBounceSolid) { Bounce(self, args, false); }
+BUILTIN(F_MoveBounceAll) { Bounce(self, args, true); }
 
-void F_MoveAndCollide(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_MoveAndCollide) {
   if (!RequireCaller(self, "Error:: move_and_collide::current self is not an instance")) return;
   std::vector<int64_t> met;
   MakeResult(result, met);
@@ -239,7 +239,7 @@ void F_MoveAndCollide(RValue* result, CInstance* self, CInstance* other, int arg
   MakeResult(result, met);
 }
 
-void F_PathStart(RValue*, CInstance* self, CInstance*, int, RValue* args) {
+BUILTIN(F_PathStart) {
   const int32_t path = BuiltinArg_GetRefInRange(args, 0, REF_TYPE_PATH, Path_GetCount());
   const float speed = BuiltinArg_GetFloat(args, 1);
   const int32_t endAction = BuiltinArg_GetInt32(args, 2);
@@ -248,7 +248,7 @@ void F_PathStart(RValue*, CInstance* self, CInstance*, int, RValue* args) {
   CInstance_StartPath(self, path, speed, 1.0f, 0.0f, !absolute, endAction);
 }
 
-void F_PathEnd(RValue*, CInstance* self, CInstance*, int, RValue*) {
+BUILTIN(F_PathEnd) {
   if (!RequireCaller(self, "path_end :: function cannot be called from outside the scope of an instance")) return;
   CInstance_StartPath(self, -1, 0.0f, 1.0f, 0.0f, false, 0);
 }

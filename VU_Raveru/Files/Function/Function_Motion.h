@@ -5,19 +5,20 @@
 // alone.
 #pragma once
 #include "VU_Raveru/Files/Code/RValue.h"
+#include "VU_Raveru/Files/Function/Function_Table.h"
 
-void F_MotionSet(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MotionAdd(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MoveTowardsPoint(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MoveSnap(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MoveWrap(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MoveRandom(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MoveContactSolid(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MoveContactAll(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MoveOutsideSolid(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MoveOutsideAll(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MoveBounceSolid(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MoveBounceAll(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MoveAndCollide(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_PathStart(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_PathEnd(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+BUILTIN(F_MotionSet);
+BUILTIN(F_MotionAdd);
+BUILTIN(F_MoveTowardsPoint);
+BUILTIN(F_MoveSnap);
+BUILTIN(F_MoveWrap);
+BUILTIN(F_MoveRandom);
+BUILTIN(F_MoveContactSolid);
+BUILTIN(F_MoveContactAll);
+BUILTIN(F_MoveOutsideSolid);
+BUILTIN(F_MoveOutsideAll);
+BUILTIN(F_MoveBounceSolid);
+BUILTIN(F_MoveBounceAll);
+BUILTIN(F_MoveAndCollide);
+BUILTIN(F_PathStart);
+BUILTIN(F_PathEnd);

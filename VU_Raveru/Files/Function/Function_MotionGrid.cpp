@@ -88,36 +88,36 @@ bool MotionGrid_FromDsGrid(int32_t motionGrid, int32_t dsGrid, const RValue* fun
   return true;
 }
 
-void F_MpGridCreate(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_MpGridCreate) {
   RValue_AssignReal(result, MotionGrid_Create(Int(args, 0), Int(args, 1), Int(args, 2), Int(args, 3), Int(args, 4),
                                               Int(args, 5)));
 }
 
-void F_MpGridDestroy(RValue*, CInstance*, CInstance*, int, RValue* args) { MotionGrid_Destroy(Int(args, 0)); }
+BUILTIN(F_MpGridDestroy) { MotionGrid_Destroy(Int(args, 0)); }
 
-void F_MpGridClearAll(RValue*, CInstance*, CInstance*, int, RValue* args) { MotionGrid_ClearAll(Int(args, 0)); }
+BUILTIN(F_MpGridClearAll) { MotionGrid_ClearAll(Int(args, 0)); }
 
-void F_MpGridClearCell(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_MpGridClearCell) {
   MotionGrid_ClearCell(Int(args, 0), Int(args, 1), Int(args, 2));
 }
 
-void F_MpGridClearRectangle(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_MpGridClearRectangle) {
   MotionGrid_ClearRectangle(Int(args, 0), Int(args, 1), Int(args, 2), Int(args, 3), Int(args, 4));
 }
 
-void F_MpGridAddCell(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_MpGridAddCell) {
   MotionGrid_AddCell(Int(args, 0), Int(args, 1), Int(args, 2));
 }
 
-void F_MpGridGetCell(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_MpGridGetCell) {
   RValue_AssignReal(result, MotionGrid_GetCell(Int(args, 0), Int(args, 1), Int(args, 2)));
 }
 
-void F_MpGridAddRectangle(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_MpGridAddRectangle) {
   MotionGrid_AddRectangle(Int(args, 0), Int(args, 1), Int(args, 2), Int(args, 3), Int(args, 4));
 }
 
-void F_MpGridAddInstances(RValue*, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_MpGridAddInstances) {
   const int32_t grid = Int(args, 0), target = Int(args, 1);
   const bool precise = BuiltinArg_GetBool(args, 2);
   if (!MotionGrid_Get(grid)) return;
@@ -129,7 +129,7 @@ void F_MpGridAddInstances(RValue*, CInstance* self, CInstance* other, int, RValu
   }
 }
 
-void F_MpGridPath(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_MpGridPath) {
   const int32_t grid = Int(args, 0);
   const int32_t pathIndex = BuiltinArg_GetRefIndex(args, 1, REF_TYPE_PATH, true);
   const int32_t x1 = Int(args, 2), y1 = Int(args, 3), x2 = Int(args, 4), y2 = Int(args, 5);
@@ -142,7 +142,7 @@ void F_MpGridPath(RValue* result, CInstance*, CInstance*, int, RValue* args) {
   RValue_AssignReal(result, found ? 1.0 : 0.0);
 }
 
-void F_MpGridDraw(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_MpGridDraw) {
   CGrid* grid = MotionGrid_Get(Int(args, 0));
   if (!grid || !grid->m_pCells) return;
   for (int32_t h = 0; h < grid->m_hcells; ++h)
@@ -156,7 +156,7 @@ void F_MpGridDraw(RValue*, CInstance*, CInstance*, int, RValue* args) {
 
 // Registered with one argument but it reads two: a call that passes only
 // one is refused rather than read past its arguments.
-void F_MpGridToDsGrid(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_MpGridToDsGrid) {
   if (argc < 2) {
     Error_Report("mp_grid_to_ds_grid :: needs the motion grid and the ds_grid");
     return;

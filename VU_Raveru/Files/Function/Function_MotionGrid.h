@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "VU_Raveru/Files/Code/RValue.h"
+#include "VU_Raveru/Files/Function/Function_Table.h"
 
 // Copies the motion grid's cells into the ds_grid as reals; false after a
 // report when either grid is missing or the sizes differ.
@@ -15,15 +16,15 @@ bool MotionGrid_ToDsGrid(int32_t motionGrid, int32_t dsGrid);
 bool MotionGrid_FromDsGrid(int32_t motionGrid, int32_t dsGrid, const RValue* function, CInstance* self,
                            CInstance* other);
 
-void F_MpGridCreate(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MpGridDestroy(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MpGridClearAll(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MpGridClearCell(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MpGridClearRectangle(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MpGridAddCell(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MpGridGetCell(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MpGridAddRectangle(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MpGridAddInstances(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MpGridPath(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MpGridDraw(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_MpGridToDsGrid(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+BUILTIN(F_MpGridCreate);
+BUILTIN(F_MpGridDestroy);
+BUILTIN(F_MpGridClearAll);
+BUILTIN(F_MpGridClearCell);
+BUILTIN(F_MpGridClearRectangle);
+BUILTIN(F_MpGridAddCell);
+BUILTIN(F_MpGridGetCell);
+BUILTIN(F_MpGridAddRectangle);
+BUILTIN(F_MpGridAddInstances);
+BUILTIN(F_MpGridPath);
+BUILTIN(F_MpGridDraw);
+BUILTIN(F_MpGridToDsGrid);

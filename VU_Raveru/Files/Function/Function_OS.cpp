@@ -12,23 +12,23 @@
 
 namespace {
 
-void F_DisplayGetDpiX(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_DisplayGetDpiX) {
   RValue_AssignReal(result, OS_GetDpiX());
 }
 
-void F_DisplayGetDpiY(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_DisplayGetDpiY) {
   RValue_AssignReal(result, OS_GetDpiY());
 }
 
-void F_OsGetLanguage(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_OsGetLanguage) {
   RValue_SetString(result, OS_GetLanguage());
 }
 
-void F_OsGetRegion(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_OsGetRegion) {
   RValue_SetString(result, OS_GetRegion());
 }
 
-void F_OsGetInfo(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_OsGetInfo) {
   const int32_t index = OS_GetVideoAdapterInfo();
   DsMutexScope lock;
   CDS_Map* map = DsMap_GetByIndex(index);

@@ -42,32 +42,32 @@ void SetReal(RValue* result, double d) { RValue_AssignReal(result, d); }
 // ---------------------------------------------------------------------------
 // Objects
 
-void F_ObjectExists(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_ObjectExists) {
   RValue_AssignBool(result, Object_Exists(ObjectArg(args, 0, Read::kQuiet)));
 }
 
-void F_ObjectGetName(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_ObjectGetName) {
   RValue_SetString(result, Object_GetName(ObjectArg(args, 0, Read::kLenient)));
 }
 
 template <int32_t CObject::*kField, int32_t kKind>
-void F_ObjectGetIndex(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_ObjectGetIndex) {
   const CObject* o = Object_Find(ObjectArg(args, 0));
   RValue_SetAssetRef(result, kKind, o != nullptr ? o->*kField : -1);
 }
 
 template <uint32_t kFlag>
-void F_ObjectGetFlag(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_ObjectGetFlag) {
   const CObject* o = Object_Find(ObjectArg(args, 0));
   SetReal(result, o != nullptr && (o->m_flags & kFlag) != 0 ? 1.0 : 0.0);
 }
 
-void F_ObjectGetPhysics(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_ObjectGetPhysics) {
   const CObject* o = Object_Find(ObjectArg(args, 0));
   SetReal(result, o != nullptr && o->m_fUsesPhysics ? 1.0 : 0.0);
 }
 
-void F_ObjectIsAncestor(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_ObjectIsAncestor) {
   const int32_t ancestor = ObjectArg(args, 1);
   const CObject* o = Object_Find(ObjectArg(args, 0));
   bool found = false;
@@ -82,14 +82,14 @@ void F_ObjectIsAncestor(RValue* result, CInstance*, CInstance*, int, RValue* arg
 }
 
 template <int32_t CObject::*kField>
-void F_ObjectSetIndex(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_ObjectSetIndex) {
   CObject* o = Object_Find(ObjectArg(args, 0));
   const int32_t value = BuiltinArg_GetInt32(args, 1);
   if (o != nullptr) o->*kField = value;
 }
 
 template <uint32_t kFlag>
-void F_ObjectSetFlag(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_ObjectSetFlag) {
   CObject* o = Object_Find(ObjectArg(args, 0));
   const bool on = BuiltinArg_GetBool(args, 1);
   if (o == nullptr) return;
@@ -102,46 +102,46 @@ void F_ObjectSetFlag(RValue*, CInstance*, CInstance*, int, RValue* args) {
 
 CRoom* RoomOf(RValue* args, int i = 0) { return Room_GetByIndex(RoomArg(args, i)); }
 
-void F_RoomExists(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_RoomExists) {
   SetReal(result, Room_Exists(RoomArg(args, 0, Read::kQuiet)) ? 1.0 : 0.0);
 }
 
-void F_RoomGetName(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_RoomGetName) {
   RValue_SetString(result, Room_GetName(RoomArg(args, 0, Read::kLenient)));
 }
 
-void F_RoomAdd(RValue* result, CInstance*, CInstance*, int, RValue*) { RValue_SetAssetRef(result, ASSET_ROOM, Room_Add()); }
+BUILTIN(F_RoomAdd) { RValue_SetAssetRef(result, ASSET_ROOM, Room_Add()); }
 
-void F_RoomDuplicate(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_RoomDuplicate) {
   // The copy's view cameras are kept past its room's end once cameras exist.
   RValue_SetAssetRef(result, ASSET_ROOM, Room_Duplicate(RoomArg(args, 0)));
 }
 
-void F_RoomAssign(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_RoomAssign) {
   const int32_t target = RoomArg(args, 0);
   const int32_t source = RoomArg(args, 1);
   if (!Room_Assign(target, source)) Error_Report("Error assigning a room.");
 }
 
-void F_RoomSetWidth(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_RoomSetWidth) {
   CRoom* room = RoomOf(args);
   const int32_t v = BuiltinArg_GetInt32(args, 1);
   if (room != nullptr) room->m_width = v;
 }
 
-void F_RoomSetHeight(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_RoomSetHeight) {
   CRoom* room = RoomOf(args);
   const int32_t v = BuiltinArg_GetInt32(args, 1);
   if (room != nullptr) room->m_height = v;
 }
 
-void F_RoomSetPersistent(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_RoomSetPersistent) {
   CRoom* room = RoomOf(args);
   const bool v = BuiltinArg_GetBool(args, 1);
   if (room != nullptr) room->m_persistent = v;
 }
 
-void F_RoomSetViewEnabled(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_RoomSetViewEnabled) {
   CRoom* room = RoomOf(args);
   const bool v = BuiltinArg_GetBool(args, 1);
   if (room != nullptr) room->m_viewsEnabled = v;
@@ -154,18 +154,18 @@ RoomView* ViewOf(RValue* args) {
   return room != nullptr && view < static_cast<uint32_t>(ROOM_VIEW_COUNT) ? room->m_pViews[view] : nullptr;
 }
 
-void F_RoomGetCamera(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_RoomGetCamera) {
   const RoomView* view = ViewOf(args);
   SetReal(result, view != nullptr ? view->m_cameraId : -1);
 }
 
-void F_RoomSetCamera(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_RoomSetCamera) {
   RoomView* view = ViewOf(args);
   const int32_t camera = BuiltinArg_GetInt32(args, 2);
   if (view != nullptr) view->m_cameraId = camera;
 }
 
-void F_RoomGetViewport(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_RoomGetViewport) {
   const RoomView* view = ViewOf(args);
   const double values[5] = {view != nullptr && view->m_visible ? 1.0 : 0.0,
                             view != nullptr ? static_cast<double>(view->m_portX) : 0.0,
@@ -176,7 +176,7 @@ void F_RoomGetViewport(RValue* result, CInstance*, CInstance*, int, RValue* args
   for (int32_t i = 0; i < 5; ++i) RValue_AssignReal(RValue_ArrayElementForWrite(result, i), values[i]);
 }
 
-void F_RoomSetViewport(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_RoomSetViewport) {
   RoomView* view = ViewOf(args);
   const bool visible = BuiltinArg_GetBool(args, 2);
   const int32_t x = BuiltinArg_GetInt32(args, 3), y = BuiltinArg_GetInt32(args, 4);
@@ -189,18 +189,18 @@ void F_RoomSetViewport(RValue*, CInstance*, CInstance*, int, RValue* args) {
   view->m_portHeight = h;
 }
 
-void F_RoomInstanceAdd(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_RoomInstanceAdd) {
   CRoom* room = RoomOf(args);
   const float x = BuiltinArg_GetFloat(args, 1), y = BuiltinArg_GetFloat(args, 2);
   const int32_t object = BuiltinArg_GetInt32(args, 3);
   RValue_SetRef(result, REFTYPE_INSTANCE, room != nullptr ? room->AddPlacedInstance(x, y, object) : -1);
 }
 
-void F_RoomInstanceClear(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_RoomInstanceClear) {
   if (CRoom* room = RoomOf(args)) room->ClearPlacedInstances();
 }
 
-void F_RoomSetBackgroundColour(RValue*, CInstance*, CInstance*, int, RValue*) {}
+BUILTIN(F_RoomSetBackgroundColour) {}
 
 // ---------------------------------------------------------------------------
 // room_get_info
@@ -285,7 +285,7 @@ void AddTiles(XevObjectBase* s, const TilemapElement& t) {
   const int64_t count = Tilemap_CellCount(t.m_width, t.m_height);
   std::vector<uint32_t> cells(static_cast<size_t>(count > 0 ? count : 0), 0u);
   if (count > 0 && t.m_pCells) {
-    if (Wad_Contains(t.m_pCells))
+    if (t.m_fCoded)
       Tilemap_DecodeRLE(reinterpret_cast<const uint8_t*>(t.m_pCells), t.m_encodedBytes, cells.data(), count);
     else
       cells.assign(t.m_pCells, t.m_pCells + count);
@@ -480,7 +480,7 @@ void AddInstances(XevObjectBase* info, const CRoom& room) {
   AddArray(info, "instances", &list);
 }
 
-void F_RoomGetInfo(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_RoomGetInfo) {
   const int32_t index = RoomArg(args, 0);
   // A flag that is missing or undefined: true for the first five, false
   // for the kept state.

@@ -6,12 +6,12 @@
 #include "VU_Raveru/Files/Sprite/Asset_Names.h"
 
 namespace {
-void F_Windows8Unsupported(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_Windows8Unsupported) {
   RValue_AssignReal(result, 0.0);
   g_pDebugConsole->Output("Windows8 functionality not supported\n");
 }
 
-void F_UwpUnsupported(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_UwpUnsupported) {
   RValue_AssignReal(result, 0.0);
   g_pDebugConsole->Output("Windows UWP functionality not supported\n");
 }
@@ -30,7 +30,7 @@ bool Asset_FindRef(const char* name, RValue* value) {
   return true;
 }
 
-void Platform_RegisterUnsupported() {
+void Platform_AddBuiltins() {
   Function_Add("win8_livetile_tile_notification", F_Windows8Unsupported, 4);
   Function_Add("win8_livetile_tile_clear", F_Windows8Unsupported, 0);
   Function_Add("win8_livetile_badge_notification", F_Windows8Unsupported, 1);

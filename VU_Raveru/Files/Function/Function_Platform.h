@@ -10,7 +10,7 @@
 bool Asset_FindRef(const char* name, RValue* value);
 
 // The win8_* and uwp_* builtins (a registrar of the builtin table).
-void Platform_RegisterUnsupported();
+void Platform_AddBuiltins();
 
 // Called just before the program's locale is set, and by the game-end
 // sequence; nothing to do on this platform.

@@ -71,14 +71,14 @@ RValue* Padded(RValue* pad, int need, int argc, RValue* args) {
 
 }  // namespace
 
-void F_Random(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_Random) {
   RValue pad[1];
   args = Padded(pad, 1, argc, args);
   double n = BuiltinArg_GetReal(args, 0);
   RValue_AssignReal(result, random_direct(n));
 }
 
-void F_RandomRange(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_RandomRange) {
   RValue pad[2];
   args = Padded(pad, 2, argc, args);
   double b = BuiltinArg_GetReal(args, 1);
@@ -86,14 +86,14 @@ void F_RandomRange(RValue* result, CInstance*, CInstance*, int argc, RValue* arg
   RValue_AssignReal(result, DrawRange(a, b));
 }
 
-void F_IRandom(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_IRandom) {
   RValue pad[1];
   args = Padded(pad, 1, argc, args);
   int64_t n = BuiltinArg_GetInt64(args, 0);
   RValue_AssignReal(result, static_cast<double>(Random_Int64Below(InclusiveBound(n))));
 }
 
-void F_IRandomRange(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_IRandomRange) {
   RValue pad[2];
   args = Padded(pad, 2, argc, args);
   int64_t a = BuiltinArg_GetInt64(args, 0);
@@ -101,7 +101,7 @@ void F_IRandomRange(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
   RValue_AssignReal(result, static_cast<double>(DrawBetween(a, b)));
 }
 
-void F_Choose(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_Choose) {
   if (argc <= 0) {
     RValue_AssignReal(result, 0.0);
     return;
@@ -111,7 +111,7 @@ void F_Choose(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_Assign(result, &args[index]);
 }
 
-void F_RandomSetSeed(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_RandomSetSeed) {
   // A locked seed stays as it is even when the report does not end the
   // script.
   if (g_fRandomSeedLocked) {
@@ -125,11 +125,11 @@ void F_RandomSetSeed(RValue* result, CInstance*, CInstance*, int argc, RValue* a
   Random_SetSeed(seed);
 }
 
-void F_RandomGetSeed(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_RandomGetSeed) {
   RValue_AssignReal(result, static_cast<double>(g_RandomState.m_seed));
 }
 
-void F_Randomize(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_Randomize) {
   if (g_fRandomSeedLocked) {
     Error_Report("%s", kSeedLocked);
     return;

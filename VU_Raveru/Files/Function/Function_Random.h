@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "VU_Raveru/Files/Function/Function_Table.h"
+
 struct RValue;
 class CInstance;
 
@@ -12,14 +14,14 @@ class CInstance;
 extern bool g_fRandomSeedLocked;
 
 // The builtins.
-void F_Random(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_RandomRange(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_IRandom(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_IRandomRange(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Choose(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_RandomSetSeed(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_RandomGetSeed(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Randomize(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+BUILTIN(F_Random);
+BUILTIN(F_RandomRange);
+BUILTIN(F_IRandom);
+BUILTIN(F_IRandomRange);
+BUILTIN(F_Choose);
+BUILTIN(F_RandomSetSeed);
+BUILTIN(F_RandomGetSeed);
+BUILTIN(F_Randomize);
 
 // Direct entry points: the same draws as their builtins.
 double random_direct(double n);

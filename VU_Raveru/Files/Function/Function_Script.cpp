@@ -71,13 +71,13 @@ void Script_ExecuteByIndex(RValue* result, CInstance* self, CInstance* other, in
   RValue_Assign(result, &scriptResult.v);
 }
 
-void F_ScriptExecute(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_ScriptExecute) {
   if (argc < 1) return;
   int32_t index = ReadFunctionIndex(args);
   Script_ExecuteByIndex(result, self, other, index, argc - 1, argc > 1 ? args + 1 : nullptr);
 }
 
-void F_ScriptExecuteExt(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_ScriptExecuteExt) {
   if (argc < 1) return;
   int32_t index = ReadFunctionIndex(args);
   ArgumentCopies copies;
@@ -107,7 +107,7 @@ void F_ScriptExecuteExt(RValue* result, CInstance* self, CInstance* other, int a
   Script_ExecuteByIndex(result, self, other, index, n, n > 0 ? copies.values.data() : nullptr);
 }
 
-void F_ScriptExists(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ScriptExists) {
   if (argc < 1) {
     RValue_AssignReal(result, 0.0);
     return;
@@ -116,7 +116,7 @@ void F_ScriptExists(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
   RValue_AssignReal(result, Script_Exists(index) ? 1.0 : 0.0);
 }
 
-void F_ScriptGetName(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_ScriptGetName) {
   if (argc < 1) return;
   if (IsFunctionObject(&args[0])) {
     CScriptRef* function = static_cast<CScriptRef*>(args[0].pObj);

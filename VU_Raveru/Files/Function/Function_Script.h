@@ -2,11 +2,12 @@
 // index (script_execute, script_execute_ext), existence and names.
 #pragma once
 #include "VU_Raveru/Files/Code/RValue.h"
+#include "VU_Raveru/Files/Function/Function_Table.h"
 
-void F_ScriptExecute(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ScriptExecuteExt(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ScriptExists(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_ScriptGetName(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+BUILTIN(F_ScriptExecute);
+BUILTIN(F_ScriptExecuteExt);
+BUILTIN(F_ScriptExists);
+BUILTIN(F_ScriptGetName);
 
 // Runs function index (a builtin below 100000, else a script) with argc
 // contiguous arguments into result, as script_execute does.

@@ -221,17 +221,17 @@ std::string String_Replace(const char* text, const char* pattern, const char* re
   return out;
 }
 
-void F_StringLength(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringLength) {
   FixedArgs<kMaxFixedArgs> fixed;
   RValue_AssignReal(result, Utf8_Length(BuiltinArg_GetString(fixed.Get(args, argc, 1), 0)));
 }
 
-void F_StringByteLength(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringByteLength) {
   FixedArgs<kMaxFixedArgs> fixed;
   RValue_AssignReal(result, static_cast<double>(strlen(BuiltinArg_GetString(fixed.Get(args, argc, 1), 0))));
 }
 
-void F_StringCharAt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringCharAt) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
   const char* text = BuiltinArg_GetString(args, 0);
@@ -239,7 +239,7 @@ void F_StringCharAt(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
   SetText(result, p, static_cast<size_t>(String_NextChar(p) - p));
 }
 
-void F_StringOrdAt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringOrdAt) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
   RValue_AssignReal(result, -1.0);
@@ -252,7 +252,7 @@ void F_StringOrdAt(RValue* result, CInstance*, CInstance*, int argc, RValue* arg
   RValue_AssignReal(result, Utf8_CharAt(p));
 }
 
-void F_StringByteAt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringByteAt) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
   const char* text = BuiltinArg_GetString(args, 0);
@@ -263,7 +263,7 @@ void F_StringByteAt(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
   RValue_AssignReal(result, static_cast<unsigned char>(text[at]));
 }
 
-void F_StringSetByteAt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringSetByteAt) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 3);
   std::string copy = BuiltinArg_GetString(args, 0);
@@ -277,12 +277,12 @@ void F_StringSetByteAt(RValue* result, CInstance*, CInstance*, int argc, RValue*
   SetText(result, copy);
 }
 
-void F_Ord(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_Ord) {
   FixedArgs<kMaxFixedArgs> fixed;
   RValue_AssignReal(result, Utf8_CharAt(BuiltinArg_GetString(fixed.Get(args, argc, 1), 0)));
 }
 
-void F_Chr(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_Chr) {
   FixedArgs<kMaxFixedArgs> fixed;
   uint32_t c = static_cast<uint32_t>(BuiltinArg_GetInt32(fixed.Get(args, argc, 1), 0));
   char encoded[4];
@@ -290,13 +290,13 @@ void F_Chr(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
   SetText(result, encoded, static_cast<size_t>(n));
 }
 
-void F_AnsiChar(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_AnsiChar) {
   FixedArgs<kMaxFixedArgs> fixed;
   char byte = static_cast<char>(BuiltinArg_GetInt32(fixed.Get(args, argc, 1), 0) & 0xFF);
   SetText(result, &byte, byte == 0 ? 0 : 1);
 }
 
-void F_StringCopy(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringCopy) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 3);
   const char* text = BuiltinArg_GetString(args, 0);
@@ -305,7 +305,7 @@ void F_StringCopy(RValue* result, CInstance*, CInstance*, int argc, RValue* args
   SetText(result, from, static_cast<size_t>(to - from));
 }
 
-void F_StringDelete(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringDelete) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 3);
   const char* text = BuiltinArg_GetString(args, 0);
@@ -328,7 +328,7 @@ void F_StringDelete(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
   SetText(result, out);
 }
 
-void F_StringInsert(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringInsert) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 3);
   std::string insert = BuiltinArg_GetString(args, 0);
@@ -340,7 +340,7 @@ void F_StringInsert(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
   SetText(result, out);
 }
 
-void F_StringPos(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringPos) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
   std::string needle = BuiltinArg_GetString(args, 0);
@@ -349,7 +349,7 @@ void F_StringPos(RValue* result, CInstance*, CInstance*, int argc, RValue* args)
   RValue_AssignReal(result, FindForward(text, end, 1, needle.data(), needle.size()));
 }
 
-void F_StringPosExt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringPosExt) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 3);
   std::string needle = BuiltinArg_GetString(args, 0);
@@ -362,7 +362,7 @@ void F_StringPosExt(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
   RValue_AssignReal(result, FindForward(from, end, start > 1 ? start : 1, needle.data(), needle.size()));
 }
 
-void F_StringLastPos(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringLastPos) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
   std::string needle = BuiltinArg_GetString(args, 0);
@@ -375,7 +375,7 @@ void F_StringLastPos(RValue* result, CInstance*, CInstance*, int argc, RValue* a
                                          needle.size()));
 }
 
-void F_StringLastPosExt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringLastPosExt) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 3);
   std::string needle = BuiltinArg_GetString(args, 0);
@@ -390,7 +390,7 @@ void F_StringLastPosExt(RValue* result, CInstance*, CInstance*, int argc, RValue
   RValue_AssignReal(result, FindBackward(text, end, at, start, needle.data(), needle.size()));
 }
 
-void F_StringCount(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringCount) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
   std::string needle = BuiltinArg_GetString(args, 0);
@@ -402,36 +402,36 @@ void F_StringCount(RValue* result, CInstance*, CInstance*, int argc, RValue* arg
   RValue_AssignReal(result, count);
 }
 
-void F_StringReplace(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringReplace) {
   ReplaceBuiltin(result, argc, args, false);
 }
 
-void F_StringReplaceAll(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringReplaceAll) {
   ReplaceBuiltin(result, argc, args, true);
 }
 
-void F_StringStartsWith(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringStartsWith) {
   AffixBuiltin(result, argc, args, true);
 }
 
-void F_StringEndsWith(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringEndsWith) {
   AffixBuiltin(result, argc, args, false);
 }
 
-void F_StringUpper(RValue* result, CInstance*, CInstance*, int argc, RValue* args) { MapCase(result, argc, args, true); }
-void F_StringLower(RValue* result, CInstance*, CInstance*, int argc, RValue* args) { MapCase(result, argc, args, false); }
+BUILTIN(F_StringUpper) { MapCase(result, argc, args, true); }
+BUILTIN(F_StringLower) { MapCase(result, argc, args, false); }
 
-void F_StringLetters(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringLetters) {
   Filter(result, argc, args, CharClass::Letters);
 }
-void F_StringDigits(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringDigits) {
   Filter(result, argc, args, CharClass::Digits);
 }
-void F_StringLettersDigits(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringLettersDigits) {
   Filter(result, argc, args, CharClass::LettersDigits);
 }
 
-void F_StringRepeat(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringRepeat) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
   std::string text = BuiltinArg_GetString(args, 0);
@@ -444,17 +444,17 @@ void F_StringRepeat(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
   SetText(result, out);
 }
 
-void F_StringTrim(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringTrim) {
   TrimBuiltin(result, argc, args, "string_trim", "string_trim :: function expects either 1 or 2 arguments",
               kTrimStart | kTrimEnd);
 }
 
-void F_StringTrimStart(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringTrimStart) {
   TrimBuiltin(result, argc, args, "string_trim_start", "string_trim_start:: function expects either 1 or 2 arguments",
               kTrimStart);
 }
 
-void F_StringTrimEnd(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringTrimEnd) {
   TrimBuiltin(result, argc, args, "string_trim_end", "string_trim_end :: function expects either 1 or 2 arguments",
               kTrimEnd);
 }

@@ -6,39 +6,41 @@
 #include <cstdint>
 #include <string>
 
+#include "VU_Raveru/Files/Function/Function_Table.h"
+
 struct RValue;
 class CInstance;
 
-void F_StringLength(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringByteLength(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringCharAt(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringOrdAt(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringByteAt(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringSetByteAt(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Ord(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Chr(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_AnsiChar(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringCopy(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringDelete(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringInsert(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringPos(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringPosExt(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringLastPos(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringLastPosExt(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringCount(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringReplace(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringReplaceAll(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringStartsWith(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringEndsWith(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringUpper(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringLower(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringLetters(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringDigits(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringLettersDigits(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringRepeat(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringTrim(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringTrimStart(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringTrimEnd(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+BUILTIN(F_StringLength);
+BUILTIN(F_StringByteLength);
+BUILTIN(F_StringCharAt);
+BUILTIN(F_StringOrdAt);
+BUILTIN(F_StringByteAt);
+BUILTIN(F_StringSetByteAt);
+BUILTIN(F_Ord);
+BUILTIN(F_Chr);
+BUILTIN(F_AnsiChar);
+BUILTIN(F_StringCopy);
+BUILTIN(F_StringDelete);
+BUILTIN(F_StringInsert);
+BUILTIN(F_StringPos);
+BUILTIN(F_StringPosExt);
+BUILTIN(F_StringLastPos);
+BUILTIN(F_StringLastPosExt);
+BUILTIN(F_StringCount);
+BUILTIN(F_StringReplace);
+BUILTIN(F_StringReplaceAll);
+BUILTIN(F_StringStartsWith);
+BUILTIN(F_StringEndsWith);
+BUILTIN(F_StringUpper);
+BUILTIN(F_StringLower);
+BUILTIN(F_StringLetters);
+BUILTIN(F_StringDigits);
+BUILTIN(F_StringLettersDigits);
+BUILTIN(F_StringRepeat);
+BUILTIN(F_StringTrim);
+BUILTIN(F_StringTrimStart);
+BUILTIN(F_StringTrimEnd);
 
 // The start of the character after the one at p; never past the NUL.
 const char* String_NextChar(const char* p);

@@ -192,15 +192,15 @@ std::string String_FormatPlaceholders(const char* format, const std::string* tex
   return out;
 }
 
-void F_String(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_String) {
   BuildFromArguments(result, argc, args, true);
 }
 
-void F_StringInternal(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringInternal) {
   BuildFromArguments(result, argc, args, false);
 }
 
-void F_StringExt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringExt) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
   if (RValue_Kind(&args[0]) != VALUE_STRING) {
@@ -219,7 +219,7 @@ void F_StringExt(RValue* result, CInstance*, CInstance*, int argc, RValue* args)
   SetText(result, String_FormatPlaceholders(format.c_str(), texts.data(), count, true));
 }
 
-void F_StringFormat(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringFormat) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 3);
   if (RValue_Kind(&args[0]) == VALUE_STRING) {
@@ -243,14 +243,14 @@ void F_StringFormat(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
   SetText(result, text);
 }
 
-void F_StringSplit(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringSplit) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
   std::vector<std::string> delimiters{BuiltinArg_GetString(args, 1)};
   SplitBuiltin(result, self, argc, args, delimiters);
 }
 
-void F_StringSplitExt(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringSplitExt) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
   if (RValue_Kind(&args[1]) != VALUE_ARRAY) {
@@ -267,7 +267,7 @@ void F_StringSplitExt(RValue* result, CInstance* self, CInstance*, int argc, RVa
   SplitBuiltin(result, self, argc, args, delimiters);
 }
 
-void F_StringJoin(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringJoin) {
   if (argc < 2) {
     RValue_SetString(result, "");
     return;
@@ -282,7 +282,7 @@ void F_StringJoin(RValue* result, CInstance*, CInstance*, int argc, RValue* args
   SetText(result, out);
 }
 
-void F_StringJoinExt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringJoinExt) {
   if (argc < 2) {
     RValue_SetString(result, "");
     return;
@@ -298,7 +298,7 @@ void F_StringJoinExt(RValue* result, CInstance*, CInstance*, int argc, RValue* a
   SetText(result, array ? JoinRange(array, range, separator) : std::string());
 }
 
-void F_StringConcat(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringConcat) {
   if (argc < 1) {
     Error_Report("string_concat :: needs at least 1 argument to operate on");
     return;
@@ -312,7 +312,7 @@ void F_StringConcat(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
   SetText(result, out);
 }
 
-void F_StringConcatExt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringConcatExt) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 1);
   if (RValue_Kind(&args[0]) != VALUE_ARRAY) {
@@ -325,7 +325,7 @@ void F_StringConcatExt(RValue* result, CInstance*, CInstance*, int argc, RValue*
   SetText(result, array ? JoinRange(array, range, std::string()) : std::string());
 }
 
-void F_StringForeach(RValue*, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_StringForeach) {
   FixedArgs<kMaxFixedArgs> fixed;
   args = fixed.Get(args, argc, 2);
   std::string text = BuiltinArg_GetString(args, 0);
@@ -357,7 +357,7 @@ void F_StringForeach(RValue*, CInstance* self, CInstance* other, int argc, RValu
   }
 }
 
-void F_StringHashToNewline(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_StringHashToNewline) {
   FixedArgs<kMaxFixedArgs> fixed;
   const char* text = BuiltinArg_GetString(fixed.Get(args, argc, 1), 0);
   std::string out;

@@ -5,22 +5,24 @@
 #pragma once
 #include <string>
 
+#include "VU_Raveru/Files/Function/Function_Table.h"
+
 struct RValue;
 class CInstance;
 
-void F_String(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+BUILTIN(F_String);
 // As string, without the "{{" and "}}" escapes.
-void F_StringInternal(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringExt(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringFormat(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringSplit(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringSplitExt(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringJoin(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringJoinExt(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringConcat(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringConcatExt(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringForeach(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_StringHashToNewline(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+BUILTIN(F_StringInternal);
+BUILTIN(F_StringExt);
+BUILTIN(F_StringFormat);
+BUILTIN(F_StringSplit);
+BUILTIN(F_StringSplitExt);
+BUILTIN(F_StringJoin);
+BUILTIN(F_StringJoinExt);
+BUILTIN(F_StringConcat);
+BUILTIN(F_StringConcatExt);
+BUILTIN(F_StringForeach);
+BUILTIN(F_StringHashToNewline);
 
 // Appends the text of a value (strings as they are, other kinds in their
 // text form).

@@ -12,13 +12,6 @@ namespace {
 
 // The builtins the game calls that are not built yet, in name order.
 constexpr const char* kStubNames[] = {
-    "buffer_get_size",
-    "buffer_read",
-    "buffer_save",
-    "buffer_seek",
-    "buffer_sizeof",
-    "buffer_tell",
-    "buffer_write",
     "camera_get_view_height",
     "camera_get_view_x",
     "camera_get_view_y",
@@ -67,6 +60,16 @@ constexpr const char* kStubNames[] = {
     "matrix_set",
     "merge_color",
     "part_particles_create",
+    "part_type_alpha2",
+    "part_type_alpha3",
+    "part_type_blend",
+    "part_type_create",
+    "part_type_direction",
+    "part_type_life",
+    "part_type_scale",
+    "part_type_size",
+    "part_type_speed",
+    "part_type_sprite",
     "shader_get_uniform",
     "shader_reset",
     "shader_set",
@@ -91,7 +94,7 @@ constexpr const char* kStubNames[] = {
     "window_set_min_width",
 };
 
-void F_Stub(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_Stub) {
   // Once per builtin, so that a call every frame does not flood the console.
   static std::unordered_set<const BuiltinFunctionEntry*>* reported = new std::unordered_set<const BuiltinFunctionEntry*>;
   if (reported->insert(g_pCurrentBuiltin).second)

@@ -4,35 +4,9 @@
 #include <unordered_map>
 
 #include "VU_Raveru/Files/Code/Code_Error.h"
-#include "VU_Raveru/Files/Code/Code_Object.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Code/Console.h"
-#include "VU_Raveru/Files/Code/GC_Schedule.h"
-#include "VU_Raveru/Files/Code/VM_Debug.h"
-#include "VU_Raveru/Files/Extension/Extension_Builtins.h"
 #include "VU_Raveru/Files/Extension/Extension_Functions.h"
-#include "VU_Raveru/Files/Function/Function_DS_Builtins.h"
-#include "VU_Raveru/Files/Function/Function_Date.h"
-#include "VU_Raveru/Files/Function/Function_Debug.h"
-#include "VU_Raveru/Files/Function/Function_Digest.h"
-#include "VU_Raveru/Files/Function/Function_Event.h"
-#include "VU_Raveru/Files/Function/Function_File.h"
-#include "VU_Raveru/Files/Function/Function_Gamepad.h"
-#include "VU_Raveru/Files/Function/Function_Ignored.h"
-#include "VU_Raveru/Files/Function/Function_Language.h"
-#include "VU_Raveru/Files/Function/Function_Layer.h"
-#include "VU_Raveru/Files/Function/Function_Misc.h"
-#include "VU_Raveru/Files/Function/Function_OS.h"
-#include "VU_Raveru/Files/Function/Function_Platform.h"
-#include "VU_Raveru/Files/Function/Function_Resource.h"
-#include "VU_Raveru/Files/Function/Function_Stubs.h"
-#include "VU_Raveru/Files/Function/Function_Url.h"
-#include "VU_Raveru/Files/Function/Function_Variable.h"
-#include "VU_Raveru/Files/Function/Function_Video.h"
-#include "VU_Raveru/Files/IO/IO_GUI.h"
-#include "VU_Raveru/Files/IO/IO_Interaction.h"
-#include "VU_Raveru/Files/Run/Run_Builtins.h"
-#include "VU_Raveru/Files/Timeline/TimeSource.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
 BuiltinFunctionEntry* g_pBuiltinFunctions = nullptr;
@@ -49,34 +23,9 @@ std::unordered_map<std::string, int32_t>& NameIndex() {
   return index;
 }
 
-// One family of builtins and its registrars, in registration order. Each
-// subsystem that implements a family lists its registrar here.
-struct FunctionFamily {
-  const char* m_pAnnouncement;
-  TFunctionRegistrar m_registrars[12];
-};
-
-const FunctionFamily kFamilies[] = {
-    {"Game..", {Object_AddBuiltins, InstanceMotionRoom_AddBuiltins}},  // the object runtime's internal builtins and exceptions
-    {"Math..", {Language_AddBuiltins}},
-    {"Graphic..", {}},
-    {"File..", {FileFunctions_Register}},
-    {"Resource..", {Resource_AddBuiltins}},
-    {"Interaction..", {Interaction_RegisterFunctions}},
-    {"3D..", {}},
-    {"Particle..", {}},
-    {"Misc..", {GC_RegisterFunctions, VM_AddDebugBuiltins, Debug_AddBuiltins, Event_AddBuiltins, Alarm_AddBuiltins, Variable_AddBuiltins, Date_AddBuiltins, GameSpeed_AddBuiltins}},
-    {"Time..", {Time_InitFunctions}},
-    {"DS..", {DataStructures_RegisterFunctions}},
-    {"Sound..", {}},
-    {"Physics..", {}},
-    {"Gamepad..", {Gamepad_InitFunctions}},
-    {"Buffers..", {}},
-    {"Networking..", {Extension_AddBuiltins}},
-    {"Shaders..", {}},
-    {"Plimsa..", {Digest_AddBuiltins, GUI_RegisterFunctions, Url_AddBuiltins, Video_AddBuiltins, Ignored_AddBuiltins, Platform_RegisterUnsupported, OS_AddBuiltins, Misc_AddBuiltins, Layer_RegisterBuiltins}},
-    {"Multiplayer..", {}},
-};
+// The start-up's families.
+const BuiltinFamily* s_pFamilies = nullptr;
+size_t s_familyCount = 0;
 
 }  // namespace
 
@@ -152,13 +101,17 @@ void Function_Free() {
   NameIndex().clear();
 }
 
+void Function_SetFamilies(const BuiltinFamily* families, size_t count) {
+  s_pFamilies = families;
+  s_familyCount = families ? count : 0;
+}
+
 void InitQTXFunctions() {
-  for (const FunctionFamily& family : kFamilies) {
-    g_pDebugConsole->Output("%s", family.m_pAnnouncement);
+  for (size_t i = 0; i < s_familyCount; ++i) {
+    const BuiltinFamily& family = s_pFamilies[i];
+    if (family.m_pAnnouncement) g_pDebugConsole->Output("%s", family.m_pAnnouncement);
     for (TFunctionRegistrar registrar : family.m_registrars)
       if (registrar) registrar();
   }
-  // Last: the builtins no family provides yet.
-  Stubs_AddBuiltins();
   g_pDebugConsole->Output("%s", "Fini\n");
 }

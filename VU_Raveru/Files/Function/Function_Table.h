@@ -1,6 +1,7 @@
 // The builtin function table: every builtin, entered once at start-up in
 // registration order and known from then on by its row index.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "VU_Raveru/Files/Code/RValue.h"
 
@@ -35,8 +36,21 @@ void Function_Replace(const char* name, TRoutine function);
 // Releases the rows (shutdown).
 void Function_Free();
 
-// A family's registrar: calls Function_Add once per builtin.
+// One shared signature of a builtin routine: BUILTIN(F_Name) { ... }.
+#define BUILTIN(name) void name(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args)
+
+// A family's registrar, <Family>_AddBuiltins: its registration table, one
+// Function_Add per builtin in index order; it calls no other registrar.
 typedef void (*TFunctionRegistrar)();
-// Runs the registrars family by family, announcing each family on the
-// debug console.
+// A family as the start-up lists it: the label announced on the debug
+// console (null: none) and its registrars in order.
+struct BuiltinFamily {
+  const char* m_pAnnouncement;
+  TFunctionRegistrar m_registrars[16];
+};
+// The start-up hands over its families in registration order (kept, not
+// copied).
+void Function_SetFamilies(const BuiltinFamily* families, size_t count);
+// Runs the registrars of the families handed over, family by family,
+// announcing each on the debug console, then "Fini".
 void InitQTXFunctions();

@@ -44,20 +44,20 @@ bool TileGetCount(int argc, const char* name) {
 }
 
 template <uint32_t kBit>
-void F_TileGetBit(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TileGetBit) {
   LayerResult_Real(result, -1.0);
   const char* name = kBit == TILE_MIRROR ? "tile_get_mirror" : kBit == TILE_FLIP ? "tile_get_flip" : "tile_get_rotate";
   if (!TileGetCount(argc, name)) return;
   LayerResult_Real(result, (Word(args, 0) & kBit) ? 1.0 : 0.0);
 }
 
-void F_TileGetIndex(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TileGetIndex) {
   LayerResult_Real(result, -1.0);
   if (!TileGetCount(argc, "tile_get_index")) return;
   LayerResult_Real(result, Word(args, 0) & TILE_INDEX_MASK);
 }
 
-void F_TileGetEmpty(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TileGetEmpty) {
   LayerResult_Real(result, -1.0);
   if (!TileGetCount(argc, "tile_get_empty")) return;
   LayerResult_Real(result, (Word(args, 0) & TILE_INDEX_MASK) == 0 ? 1.0 : 0.0);
@@ -65,21 +65,21 @@ void F_TileGetEmpty(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
 
 void SetWord(RValue* result, uint32_t word) { LayerResult_Real(result, static_cast<int32_t>(word)); }
 
-void F_TileSetIndex(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TileSetIndex) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 2)) return;
   // The index is or-ed in as given.
   SetWord(result, (Word(args, 0) & ~TILE_INDEX_MASK) | Word(args, 1));
 }
 
-void F_TileSetEmpty(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TileSetEmpty) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 1)) return;
   SetWord(result, Word(args, 0) & ~TILE_INDEX_MASK);
 }
 
 template <uint32_t kBit>
-void F_TileSetBit(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TileSetBit) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 2)) return;
   const uint32_t word = Word(args, 0);
@@ -147,7 +147,7 @@ void ClampCell(const TilemapElement* e, int32_t* column, int32_t* row) {
   if (*row < 0) *row = 0;
 }
 
-void F_LayerTilemapCreate(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerTilemapCreate) {
   LayerResult_Ref(result, REFTYPE_TILEMAP, -1);
   if (!LayerArgs_Count(argc, 6)) return;
   CRoom* room = Room();
@@ -170,11 +170,11 @@ void F_LayerTilemapCreate(RValue* result, CInstance*, CInstance*, int argc, RVal
   LayerResult_Ref(result, REFTYPE_TILEMAP, Layer_AddElement(room, layer, e, Layer_TargetIsCurrentRoom(room)));
 }
 
-void F_LayerTilemapDestroy(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerTilemapDestroy) {
   LayerElement_DestroyBuiltin(result, argc, args);
 }
 
-void F_LayerTilemapExists(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerTilemapExists) {
   LayerResult_Real(result, 0.0);
   if (!LayerArgs_Count(argc, 2)) return;
   RoomLayer* layer = LayerArgs_Layer(Room(), args, 0);
@@ -190,7 +190,7 @@ void F_LayerTilemapExists(RValue* result, CInstance*, CInstance*, int argc, RVal
     }
 }
 
-void F_LayerTilemapGetId(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_LayerTilemapGetId) {
   LayerResult_Ref(result, REFTYPE_TILEMAP, -1);
   if (!LayerArgs_Count(argc, 1)) return;
   RoomLayer* layer = LayerArgs_Layer(Room(), args, 0);
@@ -212,7 +212,7 @@ void F_LayerTilemapGetId(RValue* result, CInstance*, CInstance*, int argc, RValu
   LayerResult_Ref(result, REFTYPE_TILEMAP, found->m_id);
 }
 
-void F_LayerTilemapGetColmask(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_LayerTilemapGetColmask) {
   LayerResult_Ref(result, REF_TYPE_SPRITE, -1);
   RoomLayer* layer;
   const TilemapElement* e = TilemapArg(args, false, &layer);
@@ -221,7 +221,7 @@ void F_LayerTilemapGetColmask(RValue* result, CInstance*, CInstance*, int, RValu
   if (const CTileset* t = Tileset_Get(e->m_tileset)) LayerResult_Ref(result, REF_TYPE_SPRITE, t->maskSprite);
 }
 
-void F_LayerTilemapSetColmask(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_LayerTilemapSetColmask) {
   LayerResult_Real(result, -1.0);
   RoomLayer* layer;
   TilemapElement* e = TilemapArg(args, false, &layer);
@@ -242,7 +242,7 @@ void F_LayerTilemapSetColmask(RValue* result, CInstance*, CInstance*, int, RValu
   LayerResult_Real(result, 0.0);
 }
 
-void F_TilemapGet(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TilemapGet) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 3)) return;
   TilemapElement* e = TilemapArg(args, true);
@@ -252,7 +252,7 @@ void F_TilemapGet(RValue* result, CInstance*, CInstance*, int argc, RValue* args
   if (HasCell(e, x, y)) LayerResult_Real(result, Unsigned(Cell(e, x, y)));
 }
 
-void F_TilemapSet(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TilemapSet) {
   SetBool(result, false);
   if (argc != 4) {
     Error_Report("tilemap_set() - wrong number of arguments\n");
@@ -290,7 +290,7 @@ TilemapElement* AtPixelArg(RValue* args, RoomLayer** layer, const CTileset** til
   return e;
 }
 
-void F_TilemapGetAtPixel(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TilemapGetAtPixel) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 3)) return;
   RoomLayer* layer;
@@ -304,7 +304,7 @@ void F_TilemapGetAtPixel(RValue* result, CInstance*, CInstance*, int argc, RValu
   LayerResult_Real(result, Unsigned(Cell(e, column, row)));
 }
 
-void F_TilemapSetAtPixel(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TilemapSetAtPixel) {
   SetBool(result, false);
   if (!LayerArgs_Count(argc, 4)) return;
   RoomLayer* layer;
@@ -325,7 +325,7 @@ void F_TilemapSetAtPixel(RValue* result, CInstance*, CInstance*, int argc, RValu
 }
 
 template <bool kColumn>
-void F_TilemapGetCellAtPixel(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TilemapGetCellAtPixel) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 3)) return;
   RoomLayer* layer;
@@ -338,7 +338,7 @@ void F_TilemapGetCellAtPixel(RValue* result, CInstance*, CInstance*, int argc, R
   LayerResult_Real(result, kColumn ? column : row);
 }
 
-void F_TilemapClear(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TilemapClear) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 2)) return;
   RoomLayer* layer;
@@ -352,14 +352,14 @@ void F_TilemapClear(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
 }
 
 template <int32_t TilemapElement::*kField>
-void F_TilemapGetInt(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TilemapGetInt) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 1)) return;
   if (const TilemapElement* e = TilemapArg(args, false)) LayerResult_Real(result, e->*kField);
 }
 
 template <bool kWidth>
-void F_TilemapSetSize(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TilemapSetSize) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 2)) return;
   TilemapElement* e = TilemapArg(args, false);
@@ -370,34 +370,34 @@ void F_TilemapSetSize(RValue* result, CInstance*, CInstance*, int argc, RValue* 
 }
 
 template <float TilemapElement::*kField>
-void F_TilemapGetFloat(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TilemapGetFloat) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 1)) return;
   if (const TilemapElement* e = TilemapArg(args, false)) LayerResult_Real(result, e->*kField);
 }
 
 template <float TilemapElement::*kField>
-void F_TilemapSetFloat(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TilemapSetFloat) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 2)) return;
   if (TilemapElement* e = TilemapArg(args, false)) e->*kField = BuiltinArg_GetFloat(args, 1);
 }
 
-void F_TilemapGetTileset(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TilemapGetTileset) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 1)) return;
   LayerResult_Ref(result, REF_TYPE_TILESET, -1);
   if (const TilemapElement* e = TilemapArg(args, false)) LayerResult_Ref(result, REF_TYPE_TILESET, e->m_tileset);
 }
 
-void F_TilemapTileset(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TilemapTileset) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 2)) return;
   if (TilemapElement* e = TilemapArg(args, false)) e->m_tileset = BuiltinArg_GetInt32(args, 1);
 }
 
 template <bool kWidth>
-void F_TilemapGetTileSize(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TilemapGetTileSize) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 1)) return;
   const TilemapElement* e = TilemapArg(args, false);
@@ -405,29 +405,29 @@ void F_TilemapGetTileSize(RValue* result, CInstance*, CInstance*, int argc, RVal
   if (const CTileset* t = TilesetOrReport(e)) LayerResult_Real(result, kWidth ? t->tileWidth : t->tileHeight);
 }
 
-void F_TilemapGetFrame(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TilemapGetFrame) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 1)) return;
   if (const TilemapElement* e = TilemapArg(args, true)) LayerResult_Real(result, e->m_frame);
 }
 
-void F_TilemapGetMask(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TilemapGetMask) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 1)) return;
   if (const TilemapElement* e = TilemapArg(args, true)) LayerResult_Real(result, Unsigned(e->m_mask));
 }
 
-void F_TilemapSetMask(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TilemapSetMask) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 2)) return;
   if (TilemapElement* e = TilemapArg(args, true)) e->m_mask = BuiltinArg_GetUInt32(args, 1);
 }
 
-void F_TilemapGetGlobalMask(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_TilemapGetGlobalMask) {
   LayerResult_Real(result, Unsigned(g_LayerState.m_tilemapGlobalMask));
 }
 
-void F_TilemapSetGlobalMask(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TilemapSetGlobalMask) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 1)) return;
   g_LayerState.m_tilemapGlobalMask = BuiltinArg_GetUInt32(args, 0);
@@ -435,7 +435,7 @@ void F_TilemapSetGlobalMask(RValue* result, CInstance*, CInstance*, int argc, RV
 
 // --- drawing ---------------------------------------------------------------------------
 
-void F_DrawTilemap(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_DrawTilemap) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 3)) return;
   TilemapElement* e = TilemapArg(args, true);
@@ -446,7 +446,7 @@ void F_DrawTilemap(RValue* result, CInstance*, CInstance*, int argc, RValue* arg
   Tilemap_Draw(nullptr, e, BuiltinArg_GetFloat(args, 1), BuiltinArg_GetFloat(args, 2), depth);
 }
 
-void F_DrawTile(RValue* result, CInstance* self, CInstance*, int argc, RValue* args) {
+BUILTIN(F_DrawTile) {
   LayerResult_Real(result, -1.0);
   if (!LayerArgs_Count(argc, 5)) return;
   const CTileset* t = Tileset_Get(BuiltinArg_GetInt32(args, 0));
@@ -469,7 +469,7 @@ void F_DrawTile(RValue* result, CInstance* self, CInstance*, int argc, RValue* a
 
 }  // namespace
 
-void LayerTilemap_AddBuiltins() {
+void Tilemap_AddBuiltins() {
   Function_Add("layer_tilemap_create", F_LayerTilemapCreate, 6);
   Function_Add("layer_tilemap_destroy", F_LayerTilemapDestroy, 1);
   Function_Add("layer_tilemap_exists", F_LayerTilemapExists, 2);
@@ -510,7 +510,9 @@ void LayerTilemap_AddBuiltins() {
   Function_Add("tile_set_mirror", F_TileSetBit<TILE_MIRROR>, 2);
   Function_Add("tile_set_flip", F_TileSetBit<TILE_FLIP>, 2);
   Function_Add("tile_set_rotate", F_TileSetBit<TILE_ROTATE>, 2);
-  Tileset_AddBuiltins();
+}
+
+void TileDraw_AddBuiltins() {
   Function_Add("draw_tile", F_DrawTile, 5);
   Function_Add("draw_tilemap", F_DrawTilemap, 3);
 }

@@ -20,30 +20,30 @@ int32_t TimelineIndexArg(RValue* args, int i, bool any = false) {
 }
 CTimeLine* TimelineArg(RValue* args, int i) { return TimeLine_GetByIndex(TimelineIndexArg(args, i)); }
 
-void F_TimelineAdd(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_TimelineAdd) {
   RValue_SetRef(result, REF_TYPE_TIMELINE, TimeLine_Add());
 }
 
-void F_TimelineDelete(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TimelineDelete) {
   const int32_t index = TimelineIndexArg(args, 0);
   const bool deleted = TimeLine_Exists(index) && TimeLine_Delete(index);
   if (!deleted) Error_Report("Trying to delete non-existing timeline.");
   RValue_AssignReal(result, deleted ? 1.0 : 0.0);
 }
 
-void F_TimelineExists(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TimelineExists) {
   RValue_AssignReal(result, TimeLine_Exists(TimelineIndexArg(args, 0, true)) ? 1.0 : 0.0);
 }
 
-void F_TimelineGetName(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TimelineGetName) {
   RValue_SetString(result, TimeLine_GetName(TimelineIndexArg(args, 0, true)));
 }
 
-void F_TimelineClear(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TimelineClear) {
   if (CTimeLine* timeline = TimelineArg(args, 0)) timeline->Clear();
 }
 
-void F_TimelineMomentClear(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TimelineMomentClear) {
   CTimeLine* timeline = TimelineArg(args, 0);
   const int32_t step = BuiltinArg_GetInt32(args, 1);
   if (timeline) timeline->DeleteMoment(step);
@@ -58,7 +58,7 @@ int32_t FunctionIndexArg(RValue* args, int i) {
   return BuiltinArg_GetInt32(args, i);
 }
 
-void F_TimelineMomentAddScript(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TimelineMomentAddScript) {
   CTimeLine* timeline = TimelineArg(args, 0);
   const int32_t step = BuiltinArg_GetInt32(args, 1);
   const int32_t script = FunctionIndexArg(args, 2);
@@ -67,19 +67,19 @@ void F_TimelineMomentAddScript(RValue*, CInstance*, CInstance*, int, RValue* arg
   else timeline->SetMomentScript(step, script);
 }
 
-void F_TimelineSize(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TimelineSize) {
   const CTimeLine* timeline = TimelineArg(args, 0);
   RValue_AssignReal(result, timeline ? timeline->GetMomentCount() : -1);
 }
 
-void F_TimelineMaxMoment(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TimelineMaxMoment) {
   const CTimeLine* timeline = TimelineArg(args, 0);
   RValue_AssignReal(result, timeline ? timeline->GetMomentTime(timeline->GetMomentCount() - 1) : -1);
 }
 
 }  // namespace
 
-void TimeLine_AddBuiltins() {
+void Timeline_AddBuiltins() {
   Function_Add("timeline_add", F_TimelineAdd, 0);
   Function_Add("timeline_delete", F_TimelineDelete, 1);
   Function_Add("timeline_exists", F_TimelineExists, 1);

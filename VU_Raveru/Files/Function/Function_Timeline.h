@@ -5,4 +5,4 @@
 // timeline_add, timeline_delete, timeline_exists, timeline_get_name,
 // timeline_clear, timeline_moment_clear, timeline_moment_add_script,
 // timeline_size, timeline_max_moment.
-void TimeLine_AddBuiltins();
+void Timeline_AddBuiltins();

@@ -69,9 +69,9 @@ bool SameName(const char* a, const char* b) { return a && b && strcmp(a, b) == 0
 
 }  // namespace
 
-#define KIND_TEST(name, test)                                                  \
-  void name(RValue* result, CInstance*, CInstance*, int argc, RValue* args) { \
-    RValue_AssignBool(result, test);                                           \
+#define KIND_TEST(name, test)        \
+  BUILTIN(name) {                    \
+    RValue_AssignBool(result, test); \
   }
 
 KIND_TEST(F_IsReal, ArgKindIs(argc, args, VALUE_REAL))
@@ -94,7 +94,7 @@ KIND_TEST(F_IsCallable, argc > 0 && FunctionValue_IsCallable(&args[0]))
 
 #undef KIND_TEST
 
-void F_IsNaN(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_IsNaN) {
   if (argc < 1) {
     RValue_AssignBool(result, true);
     return;
@@ -120,11 +120,11 @@ void F_IsNaN(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_AssignBool(result, nan);
 }
 
-void F_IsInfinity(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_IsInfinity) {
   RValue_AssignBool(result, argc > 0 && std::isinf(ReadRealQuietly(&args[0])));
 }
 
-void F_Typeof(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_Typeof) {
   if (argc < 1 || RValue_Kind(&args[0]) == VALUE_UNSET) {
     Error_Report("typeof : argument is unset");
     return;
@@ -132,7 +132,7 @@ void F_Typeof(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_SetString(result, RValue_KindName(&args[0]));
 }
 
-void F_Instanceof(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_Instanceof) {
   if (argc != 1) {
     Error_Report("too many arguments to instanceof");
     return;
@@ -170,7 +170,7 @@ void F_Instanceof(RValue* result, CInstance*, CInstance*, int argc, RValue* args
   RValue_SetString(result, name);
 }
 
-void F_IsInstanceof(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_IsInstanceof) {
   RValue_AssignBool(result, false);
   if (argc < 2) return;
   const char* name = ConstructorName(args);
@@ -204,23 +204,23 @@ void F_IsInstanceof(RValue* result, CInstance*, CInstance*, int argc, RValue* ar
   RValue_AssignBool(result, match);
 }
 
-void F_Bool(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_Bool) {
   if (argc < 1) return;
   RValue_AssignBool(result, RValue_ToBool(&args[0]));
 }
 
-void F_Real(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_Real) {
   if (argc < 1) return;
   double d = RValue_Kind(&args[0]) == VALUE_REAL ? args[0].val : RValue_ToReal(&args[0]);
   RValue_AssignReal(result, d);
 }
 
-void F_Int64(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_Int64) {
   if (argc < 1) return;
   RValue_AssignInt64(result, RValue_ToInt64(&args[0]));
 }
 
-void F_Ptr(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_Ptr) {
   if (argc < 1) return;
   void* p = RValue_ToPtr(&args[0]);
   RValue_Destroy(result);
@@ -250,7 +250,7 @@ bool Handle_IsValid(uint32_t type, int32_t index) {
   }
 }
 
-void F_HandleParse(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_HandleParse) {
   if (argc < 1) return;
   const char* text = BuiltinArg_GetString(args, 0);
   if (strncmp(text, "ref ", 4) != 0) return;

@@ -3,30 +3,31 @@
 #pragma once
 #include <cstdint>
 #include "VU_Raveru/Files/Code/RValue.h"
+#include "VU_Raveru/Files/Function/Function_Table.h"
 
-void F_IsReal(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_IsString(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_IsArray(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_IsPtr(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_IsUndefined(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_IsInt32(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_IsInt64(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_IsBool(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_IsHandle(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_IsNumeric(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_IsStruct(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_IsMethod(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_IsCallable(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_IsNaN(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_IsInfinity(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Typeof(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Instanceof(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_IsInstanceof(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Bool(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Real(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Int64(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Ptr(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_HandleParse(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+BUILTIN(F_IsReal);
+BUILTIN(F_IsString);
+BUILTIN(F_IsArray);
+BUILTIN(F_IsPtr);
+BUILTIN(F_IsUndefined);
+BUILTIN(F_IsInt32);
+BUILTIN(F_IsInt64);
+BUILTIN(F_IsBool);
+BUILTIN(F_IsHandle);
+BUILTIN(F_IsNumeric);
+BUILTIN(F_IsStruct);
+BUILTIN(F_IsMethod);
+BUILTIN(F_IsCallable);
+BUILTIN(F_IsNaN);
+BUILTIN(F_IsInfinity);
+BUILTIN(F_Typeof);
+BUILTIN(F_Instanceof);
+BUILTIN(F_IsInstanceof);
+BUILTIN(F_Bool);
+BUILTIN(F_Real);
+BUILTIN(F_Int64);
+BUILTIN(F_Ptr);
+BUILTIN(F_HandleParse);
 
 // Whether index names a live thing of ref type type (assets with a name,
 // existing data structures, handed-out instance ids, ...).

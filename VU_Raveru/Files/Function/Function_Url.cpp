@@ -102,7 +102,7 @@ void ReportWallpaper(const char* name) {
   if (g_fWallpaper) Error_Report("Error :: %s invalid in a Live Wallpaper\n", name);
 }
 
-void F_UrlOpen(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_UrlOpen) {
   ReportWallpaper("url_open");
   RValue_AssignReal(result, 0.0);
   if (argc != 1) {
@@ -147,17 +147,17 @@ void F_UrlOpen(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
   RValue_AssignReal(result, OpenURL(address));
 }
 
-void F_UrlOpenExt(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_UrlOpenExt) {
   ReportWallpaper("url_open_ext");
   F_UrlOpen(result, self, other, argc > 0 ? 1 : argc, args);
 }
 
-void F_UrlOpenFull(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+BUILTIN(F_UrlOpenFull) {
   ReportWallpaper("url_open_full");
   F_UrlOpen(result, self, other, argc > 0 ? 1 : argc, args);
 }
 
-void F_UrlGetDomain(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_UrlGetDomain) {
   RValue_Release(result);
   RValue_SetString(result, "localhost");
 }

@@ -140,20 +140,20 @@ void Remove(XevObjectBase* target, int32_t builtinId, int32_t userId) {
 
 // --- builtins ------------------------------------------------------------------
 
-void F_StructExists(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_StructExists) {
   Exists(result, args, self, other, NameId(BuiltinArg_GetString(args, 1), false));
 }
 
-void F_StructExistsFromHash(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_StructExistsFromHash) {
   Exists(result, args, self, other, BuiltinArg_GetInt32(args, 1));
 }
 
-void F_StructGet(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_StructGet) {
   XevObjectBase* target = TargetArg(args, self, other);
   Get(result, target, NameId(BuiltinArg_GetString(args, 1), false));
 }
 
-void F_StructGetFromHash(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_StructGetFromHash) {
   Get(result, TargetArg(args, self, other), BuiltinArg_GetInt32(args, 1));
 }
 
@@ -164,11 +164,11 @@ void Set(RValue* args, CInstance* self, CInstance* other, const char* emptyMessa
   if (target) target->SetVariable(NameId(name, true), ARRAY_NO_INDEX, &args[2]);
 }
 
-void F_StructSet(RValue*, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_StructSet) {
   Set(args, self, other, "variable_struct_set: illegal to use empty names");
 }
 
-void F_StructSetFromHash(RValue*, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_StructSetFromHash) {
   const int32_t id = BuiltinArg_GetInt32(args, 1);
   if (XevObjectBase* target = TargetArg(args, self, other)) target->SetVariable(id, ARRAY_NO_INDEX, &args[2]);
 }
@@ -200,18 +200,18 @@ bool SetKeeping(RValue* args, CInstance* self, CInstance* other, const char* emp
   return target->SetVariable(id, ARRAY_NO_INDEX, &args[2]);
 }
 
-void F_StructSetPre(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_StructSetPre) {
   RValue previous = RValue_Undefined();
   const bool stored = SetKeeping(args, self, other, "illegal to use empty names", &previous);
   RValue_Destroy(&previous);
   if (stored) RValue_Assign(result, &args[2]);
 }
 
-void F_StructSetPost(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_StructSetPost) {
   SetKeeping(args, self, other, "variable_struct_set: illegal to use empty names", result);
 }
 
-void F_StructGetNames(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_StructGetNames) {
   XevObjectBase* target = TargetArg(args, self, other);
   RValue_Destroy(result);
   RValue_MakeArray(result, 0);
@@ -224,24 +224,24 @@ void F_StructGetNames(RValue* result, CInstance* self, CInstance* other, int, RV
   });
 }
 
-void F_StructNamesCount(RValue* result, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_StructNamesCount) {
   XevObjectBase* target = TargetArg(args, self, other);
   int32_t n = 0;
   ForEachNamedMember(target, [&n](const char*) { ++n; });
   RValue_AssignReal(result, target ? n : -1);
 }
 
-void F_StructRemove(RValue*, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_StructRemove) {
   const char* name = BuiltinArg_GetString(args, 1);
   Remove(TargetArg(args, self, other), Variable_BuiltIn_Find(name), Variable_FindUser(name));
 }
 
-void F_StructRemoveFromHash(RValue*, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_StructRemoveFromHash) {
   const int32_t id = BuiltinArg_GetInt32(args, 1);
   if (id >= 0) Remove(TargetArg(args, self, other), id, -1);
 }
 
-void F_StructForeach(RValue*, CInstance* self, CInstance* other, int, RValue* args) {
+BUILTIN(F_StructForeach) {
   if (Kind(&args[0]) != VALUE_OBJECT || args[0].pObj == nullptr) {
     Error_Report("struct_foreach :: argument 0 should be of type struct");
     return;
@@ -271,7 +271,7 @@ bool GlobalGroupBuiltin(int32_t id) {
   return id >= g_BuiltInInstanceVariableCount && id < g_BuiltInVariableCount && id <= BUILTIN_VARIABLE_LAST_ID;
 }
 
-void F_VariableGlobalExists(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_VariableGlobalExists) {
   const int32_t id = NameId(BuiltinArg_GetString(args, 0), false);
   bool exists = false;
   if (id >= 0 && g_pGlobalObject) {
@@ -283,7 +283,7 @@ void F_VariableGlobalExists(RValue* result, CInstance*, CInstance*, int, RValue*
   RValue_AssignBool(result, exists);
 }
 
-void F_VariableGlobalGet(RValue* result, CInstance* self, CInstance*, int, RValue* args) {
+BUILTIN(F_VariableGlobalGet) {
   const int32_t id = NameId(BuiltinArg_GetString(args, 0), false);
   if (id < 0 || InstanceGroupBuiltin(id)) return;
   if (GlobalGroupBuiltin(id)) {
@@ -299,7 +299,7 @@ void F_VariableGlobalGet(RValue* result, CInstance* self, CInstance*, int, RValu
   Get(result, g_pGlobalObject, id);
 }
 
-void F_VariableGlobalSet(RValue*, CInstance* self, CInstance*, int, RValue* args) {
+BUILTIN(F_VariableGlobalSet) {
   const char* name = BuiltinArg_GetString(args, 0);
   const int32_t builtin = Variable_BuiltIn_Find(name);
   if (InstanceGroupBuiltin(builtin)) return;
@@ -310,12 +310,12 @@ void F_VariableGlobalSet(RValue*, CInstance* self, CInstance*, int, RValue* args
   Variable_SetGlobal(Variable_FindOrAdd(name), ARRAY_NO_INDEX, &args[1]);
 }
 
-void F_VariableGetHash(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_VariableGetHash) {
   const char* name = BuiltinArg_GetString(args, 0);
   RValue_AssignReal(result, strcmp(name, "@@Dispose@@") == 0 ? -1 : Variable_FindOrAdd(name));
 }
 
-void F_VariableClone(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_VariableClone) {
   if (argc < 1) return;
   int32_t depth = kDefaultCloneDepth;
   if (argc >= 2) {
@@ -328,7 +328,7 @@ void F_VariableClone(RValue* result, CInstance*, CInstance*, int argc, RValue* a
   *result = copy;
 }
 
-void F_StaticGet(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_StaticGet) {
   if (Kind(&args[0]) == VALUE_OBJECT) {
     XevObjectBase* object = args[0].pObj;
     // An instance names no function: no static.
@@ -342,7 +342,7 @@ void F_StaticGet(RValue* result, CInstance*, CInstance*, int, RValue* args) {
   SetObject(result, Script_GetStaticStruct(BuiltinArg_GetInt32(args, 0)));
 }
 
-void F_StaticSet(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_StaticSet) {
   XevObjectBase* object = BuiltinArg_GetStruct(args, 0);
   if (object == nullptr) return;
   XevObjectBase* statics = BuiltinArg_GetStruct(args, 1);

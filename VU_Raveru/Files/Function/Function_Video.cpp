@@ -34,7 +34,7 @@ void MakeFrameResult(RValue* result, double error, int32_t surface) {
   SetSurfaceRef(RValue_ArrayElementForWrite(result, 2), -1);
 }
 
-void F_VideoOpen(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_VideoOpen) {
   RValue_AssignReal(result, 0.0);
   const char* name = BuiltinArg_GetString(args, 0);
   if (LoadSave_BundleFileExists(name)) {
@@ -47,12 +47,12 @@ void F_VideoOpen(RValue* result, CInstance*, CInstance*, int, RValue* args) {
   }
 }
 
-void F_VideoClose(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_VideoClose) {
   RValue_AssignReal(result, 0.0);
   VideoPlayer_RequestClose();
 }
 
-void F_VideoDraw(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_VideoDraw) {
   RValue_AssignReal(result, 0.0);
   int32_t status = VideoPlayer_GetStatus();
   double error = VideoPlayer_GetErrorState();
@@ -75,52 +75,52 @@ void F_VideoDraw(RValue* result, CInstance*, CInstance*, int, RValue*) {
   MakeFrameResult(result, VideoPlayer_GetErrorState(), -1);
 }
 
-void F_VideoSetVolume(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_VideoSetVolume) {
   RValue_AssignReal(result, 0.0);
   VideoPlayer_SetVolume(BuiltinArg_GetReal(args, 0));
 }
 
-void F_VideoPause(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_VideoPause) {
   RValue_AssignReal(result, 0.0);
   VideoPlayer_Pause();
 }
 
-void F_VideoResume(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_VideoResume) {
   RValue_AssignReal(result, 0.0);
   VideoPlayer_Resume();
 }
 
-void F_VideoEnableLoop(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_VideoEnableLoop) {
   RValue_AssignReal(result, 0.0);
   VideoPlayer_SetLoop(BuiltinArg_GetReal(args, 0));
 }
 
-void F_VideoSeekTo(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_VideoSeekTo) {
   RValue_AssignReal(result, 0.0);
   VideoPlayer_Seek(BuiltinArg_GetReal(args, 0));
 }
 
-void F_VideoGetDuration(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_VideoGetDuration) {
   RValue_AssignReal(result, VideoPlayer_GetDuration());
 }
 
-void F_VideoGetPosition(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_VideoGetPosition) {
   RValue_AssignReal(result, VideoPlayer_GetPosition());
 }
 
-void F_VideoGetStatus(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_VideoGetStatus) {
   RValue_AssignReal(result, VideoPlayer_GetStatus());
 }
 
-void F_VideoGetFormat(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_VideoGetFormat) {
   RValue_AssignReal(result, VideoPlayer_GetFormat());
 }
 
-void F_VideoIsLooping(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_VideoIsLooping) {
   RValue_AssignReal(result, VideoPlayer_IsLooping());
 }
 
-void F_VideoGetVolume(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_VideoGetVolume) {
   RValue_AssignReal(result, VideoPlayer_GetVolume());
 }
 

@@ -84,6 +84,8 @@ int64_t Graphics_FramesPresented() { return s_framesPresented; }
 bool Graphics_GetTextureFiltering() { return s_linearFiltering; }
 void Graphics_SetTextureFiltering(bool linear) { s_linearFiltering = linear; }
 
+bool GR_Surface_Exists(int32_t) { return false; }
+
 void Display_Shutdown() {
   s_started = false;
   s_inFrame = false;

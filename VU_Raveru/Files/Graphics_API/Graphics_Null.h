@@ -52,6 +52,9 @@ struct RenderStateManager {
 };
 extern RenderStateManager g_RenderStateManager;
 
+// Surfaces: the null device makes none, so no surface id names one.
+bool GR_Surface_Exists(int32_t surface);
+
 // Pending display reset: frames until the reset (0 none).
 extern int32_t g_DisplayResetCountdown;
 // Releases the device (shutdown).

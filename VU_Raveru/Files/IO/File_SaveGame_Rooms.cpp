@@ -345,6 +345,7 @@ bool ReadLayers(IBuffer* b, SavedRoom* room) {
     room->layers.push_back(l);
     int32_t begin, end, effect;
     bool visible, runtime;
+    l->m_fOwnsName = true;
     if (!Buffer_ReadS32(b, &l->m_id) || !ids.insert(l->m_id).second || !GetText(b, &l->m_pName) ||
         !Buffer_ReadS32(b, &l->m_depth) || !GetFloat(b, &l->m_x) || !GetFloat(b, &l->m_y) ||
         !GetFloat(b, &l->m_hspeed) || !GetFloat(b, &l->m_vspeed) || !GetFlag(b, &visible) || !GetFlag(b, &runtime) ||
@@ -379,6 +380,7 @@ bool ReadLayers(IBuffer* b, SavedRoom* room) {
       e->m_id = Layer_NewElementId();
       Layer_InsertElement(nullptr, l, e);
       int32_t w, h, mask;
+      e->m_fOwnsName = true;
       if (!Buffer_ReadS32(b, &e->m_tileset) || !GetText(b, &e->m_pName) || !GetFloat(b, &e->m_x) ||
           !GetFloat(b, &e->m_y) || !Buffer_ReadS32(b, &w) || !Buffer_ReadS32(b, &h) || !GetFloat(b, &e->m_frame))
         return false;

@@ -1,5 +1,5 @@
 // GUI size, the application surface switches and where it is drawn, the
-// window-to-GUI mapping of pointer positions, and the virtual key builtins.
+// window-to-GUI mapping of pointer positions, and the drawing of virtual keys.
 #pragma once
 #include <cstdint>
 
@@ -85,6 +85,3 @@ int32_t GUI_GetHeight();
 void VirtualKeys_Draw();
 // Plugs VirtualKeys_Draw into the frame.
 void VirtualKeys_InstallHooks();
-
-// Registers the builtins (with the Plimsa family).
-void GUI_RegisterFunctions();

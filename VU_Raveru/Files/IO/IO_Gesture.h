@@ -1,6 +1,7 @@
-// Gesture events: the settings of the gesture recognisers and their
-// builtins, the gesture events raised in a frame (waiting to be delivered
-// by the input event passes), and the instances under a window position.
+// Gesture events: the settings of the gesture recognisers (their builtins
+// are in Function_Gesture), the gesture events raised in a frame (waiting
+// to be delivered by the input event passes), and the instances under a
+// window position.
 // Main thread only.
 #pragma once
 #include <cstdint>
@@ -66,5 +67,3 @@ bool Instance_HitAtWindow(CInstance* instance, float windowX, float windowY);
 void Gesture_FindTargets(int32_t type, int32_t number, float windowX, float windowY, int32_t** list, int32_t* count,
                          bool merge);
 
-// The gesture builtins (with the interaction family).
-void Gesture_RegisterFunctions();

@@ -100,5 +100,3 @@ void Path_FreeAll();
 // Registers the PATH loader with the data-file reader and the path step
 // with the frame loop.
 void Path_RegisterChunk();
-// Builtins: path_add and the path builtins over the table, draw_path.
-void Path_AddBuiltins();

@@ -88,8 +88,11 @@ char* CopyText(const char* text) {
   return copy;
 }
 
-// A text inside the image is shared, any other copied.
-const char* ShareOrCopy(const char* text) { return text && Wad_Contains(text) ? text : CopyText(text); }
+// A text of the image is shared, an owned one copied; *owned tells which.
+const char* ShareOrCopy(const char* text, bool sourceOwns, bool* owned) {
+  *owned = sourceOwns && text != nullptr;
+  return sourceOwns ? CopyText(text) : text;
+}
 
 // A number text as a builtin's number argument reads it: a digit, or '-'
 // and a digit, first; anything else is 0.
@@ -364,6 +367,7 @@ bool BuildTypeData(ImageReader& r, CRoom* room, RoomLayer* layer, int32_t type, 
       e->m_width = width;
       e->m_height = height;
       e->m_pCells = cells > 0 ? reinterpret_cast<uint32_t*>(const_cast<uint8_t*>(r.Start() + t + 12)) : nullptr;
+      e->m_fCoded = e->m_pCells != nullptr;
       e->m_encodedBytes = bytes;
       Layer_InsertElement(room, layer, e);
       return true;
@@ -440,7 +444,7 @@ uint32_t* Tilemap_NewCells(int64_t count) {
 }
 
 bool Tilemap_OwnsCells(const TilemapElement* element) {
-  return element->m_pCells != nullptr && !Wad_Contains(element->m_pCells);
+  return element->m_pCells != nullptr && !element->m_fCoded;
 }
 
 int64_t Tilemap_DecodeRLE(const uint8_t* source, uint64_t sourceBytes, uint32_t* destination, int64_t expected) {
@@ -467,12 +471,13 @@ int64_t Tilemap_DecodeRLE(const uint8_t* source, uint64_t sourceBytes, uint32_t*
 }
 
 void Tilemap_EnsureDecompressed(TilemapElement* element) {
-  if (!element || !element->m_pCells || !Wad_Contains(element->m_pCells)) return;
+  if (!element || !element->m_pCells || !element->m_fCoded) return;
   const int64_t count = Tilemap_CellCount(element->m_width, element->m_height);
   uint32_t* cells = Tilemap_NewCells(count);
   if (cells)
     Tilemap_DecodeRLE(reinterpret_cast<const uint8_t*>(element->m_pCells), element->m_encodedBytes, cells, count);
   element->m_pCells = cells;
+  element->m_fCoded = false;
   element->m_encodedBytes = 0;
 }
 
@@ -491,6 +496,7 @@ void Tilemap_Resize(TilemapElement* element, int32_t width, int32_t height) {
   }
   if (Tilemap_OwnsCells(element)) MemoryManager::Free(element->m_pCells);
   element->m_pCells = cells;
+  element->m_fCoded = false;
   element->m_encodedBytes = 0;
   element->m_width = width;
   element->m_height = height;
@@ -606,7 +612,7 @@ LayerElement* CopyElement(const LayerElement* from) {
       const int64_t count = Tilemap_CellCount(s->m_width, s->m_height);
       e->m_pCells = Tilemap_NewCells(count);
       if (e->m_pCells && s->m_pCells) {
-        if (Wad_Contains(s->m_pCells))
+        if (s->m_fCoded)
           Tilemap_DecodeRLE(reinterpret_cast<const uint8_t*>(s->m_pCells), s->m_encodedBytes, e->m_pCells, count);
         else
           memcpy(e->m_pCells, s->m_pCells, static_cast<size_t>(count) * sizeof(uint32_t));
@@ -670,7 +676,7 @@ LayerElement* CopyElement(const LayerElement* from) {
       auto* s = static_cast<const TextElement*>(from);
       TextElement* e = Layer_AllocTextElement();
       *e = *s;
-      e->m_pText = ShareOrCopy(s->m_pText);
+      e->m_pText = ShareOrCopy(s->m_pText, s->m_fOwnsText, &e->m_fOwnsText);
       e->m_visible = true;
       e->m_runtimeReady = false;
       e->m_order = 0;
@@ -684,7 +690,7 @@ LayerElement* CopyElement(const LayerElement* from) {
     default: return nullptr;
   }
   out->m_id = from->m_id;
-  out->m_pName = ShareOrCopy(from->m_pName);
+  out->m_pName = ShareOrCopy(from->m_pName, from->m_fOwnsName, &out->m_fOwnsName);
   return out;
 }
 
@@ -714,7 +720,7 @@ void Layer_CopyRoomLayers(CRoom* room, const CRoom* source) {
     l->m_pEffectInfo = CopyEffect(s->m_pEffectInfo);
     Layer_EnsureScriptInstance(&l->m_scriptBegin);
     Layer_EnsureScriptInstance(&l->m_scriptEnd);
-    l->m_pName = ShareOrCopy(s->m_pName);
+    l->m_pName = ShareOrCopy(s->m_pName, s->m_fOwnsName, &l->m_fOwnsName);
     for (const LayerElement* e = s->m_pFirst; e; e = e->m_pNext)
       if (LayerElement* copy = CopyElement(e)) Layer_InsertElement(room, l, copy);
     RoomLayerData& d = room->m_layerData;

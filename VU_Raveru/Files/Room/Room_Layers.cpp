@@ -91,9 +91,10 @@ bool AsciiEqualNoCase(const char* a, const char* b) {
   }
 }
 
-// Names and texts inside the game data image are shared and never freed.
-void FreeUnlessInImage(const void* p) {
-  if (p != nullptr && !Wad_Contains(p)) MemoryManager::Free(const_cast<void*>(p));
+// Names, texts and cells inside the game data image are shared and never
+// freed; the record says which are its own.
+void FreeIfOwned(const void* p, bool owned) {
+  if (p != nullptr && owned) MemoryManager::Free(const_cast<void*>(p));
 }
 
 char* CopyText(const char* text) {
@@ -256,7 +257,7 @@ void FreeTileBlocks(OldTilemapElement* e) {
 void GiveBack(LayerElement* e) {
   MemoryManager::Free(e->m_pClipRect);
   e->m_pClipRect = nullptr;
-  FreeUnlessInImage(e->m_pName);
+  FreeIfOwned(e->m_pName, e->m_fOwnsName);
   e->m_pName = nullptr;
   Pools& p = ThePools();
   switch (e->m_kind & ~LAYER_ELEMENT_PENDING_REMOVAL) {
@@ -277,7 +278,7 @@ void GiveBack(LayerElement* e) {
     case LAYER_ELEMENT_SPRITE: p.sprites.Give(static_cast<SpriteElement*>(e)); break;
     case LAYER_ELEMENT_TILEMAP: {
       auto* t = static_cast<TilemapElement*>(e);
-      FreeUnlessInImage(t->m_pCells);
+      FreeIfOwned(t->m_pCells, !t->m_fCoded);
       p.tilemaps.Give(t);
       break;
     }
@@ -286,7 +287,7 @@ void GiveBack(LayerElement* e) {
     case LAYER_ELEMENT_SEQUENCE: p.sequences.Give(static_cast<SequenceElement*>(e)); break;
     case LAYER_ELEMENT_TEXT: {
       auto* t = static_cast<TextElement*>(e);
-      FreeUnlessInImage(t->m_pText);
+      FreeIfOwned(t->m_pText, t->m_fOwnsText);
       p.texts.Give(t);
       break;
     }
@@ -531,6 +532,7 @@ RoomLayer* Layer_Create(CRoom* room, int32_t depth, const char* name, int32_t la
   layer->m_id = Layer_NewLayerId();
   layer->m_depth = depth;
   layer->m_pName = CopyText(name);
+  layer->m_fOwnsName = layer->m_pName != nullptr;
   layer->m_class = layerClass;
   Layer_InsertLayer(room, layer);
   return layer;
@@ -545,7 +547,7 @@ RoomLayer* Layer_CreateAtDepth(CRoom* room, int32_t depth) {
 
 void Layer_ReleaseLayer(RoomLayer* layer) {
   if (!layer) return;
-  FreeUnlessInImage(layer->m_pName);
+  FreeIfOwned(layer->m_pName, layer->m_fOwnsName);
   layer->m_pName = nullptr;
   FreeEffectInfo(layer->m_pEffectInfo);
   layer->m_pEffectInfo = nullptr;

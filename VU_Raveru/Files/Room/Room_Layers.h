@@ -55,8 +55,9 @@ struct LayerElement {
   bool m_visible = true;
   bool m_runtimeReady = false;
   int32_t m_order = 0;
-  // Inside the game data image (never freed) or an owned copy.
+  // Inside the game data image, or an owned copy when m_fOwnsName.
   const char* m_pName = nullptr;
+  bool m_fOwnsName = false;
   RoomLayer* m_pLayer = nullptr;
   void* m_pUIItem = nullptr;
   float* m_pClipRect = nullptr;  // owned: left, top, right, bottom
@@ -145,10 +146,11 @@ struct TilemapElement : LayerElement {
   float m_x = 0.0f, m_y = 0.0f;
   int32_t m_width = 0, m_height = 0;
   float m_frame = 0.0f;
-  // width x height words, row after row: owned, or the run-length stream
-  // inside the game data image (m_encodedBytes bytes of it may be read)
-  // until the cells are decoded.
+  // width x height words, row after row: owned, or (m_fCoded) the
+  // run-length stream inside the game data image, m_encodedBytes bytes of
+  // which may be read, until the cells are decoded.
   uint32_t* m_pCells = nullptr;
+  bool m_fCoded = false;
   uint64_t m_encodedBytes = 0;
   uint32_t m_mask = TILEMAP_DEFAULT_MASK;
 };
@@ -202,7 +204,8 @@ struct TextElement : LayerElement {
   float m_alpha = 1.0f;
   float m_xorigin = 0.0f, m_yorigin = 0.0f;
   int32_t m_origin = 0;
-  const char* m_pText = nullptr;  // inside the image or owned
+  const char* m_pText = nullptr;  // inside the image, or owned when m_fOwnsText
+  bool m_fOwnsText = false;
   int32_t m_alignment = 0;
   float m_charSpacing = 0.0f, m_lineSpacing = 0.0f, m_paragraphSpacing = 0.0f;
   float m_frameWidth = -1.0f, m_frameHeight = -1.0f;
@@ -247,8 +250,9 @@ struct RoomLayer {
   float m_savedView[4] = {0, 0, 0, 0};
   bool m_runtimeCreated = false;
   int32_t m_class = LAYER_CLASS_ROOM;
-  // Inside the game data image (never freed) or an owned copy.
+  // Inside the game data image, or an owned copy when m_fOwnsName.
   const char* m_pName = nullptr;
+  bool m_fOwnsName = false;
   RValue m_scriptBegin = RealMinusOne();
   RValue m_scriptEnd = RealMinusOne();
   bool m_effectEnabled = true;

@@ -55,36 +55,36 @@ void game_end_direct(int argc, RValue** args) {
 
 void room_goto_next_direct() { Room_GotoNext(); }
 
-void F_RoomGoto(RValue*, CInstance*, CInstance*, int, RValue* args) { Room_Goto(RoomArgument(args, 0)); }
-void F_RoomGotoPrevious(RValue*, CInstance*, CInstance*, int, RValue*) { Room_GotoPrevious(); }
-void F_RoomGotoNext(RValue*, CInstance*, CInstance*, int, RValue*) { Room_GotoNext(); }
-void F_RoomRestart(RValue*, CInstance*, CInstance*, int, RValue*) { Room_Goto(g_CurrentRoom); }
+BUILTIN(F_RoomGoto) { Room_Goto(RoomArgument(args, 0)); }
+BUILTIN(F_RoomGotoPrevious) { Room_GotoPrevious(); }
+BUILTIN(F_RoomGotoNext) { Room_GotoNext(); }
+BUILTIN(F_RoomRestart) { Room_Goto(g_CurrentRoom); }
 
-void F_RoomNext(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_RoomNext) {
   const int32_t room = RoomArgument(args, 0);
   SetRoomRef(result, !Room_Exists(room) || room == Room_GetLast() ? -1 : Room_GetNext(room));
 }
 
-void F_RoomPrevious(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_RoomPrevious) {
   const int32_t room = RoomArgument(args, 0);
   SetRoomRef(result, !Room_Exists(room) || room == Room_GetFirst() ? -1 : Room_GetPrevious(room));
 }
 
-void F_GameEnd(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_GameEnd) {
   EndGame(argc >= 1, argc >= 1 ? BuiltinArg_GetInt32(args, 0) : 0);
 }
 
-void F_GameRestart(RValue*, CInstance*, CInstance*, int, RValue*) { Game_Restart(); }
+BUILTIN(F_GameRestart) { Game_Restart(); }
 
-void F_GameLoad(RValue*, CInstance*, CInstance*, int, RValue* args) { SaveGame_LoadFile(BuiltinArg_GetString(args, 0)); }
+BUILTIN(F_GameLoad) { SaveGame_LoadFile(BuiltinArg_GetString(args, 0)); }
 
-void F_GameSave(RValue*, CInstance*, CInstance*, int, RValue* args) { SaveGame_SaveFile(BuiltinArg_GetString(args, 0)); }
+BUILTIN(F_GameSave) { SaveGame_SaveFile(BuiltinArg_GetString(args, 0)); }
 
-void F_GameSaveBuffer(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_GameSaveBuffer) {
   if (IBuffer* buffer = BufferArgument(args, 0)) SaveGame_Write(buffer);
 }
 
-void F_GameLoadBuffer(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_GameLoadBuffer) {
   const int32_t n = BuiltinArg_GetInt32(args, 0);
   IBuffer* buffer = g_pGameBufferLookup ? g_pGameBufferLookup(n) : nullptr;
   if (!buffer) {
@@ -95,7 +95,7 @@ void F_GameLoadBuffer(RValue*, CInstance*, CInstance*, int, RValue* args) {
 }
 
 // game_change (working directory, launch parameters).
-void F_GameChange(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_GameChange) {
   if (g_fWallpaper) {
     Error_Report("Error :: %s invalid in a Live Wallpaper\n", "game_change");
     return;
@@ -104,19 +104,19 @@ void F_GameChange(RValue*, CInstance*, CInstance*, int, RValue* args) {
   GameChange_Relaunch("", BuiltinArg_GetString(args, 1), workingDirectory);
 }
 
-void F_Sleep(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_Sleep) {
   Timer_Sleep(static_cast<int64_t>(BuiltinArg_GetReal(args, 0) * 1000.0), false);
 }
 
-void F_SchedulerResolutionSet(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_SchedulerResolutionSet) {
   SetSchedulerResolution(BuiltinArg_GetInt32(args, 0));
 }
 
-void F_SchedulerResolutionGet(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_SchedulerResolutionGet) {
   RValue_AssignReal(result, GetSchedulerResolution());
 }
 
-void InstanceMotionRoom_AddBuiltins() {
+void Run_AddBuiltins() {
   // Linear and potential planning and sphere_is_visible are not built yet:
   // they answer 0 until they are.
   Function_Add("move_random", F_MoveRandom, 2);

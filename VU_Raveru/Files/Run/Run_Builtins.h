@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "VU_Raveru/Files/Code/RValue.h"
+#include "VU_Raveru/Files/Function/Function_Table.h"
 
 class IBuffer;
 
@@ -24,22 +25,22 @@ extern IBuffer* (*g_pGameBufferLookup)(int32_t index);
 void game_end_direct(int argc, RValue** args);
 void room_goto_next_direct();
 
-void F_RoomGoto(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_RoomGotoPrevious(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_RoomGotoNext(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_RoomPrevious(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_RoomNext(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_RoomRestart(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_GameEnd(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_GameRestart(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_GameLoad(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_GameSave(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_GameSaveBuffer(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_GameLoadBuffer(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_GameChange(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_Sleep(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_SchedulerResolutionSet(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
-void F_SchedulerResolutionGet(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args);
+BUILTIN(F_RoomGoto);
+BUILTIN(F_RoomGotoPrevious);
+BUILTIN(F_RoomGotoNext);
+BUILTIN(F_RoomPrevious);
+BUILTIN(F_RoomNext);
+BUILTIN(F_RoomRestart);
+BUILTIN(F_GameEnd);
+BUILTIN(F_GameRestart);
+BUILTIN(F_GameLoad);
+BUILTIN(F_GameSave);
+BUILTIN(F_GameSaveBuffer);
+BUILTIN(F_GameLoadBuffer);
+BUILTIN(F_GameChange);
+BUILTIN(F_Sleep);
+BUILTIN(F_SchedulerResolutionSet);
+BUILTIN(F_SchedulerResolutionGet);
 
 // The registrar of the family: 100 builtins in their fixed order.
-void InstanceMotionRoom_AddBuiltins();
+void Run_AddBuiltins();

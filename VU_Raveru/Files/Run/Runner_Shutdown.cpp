@@ -3,6 +3,7 @@
 #include "VU_Raveru/Files/Run/Runner_Shutdown.h"
 #include "VU_Raveru/Files/Function/Function_File.h"
 
+#include "VU_Raveru/Files/Buffer/Buffer_Table.h"
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Exception.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
@@ -64,9 +65,10 @@ void ShutdownSequence() {
   // Clipboard and the profiler keep nothing.
   Audio_Quit();
   if (Window_Exists()) DestroyMainWindow();
-  // Buffers: freed with the collector's objects. Data structures live in
-  // their own tables: every one goes, so none survives into a relaunched
-  // game.
+  // Buffers and data structures live in their own tables: every one goes,
+  // so none survives into a relaunched game.
+  BufferAsync_Reset();
+  Buffer_DeleteAll();
   DsTables_FreeAll();
   GC_Shutdown();
   GC_CollectFull();

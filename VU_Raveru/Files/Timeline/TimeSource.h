@@ -158,6 +158,3 @@ void TimeSource_AdvanceRoots(int64_t delta);
 void TimeSource_Step(int64_t deltaTime);
 // Game restart: every pending call_later goes.
 void TimeSource_OnGameRestart();
-
-// Registrar of the time_source_* builtins, call_later and call_cancel.
-void Time_InitFunctions();

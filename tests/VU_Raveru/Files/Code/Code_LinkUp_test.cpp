@@ -12,6 +12,7 @@
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
+#include "VU_Raveru/Files/Run/Runner_Registrars.h"
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
 #include "support/Runtime.h"

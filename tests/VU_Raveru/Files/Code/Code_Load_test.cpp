@@ -438,6 +438,21 @@ TEST_F(CodeLoadTest, DamagedFilesEndWithAnErrorNotACrash) {
   }
 }
 
+// Found by the fuzzing harness: a header count of 2^31 - 1 instance
+// variables sized the name table (13 GB). The counts are cut to the
+// records of the chunk.
+TEST_F(CodeLoadTest, VariableCountsAreBoundedByTheRecords) {
+  datafile::DataFileWriter w;
+  Describe(w);
+  w.VariableCounts().globalCount = 0x7FFFFFFFu;
+  w.VariableCounts().instanceCount = 0xFFFFFFFFu;
+  std::vector<uint8_t> bytes = w.Build();
+  ASSERT_TRUE(LoadBoth(bytes));
+  EXPECT_EQ(g_GameData.m_globalVariableCount, 2);
+  EXPECT_EQ(g_GameData.m_instanceVariableCount, 2);
+  EXPECT_GE(Variable_FindUser("score"), VARIABLE_USER_BASE);
+}
+
 TEST_F(CodeLoadTest, TooShortFilesAreRefused) {
   for (size_t size : {0u, 4u, 7u}) {
     std::vector<uint8_t> bytes(size + 1, 0);  // never null data

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
+#include "VU_Raveru/Files/Function/Function_GC.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Run/Run_Thread.h"
 #include "VU_Raveru/Platform/VariableMap.h"
@@ -305,7 +306,7 @@ TEST_F(GCScheduleTest, SettingsOfTheScriptBuiltins) {
 }
 
 TEST_F(GCScheduleTest, TheBuiltinsReachTheSettings) {
-  GC_RegisterFunctions();
+  GC_AddBuiltins();
   auto call = [](const char* name, RValue* args, int argc, RValue* result) {
     int32_t index = Function_FindBuiltin(name);
     ASSERT_GE(index, 0) << name;

@@ -12,6 +12,7 @@
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Function/Function_Method.h"
+#include "VU_Raveru/Files/Function/Function_Runtime.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Object/Instance.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
@@ -97,7 +98,7 @@ class StructsTest : public RuntimeTest {
   void SetUp() override {
     RuntimeTest::SetUp();
     Language_AddBuiltins();
-    Object_AddBuiltins();
+    Runtime_AddBuiltins();
     g_PendingConstructions = 0;
     g_childRuns = 0;
   }

@@ -10,13 +10,14 @@
 #include "VU_Raveru/Files/Function/Function_DS_List.h"
 #include "VU_Raveru/Files/Function/Function_DS_Map.h"
 #include "VU_Raveru/Files/Function/Function_DS_Tables.h"
+#include "VU_Raveru/Files/Run/Runner_Registrars.h"
 #include "tests/VU_Raveru/Files/Function/BuiltinFixture.h"
 
 class DsTest : public BuiltinTest {
  protected:
   void SetUp() override {
     BuiltinTest::SetUp();
-    DataStructures_RegisterFunctions();
+    Runner_AddBuiltinFamily("DS..");
   }
   void TearDown() override {
     DsTables_FreeAll();

@@ -30,7 +30,7 @@ class CollisionBuiltinsTest : public CollisionRoomTest {
  protected:
   void SetUp() override {
     CollisionRoomTest::SetUp();
-    InstanceMotionRoom_AddBuiltins();
+    Run_AddBuiltins();
     s_tilemapCalls = 0;
     s_tilemapAnswer = false;
     g_CollisionTilemapTests = {};

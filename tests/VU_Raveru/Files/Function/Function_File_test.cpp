@@ -8,6 +8,7 @@
 #include "VU_Raveru/Files/Function/Function_File.h"
 #include "VU_Raveru/Files/Function/Function_Ini.h"
 #include "VU_Raveru/Files/IO/LoadSave.h"
+#include "VU_Raveru/Files/Run/Runner_Registrars.h"
 #include "VU_Raveru/Win32/Runner_CommandLine.h"
 #include "tests/support/SandboxBuiltins.h"
 
@@ -17,7 +18,7 @@ class FileBuiltinTest : public SandboxBuiltinTest {
  protected:
   void SetUp() override {
     SandboxBuiltinTest::SetUp();
-    FileFunctions_Register();
+    Runner_AddBuiltinFamily("File..");
   }
   void TearDown() override {
     Ini_CloseCurrent();

@@ -39,7 +39,7 @@ class GamepadBuiltinsTest : public SandboxBuiltinTest {
     g_RunHooks.WindowIsActive = [] { return true; };
     g_GameHeader.m_featureFlags = 1ull << 2;
     g_pIO_QueueSystemEvent = [](int32_t) {};
-    Gamepad_InitFunctions();
+    Gamepad_AddBuiltins();
   }
   void TearDown() override {
     XInput_Shutdown();

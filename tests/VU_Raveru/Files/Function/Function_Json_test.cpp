@@ -5,6 +5,8 @@
 // deferred calls of the asynchronous pass.
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "DsFixture.h"
@@ -232,6 +234,20 @@ TEST_F(JsonTest, TrailingTextNestingAndErrors) {
   EXPECT_TRUE(RValue_FromJsonText(&out.v, nullptr));
   EXPECT_EQ(RValue_Kind(&out.v), VALUE_UNDEFINED);
   EXPECT_EQ(Reports().size(), 2u);
+}
+
+// Found by the fuzzing harness: after "0//" the tokener's parse end lies
+// one past the text's terminator, and the trailing-text check read there.
+TEST_F(JsonTest, TheTrailingCheckStaysInsideTheText) {
+  for (const char* text : {"0//", "[1.5,true]//", "{\"a\":2}/*"}) {
+    const size_t n = strlen(text) + 1;
+    // A block of exactly the text, so that a sanitizer sees a read past it.
+    std::unique_ptr<char, void (*)(void*)> exact(static_cast<char*>(malloc(n)), free);
+    memcpy(exact.get(), text, n);
+    Value out;
+    EXPECT_TRUE(RValue_FromJsonText(&out.v, exact.get())) << text;
+    EXPECT_NE(RValue_Kind(&out.v), VALUE_UNDEFINED) << text;
+  }
 }
 
 TEST_F(JsonTest, PrettyText) {

@@ -20,7 +20,7 @@ class MotionGridBuiltinsTest : public RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    InstanceMotionRoom_AddBuiltins();
+    Run_AddBuiltins();
   }
   void TearDown() override {
     MotionGrid_FreeAll();

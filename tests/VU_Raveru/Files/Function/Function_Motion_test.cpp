@@ -21,7 +21,7 @@ class MotionBuiltinsTest : public CollisionRoomTest {
  protected:
   void SetUp() override {
     CollisionRoomTest::SetUp();
-    InstanceMotionRoom_AddBuiltins();
+    Run_AddBuiltins();
   }
   void TearDown() override {
     Function_Free();

@@ -46,7 +46,7 @@ TEST_F(PlatformTest, AssetNamesBecomeReferences) {
 }
 
 TEST_F(PlatformTest, StorePlatformBuiltinsAnswerZeroAndSaySo) {
-  Platform_RegisterUnsupported();
+  Platform_AddBuiltins();
   EXPECT_EQ(g_BuiltinFunctionCount, 54);
   int32_t argc = 0;
   Function_GetInfo(Function_FindBuiltin("uwp_appbar_add_element"), nullptr, nullptr, &argc);

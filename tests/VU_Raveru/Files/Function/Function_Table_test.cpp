@@ -1,5 +1,6 @@
 // The builtin function table: registration, duplicates, growth, lookups
-// across scripts and builtins, replacement and release.
+// across scripts and builtins, replacement and release, and the run of the
+// families the start-up hands over.
 #include <unistd.h>
 
 #include <fstream>
@@ -151,8 +152,9 @@ TEST_F(FunctionTableTest, FreeEmptiesTheTableAndItsNames) {
   EXPECT_EQ(index, 0);
 }
 
-TEST_F(FunctionTableTest, InitAnnouncesEveryFamilyInOrderOnTheDebugConsole) {
-  // The debug console alone writes the debug output file.
+// The debug console alone writes the debug output file: what a run of
+// InitQTXFunctions announced.
+std::string Announced() {
   char path[] = "/tmp/dru_families_XXXXXX";
   close(mkstemp(path));
   g_pDebugOutputFileName = path;
@@ -163,47 +165,30 @@ TEST_F(FunctionTableTest, InitAnnouncesEveryFamilyInOrderOnTheDebugConsole) {
   std::ifstream file(path);
   std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   unlink(path);
-  EXPECT_EQ(written,
-            "Game..Math..Graphic..File..Resource..Interaction..3D..Particle..Misc..Time..DS..Sound..Physics.."
-            "Gamepad..Buffers..Networking..Shaders..Plimsa..Multiplayer..Fini\n");
-  // The families built so far register without clashes.
-  EXPECT_TRUE(Reports().empty());
-  for (const char* name : {"method", "gc_collect", "@@NewQTXObject@@", "exception_unhandled_handler",
-                           "debug_get_callstack", "ds_map_create", "sqrt", "md5_string_utf8"}) {
-    int32_t index = -1;
-    EXPECT_TRUE(Function_Find(name, &index)) << name;
-    EXPECT_GE(index, 0) << name;
-  }
+  return written;
 }
 
-// The interaction family registers its builtins, high scores included, in
-// one run in this order.
-TEST_F(FunctionTableTest, InteractionBuiltinsTakeConsecutiveRowsInTheirOrder) {
-  InitQTXFunctions();
-  static const char* const kOrder[] = {
-      "show_message", "show_question", "show_message_async", "show_question_async", "show_error", "show_info",
-      "load_info", "highscore_clear", "highscore_add", "highscore_value", "highscore_name", "draw_highscore",
-      "get_integer", "get_integer_async", "get_string", "get_string_async", "get_login_async",
-      "get_open_filename", "get_save_filename", "get_open_filename_ext", "get_save_filename_ext",
-      "keyboard_get_numlock", "keyboard_set_numlock", "keyboard_key_press", "keyboard_key_release",
-      "keyboard_set_map", "keyboard_get_map", "keyboard_unset_map", "keyboard_check", "keyboard_check_pressed",
-      "keyboard_check_released", "keyboard_check_direct", "mouse_check_button", "mouse_check_button_pressed",
-      "mouse_check_button_released", "mouse_wheel_up", "mouse_wheel_down", "keyboard_virtual_show",
-      "keyboard_virtual_hide", "keyboard_virtual_status", "keyboard_virtual_height",
-      "keyboard_virtual_set_position", "keyboard_clear", "mouse_clear", "io_clear", "device_mouse_dbclick_enable",
-      "browser_input_capture"};
-  int32_t first = Function_FindBuiltin(kOrder[0]);
-  ASSERT_GE(first, 0);
-  for (int32_t i = 0; i < static_cast<int32_t>(std::size(kOrder)); ++i)
-    EXPECT_EQ(Function_FindBuiltin(kOrder[i]), first + i) << kOrder[i];
-  // The gesture builtins close the family (22 of them); the next family
-  // starts right behind.
-  int32_t argc = -1;
-  const char* name = nullptr;
-  Function_GetInfo(first + static_cast<int32_t>(std::size(kOrder)), &name, nullptr, &argc);
-  EXPECT_STREQ(name, "gesture_drag_time");
-  Function_GetInfo(first + static_cast<int32_t>(std::size(kOrder)) + 22, &name, nullptr, &argc);
-  EXPECT_STREQ(name, "gc_enable");
+void AddA() { Function_Add("a", RoutineA, 0); }
+void AddB() { Function_Add("b", RoutineB, 1); }
+void AddC() { Function_Add("c", RoutineA, 2); }
+
+TEST_F(FunctionTableTest, InitRunsTheFamiliesHandedOverInOrderAnnouncingEach) {
+  static const BuiltinFamily families[] = {
+      {"One..", {AddA, AddB}},
+      {"Empty..", {}},
+      {nullptr, {AddC}},  // not announced
+  };
+  Function_SetFamilies(families, std::size(families));
+  EXPECT_EQ(Announced(), "One..Empty..Fini\n");
+  ASSERT_EQ(g_BuiltinFunctionCount, 3);
+  for (int32_t i = 0; i < 3; ++i) EXPECT_STREQ(g_pBuiltinFunctions[i].m_pName, std::string(1, 'a' + i).c_str());
+  EXPECT_TRUE(Reports().empty());
+
+  // No families: nothing registered, still the closing line.
+  Function_Free();
+  Function_SetFamilies(nullptr, 5);
+  EXPECT_EQ(Announced(), "Fini\n");
+  EXPECT_EQ(g_BuiltinFunctionCount, 0);
 }
 
 }  // namespace

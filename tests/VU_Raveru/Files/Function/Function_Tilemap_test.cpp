@@ -260,7 +260,7 @@ TEST_F(TilemapBuiltinsTest, AnUnplayedRoomsTilemapIsDecodedIntoItsOwnCells) {
   ASSERT_GE(id, 0);
   const auto* e = static_cast<const TilemapElement*>(Layer_FindElementById(Room_GetByIndex(1), static_cast<int32_t>(id), nullptr));
   ASSERT_NE(e, nullptr);
-  EXPECT_FALSE(Wad_Contains(e->m_pCells));
+  EXPECT_FALSE(e->m_fCoded);
   EXPECT_EQ(Num("tilemap_get", {Map(static_cast<double>(id)), Real(3), Real(2)}), 6);
   EXPECT_EQ(Num("tilemap_set", {Map(static_cast<double>(id)), Real(2), Real(3), Real(2)}), 1);
   EXPECT_EQ(Num("tilemap_get", {Map(static_cast<double>(id)), Real(3), Real(2)}), 2);

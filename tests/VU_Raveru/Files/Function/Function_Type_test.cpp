@@ -10,6 +10,7 @@
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Function/Function_DS_Tables.h"
 #include "VU_Raveru/Files/Function/Function_Method.h"
+#include "VU_Raveru/Files/Function/Function_Runtime.h"
 #include "VU_Raveru/Files/Room/Room_Table.h"
 #include "VU_Raveru/Files/Function/Function_Language.h"
 #include "support/Runtime.h"
@@ -23,7 +24,7 @@ class TypeTest : public RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    Object_AddBuiltins();
+    Runtime_AddBuiltins();
     Language_AddBuiltins();
   }
 

@@ -1,6 +1,7 @@
 // The GUI transform and rectangle of the GUI drawing pass.
 #include <vector>
 
+#include "VU_Raveru/Files/Function/Function_GUI.h"
 #include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
 #include "VU_Raveru/Files/IO/IO_GUI.h"
 #include "platform/sdl/SDL_Window.h"
@@ -22,7 +23,7 @@ class GuiSpaceTest : public RuntimeTest {
     int32_t w = 0, h = 0;
     SDLWindow_GetClientSize(&w, &h);
     if (w != 1280 || h != 720) GTEST_SKIP() << "the window is " << w << " x " << h;
-    GUI_RegisterFunctions();
+    GUI_AddBuiltins();
     GUI_ResetState();
     g_AppSurface = AppSurfaceState{};
     g_AppSurface.m_id = 1;

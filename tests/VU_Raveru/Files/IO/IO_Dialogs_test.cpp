@@ -13,6 +13,7 @@
 #include "VU_Raveru/Files/Http/Http_Request.h"
 #include "VU_Raveru/Files/IO/IO_Interaction.h"
 #include "VU_Raveru/Files/Run/Run_GameValues.h"
+#include "VU_Raveru/Files/Run/Runner_Registrars.h"
 #include "support/Runtime.h"
 #include "support/Values.h"
 
@@ -222,7 +223,7 @@ TEST_F(DialogTest, LongAnswersAreNotCutInsideACharacter) {
 TEST_F(DialogTest, HeadlessDialogsLogAndAnswerAtOnce) {
   g_pDialogAnswers = nullptr;
   g_fHeadless = true;
-  Interaction_RegisterFunctions();
+  Runner_AddBuiltinFamily("Interaction..");
   RValue prompt, initial;
   RValue_InitUndefined(&prompt);
   RValue_InitUndefined(&initial);

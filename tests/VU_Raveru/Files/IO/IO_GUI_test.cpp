@@ -6,6 +6,7 @@
 
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
+#include "VU_Raveru/Files/Function/Function_GUI.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
 #include "VU_Raveru/Files/IO/IO_Input.h"
@@ -24,7 +25,7 @@ class GuiTest : public RuntimeTest {
     RuntimeTest::SetUp();
     ASSERT_TRUE(SDLWindow_Start(true));
     ASSERT_TRUE(SDLWindow_Create("gui", 0, 0, 800, 600, 0));
-    GUI_RegisterFunctions();
+    GUI_AddBuiltins();
     GUI_ResetState();
     for (int r = 0; r < 4; ++r)
       for (int c = 0; c < 4; ++c) g_WindowToGUIMatrix[r][c] = r == c ? 1.0f : 0.0f;

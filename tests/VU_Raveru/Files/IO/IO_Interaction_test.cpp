@@ -7,6 +7,7 @@
 #include "VU_Raveru/Files/Code/Code_Exception.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Function/Function_Interaction.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Http/Http_Request.h"
 #include "VU_Raveru/Files/IO/IO_Dialogs.h"
@@ -14,6 +15,7 @@
 #include "VU_Raveru/Files/IO/IO_RawInput.h"
 #include "VU_Raveru/Files/IO/LoadSave.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
+#include "VU_Raveru/Files/Run/Runner_Registrars.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
 #include "support/Runtime.h"
 #include "support/Values.h"
@@ -31,7 +33,7 @@ class InteractionTest : public RuntimeTest {
  protected:
   void SetUp() override {
     RuntimeTest::SetUp();
-    Interaction_RegisterFunctions();
+    Runner_AddBuiltinFamily("Interaction..");
     IO_Init();
     Printed().clear();
     g_pConsoleTextCallback = [](const char* text) { Printed() += text; };

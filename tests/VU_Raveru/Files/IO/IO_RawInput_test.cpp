@@ -7,6 +7,7 @@
 #include "VU_Raveru/Files/IO/IO_Input.h"
 #include "VU_Raveru/Files/IO/IO_Interaction.h"
 #include "VU_Raveru/Files/IO/IO_RawInput.h"
+#include "VU_Raveru/Files/Run/Runner_Registrars.h"
 #include "VU_Raveru/Win32/Window.h"
 #include "platform/win32/WinMessages.h"
 #include "support/Runtime.h"
@@ -194,7 +195,7 @@ TEST_F(PendingInputTest, PointerButtonWordsDriveTheirDevices) {
 }
 
 TEST_F(PendingInputTest, DirectKeysSyntheticKeysAndTheInputMethod) {
-  Interaction_RegisterFunctions();
+  Runner_AddBuiltinFamily("Interaction..");
   auto call = [](const char* name, std::vector<RValue> args) {
     Value r;
     CallBuiltin(&r.v, name, std::move(args));

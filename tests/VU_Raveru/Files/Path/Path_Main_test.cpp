@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "VU_Raveru/Files/Function/Function_Path.h"
 #include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
 #include "VU_Raveru/Files/Timeline/Timeline.h"
 #include "VU_Raveru/Files/Timeline/Timeline_Names.h"

@@ -385,7 +385,7 @@ TEST_F(RoomLayersTest, TheRoomChunkBuildsLayersThatAStartingRoomCopies) {
   RoomLayer* assetInstances = Layer_FindByName(const_cast<CRoom*>(asset), "Instances");
   EXPECT_EQ(InstanceIds(assetInstances), (std::vector<int32_t>{100002, 100001}));
   const auto* assetMap = static_cast<const TilemapElement*>(Layer_FindByName(const_cast<CRoom*>(asset), "Tiles")->m_pFirst);
-  EXPECT_TRUE(Wad_Contains(assetMap->m_pCells));
+  EXPECT_TRUE(assetMap->m_fCoded);
 
   // The running room: the same ids, owned decoded cells, every instance on
   // one layer (the unlisted one on a run-time layer at its depth, after the
@@ -399,7 +399,7 @@ TEST_F(RoomLayersTest, TheRoomChunkBuildsLayersThatAStartingRoomCopies) {
   ASSERT_EQ(map->m_kind, LAYER_ELEMENT_TILEMAP);
   EXPECT_STREQ(map->m_pName, "Tiles");
   EXPECT_EQ(map->m_id, assetMap->m_id);
-  EXPECT_FALSE(Wad_Contains(map->m_pCells));
+  EXPECT_FALSE(map->m_fCoded);
   EXPECT_EQ(std::vector<uint32_t>(map->m_pCells, map->m_pCells + 12), kCells);
   EXPECT_EQ(InstanceIds(LayerNamed("Instances")), (std::vector<int32_t>{100001, 100002}));
   EXPECT_EQ(InstanceIdMap_Find(100001)->layer, 5);
@@ -465,6 +465,19 @@ TEST_F(RoomLayersTest, EffectPropertiesBecomeTheLayersEffectDescription) {
   ASSERT_NE(glow, nullptr);
   EXPECT_TRUE(glow->singleLayer);
   EXPECT_EQ(glow->paramCount, 0);
+}
+
+// A room asset's names and coded cells belong to the game data image:
+// dropping the assets after the image went (a reload) frees none of them.
+TEST_F(RoomLayersTest, RoomAssetsFreeOnlyWhatTheyOwnAfterTheirImageWent) {
+  ASSERT_TRUE(LoadFromData(Data({LayeredRoom()})));
+  const RoomLayer* tiles = Layer_FindByName(Room_GetByIndex(0), "Tiles");
+  ASSERT_NE(tiles, nullptr);
+  EXPECT_FALSE(tiles->m_fOwnsName);
+  EXPECT_FALSE(tiles->m_pFirst->m_fOwnsName);
+  GameData_Free();
+  ASSERT_TRUE(LoadFromData(Data({datafile::RoomDesc{"rm_next"}})));
+  EXPECT_EQ(Room_GetByIndex(0)->m_layerData.m_count, 0);
 }
 
 TEST_F(RoomLayersTest, ATilemapLargerThanItsCodedCellsIsRefused) {

@@ -55,7 +55,7 @@ TEST(FamilyRegistrationTest, TheHundredBuiltinsInTheirOrderWithTheirCounts) {
   };
   ASSERT_EQ(rows.size(), 100u);
   Function_Free();
-  InstanceMotionRoom_AddBuiltins();
+  Run_AddBuiltins();
   ASSERT_EQ(g_BuiltinFunctionCount, 100);
   for (int32_t i = 0; i < 100; ++i) {
     EXPECT_STREQ(g_pBuiltinFunctions[i].m_pName, rows[i].first) << i;
@@ -80,7 +80,7 @@ class RoomControlTest : public GameTest {
     AddRoom(2, "rm_c");
     int32_t order[] = {0, 1, 2};
     Room_SetOrder(order, 3);
-    InstanceMotionRoom_AddBuiltins();
+    Run_AddBuiltins();
     Printed().clear();
     g_pConsoleTextCallback = [](const char* text) { Printed() += text; };
     StartGame();

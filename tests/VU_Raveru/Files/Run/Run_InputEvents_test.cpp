@@ -13,6 +13,7 @@
 #include "VU_Raveru/Files/Object/Object_Lists.h"
 #include "VU_Raveru/Files/Run/Run_GameValues.h"
 #include "VU_Raveru/Files/Run/Run_InputEvents.h"
+#include "VU_Raveru/Files/Run/Runner_Registrars.h"
 #include "support/CollisionRoom.h"
 #include "support/Values.h"
 
@@ -223,7 +224,7 @@ TEST_F(InputEventsTest, GestureEventsReachTheirTargetsThenEveryGlobalHandler) {
 }
 
 TEST_F(InputEventsTest, GestureSettingsKeepSecondsAsMicroseconds) {
-  Interaction_RegisterFunctions();
+  Runner_AddBuiltinFamily("Interaction..");
   auto call = [](const char* name, std::vector<RValue> args) {
     Value r;
     CallBuiltin(&r.v, name, std::move(args));

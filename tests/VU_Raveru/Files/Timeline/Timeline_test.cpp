@@ -133,7 +133,7 @@ TEST_F(TimelineTest, TableSlotsStayStableAndNamesFollowOwnership) {
 }
 
 TEST_F(TimelineTest, BuiltinsEditMomentsThroughReferences) {
-  TimeLine_AddBuiltins();
+  Timeline_AddBuiltins();
   Value ref;
   CallBuiltin(&ref, "timeline_add", {});
   ASSERT_EQ(RValue_Kind(&ref.v), VALUE_REF);

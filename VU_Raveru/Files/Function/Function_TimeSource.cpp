@@ -1,4 +1,5 @@
-// The time_source_* builtins, call_later and call_cancel.
+#include "VU_Raveru/Files/Function/Function_TimeSource.h"
+
 #include <limits>
 
 #include "VU_Raveru/Files/Code/Code_Args.h"
@@ -32,7 +33,7 @@ OptionalTail ReadTail(int argc, RValue* args, int first) {
   return tail;
 }
 
-void F_TimeSourceCreate(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TimeSourceCreate) {
   if (argc < 4 || argc > 7) {
     Error_Report("time_source_create: 4-7 arguments are required");
     RValue_InitReal(result, -1);
@@ -46,7 +47,7 @@ void F_TimeSourceCreate(RValue* result, CInstance*, CInstance*, int argc, RValue
                                          tail.expiryType));
 }
 
-void F_TimeSourceDestroy(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TimeSourceDestroy) {
   int32_t index = SourceArg(args, 0);
   if (argc > 1 && BuiltinArg_GetBool(args, 1))
     TimeSource_DestroyTree(index);
@@ -54,8 +55,8 @@ void F_TimeSourceDestroy(RValue*, CInstance*, CInstance*, int argc, RValue* args
     TimeSource_Destroy(index);
 }
 
-#define TS_SIMPLE(name, core)                                                  \
-  void name(RValue*, CInstance*, CInstance*, int, RValue* args) { core(SourceArg(args, 0)); }
+#define TS_SIMPLE(name, core)                 \
+  BUILTIN(name) { core(SourceArg(args, 0)); }
 TS_SIMPLE(F_TimeSourceStart, TimeSource_Start)
 TS_SIMPLE(F_TimeSourceStop, TimeSource_Stop)
 TS_SIMPLE(F_TimeSourcePause, TimeSource_Pause)
@@ -63,7 +64,7 @@ TS_SIMPLE(F_TimeSourceResume, TimeSource_Resume)
 TS_SIMPLE(F_TimeSourceReset, TimeSource_Reset)
 #undef TS_SIMPLE
 
-void F_TimeSourceReconfigure(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_TimeSourceReconfigure) {
   if (argc < 4 || argc > 7) {
     Error_Report("time_source_reconfigure: 4-7 arguments are required");
     return;
@@ -79,9 +80,9 @@ void F_TimeSourceReconfigure(RValue*, CInstance*, CInstance*, int argc, RValue* 
 void SetGetterResult(RValue* result, double value) {
   if (value != -1) RValue_InitReal(result, value);
 }
-#define TS_GETTER(name, core)                                                  \
-  void name(RValue* result, CInstance*, CInstance*, int, RValue* args) {     \
-    SetGetterResult(result, static_cast<double>(core(SourceArg(args, 0))));  \
+#define TS_GETTER(name, core)                                               \
+  BUILTIN(name) {                                                           \
+    SetGetterResult(result, static_cast<double>(core(SourceArg(args, 0)))); \
   }
 TS_GETTER(F_TimeSourceGetPeriod, TimeSource_GetPeriod)
 TS_GETTER(F_TimeSourceGetRepsCompleted, TimeSource_GetRepsCompleted)
@@ -92,7 +93,7 @@ TS_GETTER(F_TimeSourceGetState, TimeSource_GetState)
 TS_GETTER(F_TimeSourceGetParent, TimeSource_GetParent)
 #undef TS_GETTER
 
-void F_TimeSourceGetChildren(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TimeSourceGetChildren) {
   const std::vector<CTimeSource*>* children = TimeSource_GetChildren(SourceArg(args, 0));
   if (!children) return;
   int32_t n = static_cast<int32_t>(children->size());
@@ -100,31 +101,31 @@ void F_TimeSourceGetChildren(RValue* result, CInstance*, CInstance*, int, RValue
   for (int32_t i = 0; i < n; ++i) RValue_InitReal(&result->pArr->m_pItems[i], (*children)[i]->m_index);
 }
 
-void F_TimeSourceExists(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TimeSourceExists) {
   int32_t index = BuiltinArg_GetRefIndex(args, 0, REFTYPE_TIME_SOURCE, true);
   RValue_InitBool(result, TimeSource_Exists(index));
 }
 
 double Reciprocal60(double x) { return x > 0 ? 60.0 / x : std::numeric_limits<double>::infinity(); }
-void F_TimeBpmToSeconds(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TimeBpmToSeconds) {
   RValue_InitReal(result, Reciprocal60(BuiltinArg_GetReal(args, 0)));
 }
-void F_TimeSecondsToBpm(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TimeSecondsToBpm) {
   RValue_InitReal(result, Reciprocal60(BuiltinArg_GetReal(args, 0)));
 }
 
-void F_CallLater(RValue* result, CInstance*, CInstance*, int argc, RValue* args) {
+BUILTIN(F_CallLater) {
   double period = BuiltinArg_GetReal(args, 0);
   int32_t units = BuiltinArg_GetInt32(args, 1);
   bool loop = argc > 3 && BuiltinArg_GetBool(args, 3);
   SetSourceRef(result, TimeSource_CallLater(period, units, &args[2], loop));
 }
 
-void F_CallCancel(RValue*, CInstance*, CInstance*, int, RValue* args) { TimeSource_CancelCall(SourceArg(args, 0)); }
+BUILTIN(F_CallCancel) { TimeSource_CancelCall(SourceArg(args, 0)); }
 
 }  // namespace
 
-void Time_InitFunctions() {
+void TimeSource_AddBuiltins() {
   Function_Add("time_source_create", F_TimeSourceCreate, -1);
   Function_Add("time_source_destroy", F_TimeSourceDestroy, -1);
   Function_Add("time_source_start", F_TimeSourceStart, 1);

@@ -1,4 +1,4 @@
-#include "VU_Raveru/Files/Http/Http_Builtins.h"
+#include "VU_Raveru/Files/Function/Function_Http.h"
 
 #include <strings.h>
 
@@ -60,7 +60,7 @@ void DropBuffer(HTTP_REQ_CONTEXT* record) {
   record->m_pUserData = nullptr;
 }
 
-void F_HttpGet(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_HttpGet) {
   if (RefusedInWallpaper("http_get")) return;
   g_fHttpBuiltinsUsed = true;
   RValue_AssignReal(result, -1.0);
@@ -71,7 +71,7 @@ void F_HttpGet(RValue* result, CInstance*, CInstance*, int, RValue* args) {
   RValue_AssignReal(result, id);
 }
 
-void F_HttpGetFile(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_HttpGetFile) {
   if (RefusedInWallpaper("http_get_file")) return;
   g_fHttpBuiltinsUsed = true;
   RValue_AssignReal(result, -1.0);
@@ -87,7 +87,7 @@ void F_HttpGetFile(RValue* result, CInstance*, CInstance*, int, RValue* args) {
   RValue_AssignReal(result, id);
 }
 
-void F_HttpPostString(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_HttpPostString) {
   if (RefusedInWallpaper("http_post_string")) return;
   g_fHttpBuiltinsUsed = true;
   RValue_AssignReal(result, -1.0);
@@ -99,7 +99,7 @@ void F_HttpPostString(RValue* result, CInstance*, CInstance*, int, RValue* args)
   RValue_AssignReal(result, id);
 }
 
-void F_HttpRequest(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_HttpRequest) {
   if (RefusedInWallpaper("http_request")) return;
   g_fHttpBuiltinsUsed = true;
   RValue_AssignReal(result, -1.0);
@@ -153,22 +153,22 @@ void F_HttpRequest(RValue* result, CInstance*, CInstance*, int, RValue* args) {
   RValue_AssignReal(result, id);
 }
 
-void F_HttpGetConnectTimeout(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_HttpGetConnectTimeout) {
   if (RefusedInWallpaper("http_get_connect_timeout")) return;
   RValue_AssignReal(result, s_connectTimeout);
 }
 
-void F_HttpSetConnectTimeout(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_HttpSetConnectTimeout) {
   if (RefusedInWallpaper("http_set_connect_timeout")) return;
   Http_SetConnectTimeout(BuiltinArg_GetInt32(args, 0));
 }
 
-void F_HttpGetRequestCrossOrigin(RValue* result, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_HttpGetRequestCrossOrigin) {
   if (RefusedInWallpaper("http_get_request_crossorigin")) return;
   RValue_SetString(result, "");
 }
 
-void F_HttpSetRequestCrossOrigin(RValue*, CInstance*, CInstance*, int, RValue*) {
+BUILTIN(F_HttpSetRequestCrossOrigin) {
   RefusedInWallpaper("http_set_request_crossorigin");
 }
 

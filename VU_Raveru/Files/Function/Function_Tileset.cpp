@@ -1,4 +1,6 @@
-// The tileset builtins: the tileset argument is read as a 32-bit integer.
+// The tileset argument is read as a 32-bit integer.
+#include "VU_Raveru/Files/Function/Function_Tileset.h"
+
 #include <string>
 #include <vector>
 
@@ -37,7 +39,7 @@ void AddFrames(XevObjectBase* info, const CTileset& t) {
   RValue_Destroy(&frames);
 }
 
-void F_TilesetGetInfo(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TilesetGetInfo) {
   const CTileset* t = Tileset_Get(BuiltinArg_GetInt32(args, 0));
   if (t == nullptr) return;
   XevObjectBase* info = Struct_NewPlain(result);
@@ -59,7 +61,7 @@ void F_TilesetGetInfo(RValue* result, CInstance*, CInstance*, int, RValue* args)
   AddFrames(info, *t);
 }
 
-void F_TilesetGetName(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TilesetGetName) {
   RValue_SetString(result, Tileset_GetName(BuiltinArg_GetInt32(args, 0)));
 }
 
@@ -69,7 +71,7 @@ const CTileset* TextureTileset(RValue* args) {
   return t;
 }
 
-void F_TilesetGetUVs(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TilesetGetUVs) {
   if (TextureTileset(args) == nullptr) return;
   // The page's size comes with its texture; until textures exist the whole
   // texture is reported.
@@ -78,7 +80,7 @@ void F_TilesetGetUVs(RValue* result, CInstance*, CInstance*, int, RValue* args) 
   for (int32_t i = 0; i < 8; ++i) RValue_AssignReal(RValue_ArrayElementForWrite(result, i), kWhole[i]);
 }
 
-void F_TilesetGetTexture(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_TilesetGetTexture) {
   const CTileset* t = TextureTileset(args);
   if (t == nullptr) return;
   int32_t texture = -1;

@@ -38,5 +38,4 @@ bool Http_ParseContentLength(const RValue* value, int32_t* length);
 // (or a null answer) means the buffer does not exist.
 extern IBuffer* (*g_pHttpBufferLookup)(int32_t index);
 
-// Registers the builtins (with the file family).
 void Http_AddBuiltins();

@@ -1,4 +1,6 @@
-// The path builtins: arguments converted, then the path table and CPath.
+// Arguments converted, then the path table and CPath.
+#include "VU_Raveru/Files/Function/Function_Path.h"
+
 #include "VU_Raveru/Files/Code/Code_Args.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/RefString.h"
@@ -21,53 +23,53 @@ int32_t PathIndexArg(RValue* args, int index) {
 }
 CPath* PathArg(RValue* args, int index) { return Path_GetByIndex(PathIndexArg(args, index)); }
 
-void F_PathAdd(RValue* result, CInstance*, CInstance*, int, RValue*) { SetRef(result, Path_Add()); }
+BUILTIN(F_PathAdd) { SetRef(result, Path_Add()); }
 
-void F_PathDelete(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_PathDelete) {
   const bool deleted = Path_Delete(PathIndexArg(args, 0));
   if (!deleted) Error_Report("Trying to delete non-existing path.");
   RValue_AssignReal(result, deleted ? 1.0 : 0.0);
 }
 
-void F_PathExists(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_PathExists) {
   const int32_t index = BuiltinArg_GetRefInRange(args, 0, REF_TYPE_PATH, Path_GetCount(), nullptr, true, true);
   RValue_AssignReal(result, Path_Exists(index) ? 1.0 : 0.0);
 }
 
 // A plain number, not a reference.
-void F_PathDuplicate(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_PathDuplicate) {
   const int32_t index = Path_Duplicate(PathIndexArg(args, 0));
   if (index < 0) Error_Report("Trying to duplicate non-existing path.");
   RValue_AssignReal(result, index >= 0 ? index : 0);
 }
 
-void F_PathAssign(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_PathAssign) {
   const int32_t target = PathIndexArg(args, 0);
   const int32_t source = PathIndexArg(args, 1);
   if (!Path_Assign(target, source)) Error_Report("Error assigning a path.");
 }
 
-void F_PathAppend(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_PathAppend) {
   CPath* path = PathArg(args, 0);
-  CPath* other = PathArg(args, 1);
+  CPath* appended = PathArg(args, 1);
   if (!path) {
     Error_Report("Appending to non-existing path.");
     return;
   }
-  if (!other) {
+  if (!appended) {
     Error_Report("Appending a non-existing path.");
     return;
   }
-  path->Append(other);
+  path->Append(appended);
 }
 
-void F_PathGetName(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_PathGetName) {
   RValue_SetString(result, Path_GetName(BuiltinArg_GetRefInRange(args, 0, REF_TYPE_PATH, Path_GetCount(), nullptr, true)));
 }
 
 // Reads of a path's settings and positions; `missing` for no path.
-#define PATH_READ(fn, expr, missing)                                      \
-  void fn(RValue* result, CInstance*, CInstance*, int, RValue* args) {    \
+#define PATH_READ(fn, expr, missing)                                       \
+  BUILTIN(fn) {                                                            \
     CPath* path = PathArg(args, 0);                                        \
     RValue_AssignReal(result, path ? static_cast<double>(expr) : missing); \
   }
@@ -84,9 +86,9 @@ PATH_READ(F_PathGetY, path->GetYAt(BuiltinArg_GetFloat(args, 1)), -1.0)
 PATH_READ(F_PathGetSpeed, path->GetSpeedAt(BuiltinArg_GetFloat(args, 1)), -1.0)
 #undef PATH_READ
 
-#define PATH_EDIT(fn, call)                                             \
-  void fn(RValue*, CInstance*, CInstance*, int, RValue* args) {         \
-    if (CPath* path = PathArg(args, 0)) call;                           \
+#define PATH_EDIT(fn, call)                   \
+  BUILTIN(fn) {                               \
+    if (CPath* path = PathArg(args, 0)) call; \
   }
 PATH_EDIT(F_PathAddPoint, path->AddPoint(BuiltinArg_GetFloat(args, 1), BuiltinArg_GetFloat(args, 2),
                                          BuiltinArg_GetFloat(args, 3)))
@@ -107,7 +109,7 @@ PATH_EDIT(F_PathRotate, path->Rotate(BuiltinArg_GetFloat(args, 1)))
 PATH_EDIT(F_PathRescale, path->Scale(BuiltinArg_GetFloat(args, 1), BuiltinArg_GetFloat(args, 2)))
 #undef PATH_EDIT
 
-void F_DrawPath(RValue*, CInstance*, CInstance*, int, RValue* args) {
+BUILTIN(F_DrawPath) {
   int32_t index = BuiltinArg_GetRefIndex(args, 0, REF_TYPE_PATH, true);
   CPath* path = Path_GetByIndex(index);
   if (!path) {

@@ -1,0 +1,4 @@
+// The gesture settings builtins: gesture_* and gesture_get_*.
+#pragma once
+
+void Gesture_AddBuiltins();
