@@ -61,6 +61,11 @@ TEST_F(GameDataTest, TheBattleRoomListsTheFloorAndTheSoftBlockLayers) {
   EXPECT_EQ(names, (std::vector<std::string>{"Floor", "Soft0", "Soft1", "Soft2", "Soft3", "Soft4", "Soft5", "Soft6",
                                              "Soft7"}));
   EXPECT_GT(datafile::GameData_BattleRoomLayers()[0].depth, datafile::GameData_BattleRoomLayers()[1].depth);
+  // The room asset holds them.
+  std::vector<std::string> loaded;
+  for (const RoomLayer* l = Room_GetByIndex(1)->m_layerData.m_pFirst; l; l = l->m_pNext) loaded.push_back(l->m_pName);
+  std::sort(loaded.begin(), loaded.end());
+  EXPECT_EQ(loaded, names);
 }
 
 TEST_F(GameDataTest, SpritesSitAtTheIndicesTheTablesName) {

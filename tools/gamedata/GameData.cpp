@@ -94,6 +94,16 @@ void AddGameRooms(DataFileWriter& w) {
   RoomDesc battle{"rm_battle_classic1s"};
   battle.width = 384;
   battle.height = 224;
+  // Tile layers by name and depth; their tilemaps come with the tilesets.
+  int32_t id = 1;
+  for (const LayerPlan& plan : GameData_BattleRoomLayers()) {
+    LayerDesc layer;
+    layer.name = plan.name;
+    layer.id = id++;
+    layer.type = 4;
+    layer.depth = plan.depth;
+    battle.layers.push_back(layer);
+  }
   AddRooms(w, {start, battle});
   w.General().roomOrder = {0, 1};
 }

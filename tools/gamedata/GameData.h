@@ -28,8 +28,8 @@ struct LayerPlan {
   int32_t depth;
 };
 // The layers of the battle room: the floor tilemap "Floor" and the
-// soft-block tilemaps "Soft0" to "Soft7" of zones 0 to 7. The ROOM chunk
-// gets them once its writer takes layer records.
+// soft-block tilemaps "Soft0" to "Soft7" of zones 0 to 7, written as tile
+// layers without a tileset (no tilemap yet).
 std::vector<LayerPlan> GameData_BattleRoomLayers();
 
 }  // namespace datafile
