@@ -277,8 +277,9 @@ void CSprite::ComputeCullRadius() {
   int32_t best = 0;
   for (int i = 0; i < 4; ++i) {
     const int64_t dx = static_cast<int64_t>(xoffset) - cx[i], dy = static_cast<int64_t>(yoffset) - cy[i];
-    const float a = static_cast<float>(dx * dx + dy * dy);
-    const int32_t r = static_cast<int32_t>(ceilf(sqrtf(a)));
+    // Offsets of the file may put the corners beyond an int32 radius.
+    const float a = ceilf(sqrtf(static_cast<float>(dx * dx + dy * dy)));
+    const int32_t r = a >= 2147483647.0f ? INT32_MAX : static_cast<int32_t>(a);
     if (r > best) best = r;
   }
   cull_radius = best;

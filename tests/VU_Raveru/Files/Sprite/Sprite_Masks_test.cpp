@@ -242,6 +242,10 @@ TEST_F(SpriteMaskTest, BoundingBoxesByMode) {
   r.xoffset = r.yoffset = 16;
   r.ComputeCullRadius();
   EXPECT_EQ(r.cull_radius, 23);
+  // Offsets of a file far out give the largest radius, not an overflow.
+  r.xoffset = r.yoffset = 2000000000;
+  r.ComputeCullRadius();
+  EXPECT_EQ(r.cull_radius, INT32_MAX);
 }
 
 TEST_F(SpriteMaskTest, ScaledBoxesFollowTheScaleAndTheSnappedOption) {
