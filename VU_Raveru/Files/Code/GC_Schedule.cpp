@@ -317,7 +317,12 @@ void GC_Collect(int32_t generation) {
 }
 
 void GC_CollectFull() {
-  if (g_fHeadless || !g_GCEnabled) return;
+  if (g_fHeadless) return;
+  GC_CollectFullAtShutdown();
+}
+
+void GC_CollectFullAtShutdown() {
+  if (!g_GCEnabled) return;
   bool everyFrame = g_GCCollectEveryFrame;
   g_GCCollectEveryFrame = true;
   GC_Collect(4);

@@ -71,9 +71,9 @@ void ShutdownSequence() {
   Buffer_DeleteAll();
   DsTables_FreeAll();
   GC_Shutdown();
-  GC_CollectFull();
+  GC_CollectFullAtShutdown();
   Object_ResetTable();
-  GC_CollectFull();
+  GC_CollectFullAtShutdown();
   GC_Reset();
   Runner_ShutdownHook();
 }
