@@ -189,7 +189,9 @@ void PromoteAndCompact(int32_t g, int32_t P, int32_t firstDeadSlot) {
     g_GCGenerations[k].m_highestSlot = -1;
   }
   int32_t start = firstDeadSlot >= 0 ? std::min(lowest, firstDeadSlot) : lowest;
-  if (start < 0) start = 0;
+  // Generations without slots and no dead slot leave nothing to walk; the
+  // free range must still start within the table.
+  start = std::clamp(start, 0, t.m_capacity);
   highest = std::min(highest, t.m_capacity - 1);
   int32_t cursor = start;
   for (int32_t slot = start; slot <= highest; ++slot) {

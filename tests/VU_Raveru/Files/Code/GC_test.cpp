@@ -235,6 +235,25 @@ TEST_F(GCTest, ACollectionOfGenerationTwoPromotesTheYoungest) {
   EXPECT_TRUE(InSet(1, young));
 }
 
+// A pass of generation 2 whose promoted generation holds no slot and
+// frees nothing: the free range it leaves starts inside the table, so the
+// next object finds a slot at once.
+TEST_F(GCTest, APassWithNothingToCompactLeavesAFreeRangeInTheTable) {
+  XevObjectBase* young = NewStruct();
+  g_pGlobalObject->AddMemberObject("young", young);
+  Collect(2);
+  ASSERT_EQ(young->m_generation, 1);
+  Collect(2);
+  const GCObjectTable& t = g_GCObjectTable;
+  ASSERT_EQ(t.m_numRanges, 1);
+  EXPECT_GE(t.m_pRanges[0], 0);
+  EXPECT_LE(t.m_pRanges[0], t.m_capacity);
+  XevObjectBase* next = NewStruct();
+  EXPECT_GE(next->m_slot, 0);
+  EXPECT_LT(next->m_slot, t.m_capacity);
+  EXPECT_EQ(t.m_pObjects[next->m_slot], next);
+}
+
 TEST_F(GCTest, PoppingMoreRootsThanPushedLeavesAnEmptyStack) {
   GC_PushRoot(g_pGlobalObject);
   EXPECT_EQ(GC_RootStackTop(), g_pGlobalObject);
