@@ -318,10 +318,10 @@ void GC_Collect(int32_t generation) {
 
 void GC_CollectFull() {
   if (g_fHeadless) return;
-  GC_CollectFullAtShutdown();
+  GC_CollectAll();
 }
 
-void GC_CollectFullAtShutdown() {
+void GC_CollectAll() {
   if (!g_GCEnabled) return;
   bool everyFrame = g_GCCollectEveryFrame;
   g_GCCollectEveryFrame = true;

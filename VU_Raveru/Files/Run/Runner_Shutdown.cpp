@@ -71,9 +71,9 @@ void ShutdownSequence() {
   Buffer_DeleteAll();
   DsTables_FreeAll();
   GC_Shutdown();
-  GC_CollectFullAtShutdown();
+  GC_CollectAll();
   Object_ResetTable();
-  GC_CollectFullAtShutdown();
+  GC_CollectAll();
   GC_Reset();
   Runner_ShutdownHook();
 }
