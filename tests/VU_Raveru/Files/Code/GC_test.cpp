@@ -1,5 +1,7 @@
 #include "VU_Raveru/Files/Code/Code_Call.h"
+#include "VU_Raveru/Files/Code/Code_Exception.h"
 #include "VU_Raveru/Files/Code/Code_Object.h"
+#include "VU_Raveru/Files/Code/GC_Schedule.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
 #include "support/Runtime.h"
 
@@ -158,6 +160,41 @@ TEST_F(GCTest, ADeadStructGetsOneDisposeCallBeforeItIsFreed) {
   Collect(0);
   EXPECT_FALSE(g_disposeCalled);
   EXPECT_EQ(w->m_pTarget, nullptr);
+  g_fGameRunning = false;
+}
+
+int g_failingDisposeCalls = 0;
+void FailingDispose(RValue*, CInstance*, CInstance*, int, RValue*) {
+  ++g_failingDisposeCalls;
+  Error_Report("dispose failed");
+}
+
+// A dispose method that fails reports like any script error (thrown, with
+// the game's names loaded): the collector is left between passes, the
+// object keeps its mark, and the next pass frees it without a second call.
+TEST_F(GCTest, AFailingDisposeMethodLeavesTheCollectorWhole) {
+  g_fGameRunning = true;
+  Variable_SetNamesLoaded(true);
+  XevObjectBase* obj = NewStruct();
+  obj->AddMemberObject("@@Dispose@@", Function_CreateNative(FailingDispose, 0, false));
+  CWeakRef* w = Watch(obj);
+  // Once from the pass itself, once through the scheduler.
+  EXPECT_THROW(Collect(0), XevQTXException);
+  EXPECT_EQ(g_GCState, 2);
+  EXPECT_TRUE(obj->m_flags & OBJFLAG_DISPOSED);
+  EXPECT_EQ(w->m_pTarget, obj);
+  g_GCState = 0;
+  obj->m_flags &= ~OBJFLAG_DISPOSED;
+  EXPECT_THROW(GC_Collect(0), XevQTXException);
+  Variable_SetNamesLoaded(false);
+  EXPECT_EQ(g_failingDisposeCalls, 2);
+  EXPECT_EQ(g_GCState, 0);
+  EXPECT_TRUE(obj->m_flags & OBJFLAG_DISPOSED);
+  EXPECT_EQ(w->m_pTarget, obj);
+  Collect(0);
+  EXPECT_EQ(g_failingDisposeCalls, 2);
+  EXPECT_EQ(w->m_pTarget, nullptr);
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"dispose failed", "dispose failed"}));
   g_fGameRunning = false;
 }
 
