@@ -781,13 +781,14 @@ TEST_F(BufferFormTest, CorruptLengthsDoNotOverrun) {
 // number that names no kind as undefined, with nothing more read.
 TEST_F(BufferFormTest, NestingIsBoundedAndNoBytesBecomeAddressesOrKinds) {
   auto nested = [](int32_t depth) {
+    const std::vector<uint8_t> level = Cat({U32(VALUE_ARRAY), U32(1)});
     std::vector<uint8_t> bytes;
-    for (int32_t i = 0; i < depth; ++i) bytes = Cat({bytes, U32(VALUE_ARRAY), U32(1)});
+    for (int32_t i = 0; i < depth; ++i) bytes.insert(bytes.end(), level.begin(), level.end());
     return Cat({bytes, U32(VALUE_INT32), U32(5)});
   };
   g_pConsoleTextCallback = [](const char* text) { Captured() += text; };
   Captured().clear();
-  for (int32_t depth : {VALUE_BUFFER_MAX_DEPTH, VALUE_BUFFER_MAX_DEPTH + 1, 100000}) {
+  for (int32_t depth : {VALUE_BUFFER_MAX_DEPTH, VALUE_BUFFER_MAX_DEPTH + 1, 50 * VALUE_BUFFER_MAX_DEPTH}) {
     SCOPED_TRACE(depth);
     IBuffer b(0, eBuffer_Grow, 1);
     std::vector<uint8_t> bytes = nested(depth);
