@@ -94,5 +94,6 @@ RValue Fuzz_Real(double value) {
 
 void Fuzz_Collect() {
   static uint32_t calls = 0;
-  if (++calls % 64 == 0) GC_CollectFull();
+  // The harness runs headless, where GC_CollectFull does nothing.
+  if (++calls % 64 == 0) GC_CollectAll();
 }

@@ -248,6 +248,17 @@ void Buffers() {
   RValue_WriteToBuffer(&array, &values);
   RValue_Destroy(&array);
   Put("buffer", "values.bin", Used(values));
+  // Arrays nested past the reader's limit, and an array of two arrays that
+  // a wrap buffer reads over and over.
+  IBuffer deep(0, eBuffer_Grow, 1);
+  RValue word = Fuzz_Real(0);
+  for (int32_t i = 0; i <= VALUE_BUFFER_MAX_DEPTH; ++i)
+    for (int32_t number : {static_cast<int32_t>(VALUE_ARRAY), 1}) {
+      RValue_AssignReal(&word, number);
+      deep.Write(eBuffer_S32, &word);
+    }
+  Put("buffer", "deep.bin", Used(deep));
+  Put("buffer", "loop.bin", Bytes{VALUE_ARRAY, 0, 0, 0, 2, 0, 0, 0});
 
   int32_t count = 0;
   uint8_t* packed = b.Compress(0, -1, &count);

@@ -66,7 +66,7 @@ BufferAsyncNode* NewNode(int32_t buffer, const char* fileName, int32_t size, int
   node->m_size = size;
   node->m_offset = offset;
   node->m_pUserData = user;
-  node->m_serial = buffer >= 0 && buffer < g_BufferCapacity ? s_pSerials[buffer] : 0;
+  node->m_serial = Buffer_SlotSerial(buffer);
   return node;
 }
 
@@ -167,6 +167,10 @@ IBuffer* Buffer_GetByIndex(int32_t index) {
   if (index < 0 || index >= g_BufferCapacity) return nullptr;
   IBuffer* buffer = g_ppBuffers[index];
   return buffer == kReserved ? nullptr : buffer;
+}
+
+uint32_t Buffer_SlotSerial(int32_t index) {
+  return index >= 0 && index < g_BufferCapacity ? s_pSerials[index] : 0;
 }
 
 void Buffer_Delete(int32_t index) {

@@ -37,6 +37,9 @@ int32_t Buffer_CreateFromMemory(void* block, int32_t size, bool owns, int32_t ty
 int32_t Buffer_Insert(IBuffer* buffer);
 // The buffer of a slot, or null (free, reserved, outside the table).
 IBuffer* Buffer_GetByIndex(int32_t index);
+// How many buffers a slot has held (0 outside the table): with the index
+// it names one buffer, since a later buffer in the slot has another count.
+uint32_t Buffer_SlotSerial(int32_t index);
 // Destroys the buffer of a slot (reference count not consulted).
 void Buffer_Delete(int32_t index);
 // Destroys every buffer (game end); no lock, no reference counts.

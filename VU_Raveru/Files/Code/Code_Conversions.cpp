@@ -1,6 +1,7 @@
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
 #include "VU_Raveru/Files/Code/Code_ContainerSet.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "VU_Raveru/Files/Code/Code_Accessor.h"
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
+#include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Code/ObjectModel.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
@@ -883,17 +885,23 @@ void RValue_AppendText(char*& cursor, char*& buffer, size_t& capacity, const RVa
 
 void RValue_WriteToBuffer(const RValue* v, IBuffer* buffer) { WriteValue(v, buffer, nullptr); }
 
-void RValue_ReadFromBuffer(RValue* v, IBuffer* buffer) {
+namespace {
+
+// One read of the buffer form: how many more elements it may read in all
+// (each takes at least its 4-byte kind, and a wrap buffer never runs out of
+// bytes), and whether it met arrays nested too deeply.
+struct BufferValueRead {
+  int64_t m_elementsLeft;
+  bool m_fTooDeep = false;
+};
+
+void ReadValueFromBuffer(RValue* v, IBuffer* buffer, BufferValueRead* read, int32_t depth) {
   v->v64 = 0;
   v->flags = 0;
   v->kind = VALUE_UNDEFINED;
   ScopedValue number;
   if (!ReadTyped(buffer, eBuffer_S32, &number.v)) return;
   uint32_t kind = static_cast<uint32_t>(number.v.v32);
-  if (kind > 15) {
-    v->kind = kind;
-    return;
-  }
   switch (kind) {
     case VALUE_REAL:
     case VALUE_BOOL:
@@ -910,12 +918,18 @@ void RValue_ReadFromBuffer(RValue* v, IBuffer* buffer) {
       break;
     case VALUE_ARRAY: {
       int32_t length = ReadTyped(buffer, eBuffer_S32, &number.v) ? number.v.v32 : 0;
+      if (depth >= VALUE_BUFFER_MAX_DEPTH) {
+        // Refused: nothing more of the value is read.
+        read->m_fTooDeep = true;
+        return;
+      }
       // Every element takes at least its 4-byte kind; a length beyond what
       // the rest of the buffer can hold is cut to that.
       int64_t left = static_cast<int64_t>(buffer->m_Size) - static_cast<int64_t>(buffer->m_Position);
-      int64_t most = left > 0 ? left / 4 : 0;
+      int64_t most = std::min(left > 0 ? left / 4 : 0, read->m_elementsLeft);
       if (length < 0) length = 0;
       if (length > most) length = static_cast<int32_t>(most);
+      read->m_elementsLeft -= length;
       RValue_MakeArray(v, length);
       v->flags = 0;
       RefArray* a = v->pArr;
@@ -925,7 +939,8 @@ void RValue_ReadFromBuffer(RValue* v, IBuffer* buffer) {
       } popRoot;
       for (int32_t i = 0; i < length; ++i) {
         ScopedValue element;
-        RValue_ReadFromBuffer(&element.v, buffer);
+        ReadValueFromBuffer(&element.v, buffer, read, depth + 1);
+        if (read->m_fTooDeep) break;
         RValue* slot = &a->m_pItems[i];
         slot->kind = VALUE_REAL;
         slot->v64 = 0;
@@ -935,6 +950,11 @@ void RValue_ReadFromBuffer(RValue* v, IBuffer* buffer) {
       break;
     }
     case VALUE_PTR:
+      // An address means something only to the process that wrote it; one
+      // from outside is never used: the pointer reads as null.
+      ReadTyped(buffer, eBuffer_U64, &number.v);
+      v->kind = kind;
+      break;
     case VALUE_INT64:
     case VALUE_REF:
       if (ReadTyped(buffer, eBuffer_U64, &number.v)) v->v64 = number.v.v64;
@@ -944,10 +964,38 @@ void RValue_ReadFromBuffer(RValue* v, IBuffer* buffer) {
       if (ReadTyped(buffer, eBuffer_S32, &number.v)) v->v64 = static_cast<uint32_t>(number.v.v32);
       v->kind = kind;
       break;
-    default:
+    case VALUE_VEC3:
+    case VALUE_UNDEFINED:
+    case VALUE_OBJECT:
+    case VALUE_VEC4:
+    case VALUE_VEC44:
+    case VALUE_ACCESSOR:
+    case VALUE_NULL:
+    case VALUE_ITERATOR:
+    case VALUE_UNSET:
       v->kind = kind;
       break;
+    default:
+      // A number that names no kind: nothing more is read, and the value
+      // stays undefined rather than take a kind word no code knows.
+      break;
   }
+}
+
+}  // namespace
+
+bool RValue_ReadFromBuffer(RValue* v, IBuffer* buffer) {
+  BufferValueRead read{buffer->m_Type == eBuffer_Wrap ? std::max<int64_t>(buffer->m_Size, 0) / 4
+                                                       : Buffer_BytesLeft(buffer) / 4};
+  ReadValueFromBuffer(v, buffer, &read, 0);
+  if (!read.m_fTooDeep) return true;
+  RValue_Destroy(v);
+  v->v64 = 0;
+  v->flags = 0;
+  v->kind = VALUE_UNDEFINED;
+  g_pDebugConsole->Output("RValue_ReadFromBuffer: arrays nested deeper than %d are not read\n",
+                          VALUE_BUFFER_MAX_DEPTH);
+  return false;
 }
 
 bool RValue_SkipInBuffer(IBuffer* buffer) {

@@ -54,7 +54,12 @@ void RValue_AppendText(char*& cursor, char*& buffer, size_t& capacity, const RVa
 char* RValue_ToText(const RValue* v);
 
 void RValue_WriteToBuffer(const RValue* v, IBuffer* buffer);
-void RValue_ReadFromBuffer(RValue* v, IBuffer* buffer);
+// Reads one value of the buffer form. Arrays nested deeper than
+// VALUE_BUFFER_MAX_DEPTH are refused: the read stops there, the value is
+// undefined and the result false (with a debug console line). A pointer
+// reads as null (an address from outside is never used), a number that
+// names no kind as undefined.
+bool RValue_ReadFromBuffer(RValue* v, IBuffer* buffer);
 // Reads one value of the buffer form and keeps nothing; false when it
 // cannot be read whole: a kind number that names no kind, an array length
 // below 0 or beyond the bytes left, arrays nested deeper than

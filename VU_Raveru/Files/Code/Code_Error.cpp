@@ -129,21 +129,39 @@ const char* Error_GetLastText() {
   return RValue_GetStringOrEmpty(&g_ErrorLast);
 }
 
-void Error_Report(const char* format, ...) {
+namespace {
+// Formats a report into message; false when reports are suppressed (the
+// error flag is set then).
+bool FormatReport(char* message, const char* format, va_list args) {
   if (g_fErrorsSuppressed) {
     g_fErrorOccurred = true;
-    return;
+    return false;
   }
+  FormatMessage(message, format, args);
+  if (s_reportHook) s_reportHook(message);
+  return true;
+}
+}  // namespace
+
+void Error_Report(const char* format, ...) {
   char message[kMessageSize];
   va_list args;
   va_start(args, format);
-  FormatMessage(message, format, args);
+  const bool deliver = FormatReport(message, format, args);
   va_end(args);
-  if (s_reportHook) s_reportHook(message);
-  Error_ShowReport(message, true, false);
+  if (deliver) Error_ShowReport(message, true, false);
 }
 
 void Error_ReportText(const char* text) { Error_Report("%s", text ? text : ""); }
+
+void Error_ReportNoThrow(const char* format, ...) {
+  char message[kMessageSize];
+  va_list args;
+  va_start(args, format);
+  const bool deliver = FormatReport(message, format, args);
+  va_end(args);
+  if (deliver) Error_ShowReport(message, true, true);
+}
 
 void Error_ReportFatal(VMExec* context, const char* format, ...) {
   g_fErrorOccurred = true;

@@ -31,6 +31,9 @@ struct VMExec;
 
 void Error_Report(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Error_ReportText(const char* text);
+// The same report, never thrown: for paths that cannot unwind (a signal
+// handler, a destructor) and end the game themselves.
+void Error_ReportNoThrow(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Error_ReportFatal(VMExec* context, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void Error_ReportWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void Console_Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));

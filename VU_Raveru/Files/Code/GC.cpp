@@ -189,7 +189,9 @@ void PromoteAndCompact(int32_t g, int32_t P, int32_t firstDeadSlot) {
     g_GCGenerations[k].m_highestSlot = -1;
   }
   int32_t start = firstDeadSlot >= 0 ? std::min(lowest, firstDeadSlot) : lowest;
-  if (start < 0) start = 0;
+  // Generations without slots and no dead slot leave nothing to walk; the
+  // free range must still start within the table.
+  start = std::clamp(start, 0, t.m_capacity);
   highest = std::min(highest, t.m_capacity - 1);
   int32_t cursor = start;
   for (int32_t slot = start; slot <= highest; ++slot) {
@@ -578,13 +580,26 @@ void GC_CollectPass(int32_t g, int32_t frame, bool finishNow) {
       if (obj->m_generation > g || obj->m_creationEpoch == g_GCEpoch || (obj->m_flags & OBJFLAG_DISPOSED)) continue;
       RValue* method = obj->GetDisposeMethod();
       if (!method || (method->kind & KIND_MASK) == VALUE_UNSET) continue;
-      RValue result;
-      RValue_InitUndefined(&result);
-      result.flags = 0;
-      Method_CallIfMethod(obj, obj, method, 0, nullptr, &result);
-      RValue_Destroy(&result);
+      // The object keeps its mark whatever the method does.
       obj->m_flags |= OBJFLAG_DISPOSED;
       called = true;
+      // A failing method reports like any script error; the pass ends as
+      // after any dispose call first, so the collector stays whole.
+      struct SettleOnThrow {
+        RValue result;
+        GCGeneration* gen;
+        int64_t sliceStart;
+        bool done = false;
+        ~SettleOnThrow() {
+          RValue_Destroy(&result);
+          if (done) return;
+          g_GCState = 2;
+          g_sweepStart = g_sweepEnd = 0;
+          gen->m_passTime += GC_NowMicroseconds() - sliceStart;
+        }
+      } call{RValue_Undefined(), &gen, sliceStart};
+      Method_CallIfMethod(obj, obj, method, 0, nullptr, &call.result);
+      call.done = true;
     }
     if (called) {
       g_GCState = 2;

@@ -296,7 +296,19 @@ void GC_Collect(int32_t generation) {
     ShrinkSparseRememberedSets(g_GCNextGeneration);
   }
 
+  // A dispose method that fails throws out of the pass after it ended as
+  // after any dispose call: the next frame starts a new pass all the same.
+  struct AfterDisposeCalls {
+    bool done = false;
+    ~AfterDisposeCalls() {
+      if (done || g_GCState != 2) return;
+      g_GCGenerationCollected = g_GCNextGeneration;
+      g_GCState = 0;
+      ++g_GCFrame;
+    }
+  } afterThrow;
   GC_CollectPass(g_GCNextGeneration, g_GCFrame, finishNow);
+  afterThrow.done = true;
 
   if (g_GCState == 1) return;
   if (g_GCState == 2) {
@@ -316,7 +328,12 @@ void GC_Collect(int32_t generation) {
 }
 
 void GC_CollectFull() {
-  if (g_fHeadless || !g_GCEnabled) return;
+  if (g_fHeadless) return;
+  GC_CollectAll();
+}
+
+void GC_CollectAll() {
+  if (!g_GCEnabled) return;
   bool everyFrame = g_GCCollectEveryFrame;
   g_GCCollectEveryFrame = true;
   GC_Collect(4);

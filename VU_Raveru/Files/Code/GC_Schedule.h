@@ -30,6 +30,9 @@ constexpr double GC_PASS_TIME_RATIO_LIMIT = 2.0;
 void GC_Collect(int32_t generation);
 // A full collection now (not in headless mode).
 void GC_CollectFull();
+// The same in headless runs too: the shutdown's collections (no object of
+// a game outlives it into a relaunched one) and the fuzz harness's.
+void GC_CollectAll();
 // After a completed pass of generation k: picks the next generation from
 // k's statistics, stores it as the next generation and returns it.
 int32_t GC_PickNextGeneration(int32_t k);

@@ -1465,8 +1465,9 @@ void OnStackFault(int sig, siginfo_t* info, void* uc) {
   (void)!write(1, kText, sizeof kText - 1);
   (void)!write(2, kText, sizeof kText - 1);
   const char* name = s_pCurrent->m_pName ? s_pCurrent->m_pName : "";
+  // A signal handler cannot unwind: the report is never thrown.
   if (g_fHeadless)
-    Error_Report("Stack overflow detected - %s", name);
+    Error_ReportNoThrow("Stack overflow detected - %s", name);
   else
     ShowMessageBox(name);  // caption "Stack overflow..." (the stand-in has none)
   _exit(1);

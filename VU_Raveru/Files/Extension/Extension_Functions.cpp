@@ -137,7 +137,8 @@ void DLL_CallFunction(CInstance* self, CInstance* other, int32_t id, int argc, R
   }
   typedef void (*TBuiltinShaped)(RValue&, CInstance*, CInstance*, int, RValue*);
   if (f->m_nameForm == DLL_NAME_BUILTIN) {
-    reinterpret_cast<TBuiltinShaped>(f->m_pEntry)(*result, self, other, argc, args);
+    // -ext withholds every call into a library, this form too.
+    if (!g_fExtensionCallsOff) reinterpret_cast<TBuiltinShaped>(f->m_pEntry)(*result, self, other, argc, args);
     return;
   }
   if (argc != f->m_argumentCount || argc < 0 || argc > DLL_MAX_ARGUMENTS) {

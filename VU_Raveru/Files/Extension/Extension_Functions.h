@@ -88,7 +88,8 @@ struct ExtensionTables {
 };
 extern ExtensionTables g_Extensions;
 
-// -ext: calls of library functions are skipped (results stay 0).
+// -ext: calls of library functions are skipped (results stay 0), the
+// builtin-shaped ones and the RegisterCallbacks call at binding too.
 extern bool g_fExtensionCallsOff;
 
 // The id of the first function (package, file, function order) whose

@@ -228,7 +228,8 @@ int32_t DLL_BindFunction(void* module, const char* path, const char* exportName,
   for (int32_t i = 0; i < DLL_MAX_ARGUMENTS; ++i)
     record->m_textFlags[i] = textFlags && i < argumentCount ? textFlags[i] : 0;
   record->m_textResult = textResult;
-  if (strstr(exportName, "RegisterCallbacks") && record->m_pModule) {
+  // A call into the library: withheld with -ext like every other.
+  if (strstr(exportName, "RegisterCallbacks") && record->m_pModule && !g_fExtensionCallsOff) {
     typedef void (*TRegister)(void*, void*, void*, void*);
     reinterpret_cast<TRegister>(record->m_pEntry)(reinterpret_cast<void*>(QueueAsyncEventMap),
                                                  reinterpret_cast<void*>(DsMap_CreateWithEntries),

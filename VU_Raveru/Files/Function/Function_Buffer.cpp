@@ -641,7 +641,10 @@ BUILTIN(F_BufferDecompress) {
                       [](IBuffer* source, RValue*, int32_t* count) { return source->Decompress(count); });
 }
 
-IBuffer* HttpBufferLookup(int32_t index) { return Buffer_GetByIndex(index); }
+IBuffer* HttpBufferLookup(int32_t index, uint32_t* serial) {
+  if (serial != nullptr) *serial = Buffer_SlotSerial(index);
+  return Buffer_GetByIndex(index);
+}
 
 }  // namespace
 

@@ -55,8 +55,10 @@ void FreePath(HTTP_REQ_CONTEXT* record) {
 }
 
 void DropBuffer(HTTP_REQ_CONTEXT* record) {
-  IBuffer* buffer = static_cast<IBuffer*>(record->m_pUserData);
+  HttpBufferTarget* target = static_cast<HttpBufferTarget*>(record->m_pUserData);
+  IBuffer* buffer = HttpBufferTarget_Find(target);
   if (buffer && buffer->m_RefCount > 0) --buffer->m_RefCount;
+  if (target) MemoryManager::Free(target);
   record->m_pUserData = nullptr;
 }
 
@@ -111,6 +113,8 @@ BUILTIN(F_HttpRequest) {
   // header can only lower it.
   const char* text = nullptr;
   IBuffer* buffer = nullptr;
+  int32_t bufferIndex = -1;
+  uint32_t serial = 0;
   bool bufferArgument = false;
   int32_t bodyLength = 0;
   if (RValue_Kind(&args[3]) == VALUE_STRING && args[3].pStr && args[3].pStr->m_pText && args[3].pStr->m_pText[0]) {
@@ -118,8 +122,8 @@ BUILTIN(F_HttpRequest) {
     bodyLength = (int32_t)strnlen(text, INT32_MAX);
   } else {
     bufferArgument = true;
-    int32_t index = BuiltinArg_GetRefIndex(args, 3, kBufferRefType);
-    if (index >= 0 && g_pHttpBufferLookup) buffer = g_pHttpBufferLookup(index);
+    bufferIndex = BuiltinArg_GetRefIndex(args, 3, kBufferRefType);
+    if (bufferIndex >= 0 && g_pHttpBufferLookup) buffer = g_pHttpBufferLookup(bufferIndex, &serial);
     if (buffer && buffer->m_UsedSize != 0) bodyLength = (int32_t)buffer->m_UsedSize;
   }
   bool noCookies = false;
@@ -138,17 +142,24 @@ BUILTIN(F_HttpRequest) {
       body = buffer->m_pData;
     } else if (buffer) {
       // An empty buffer receives the response.
+      HttpBufferTarget* target = static_cast<HttpBufferTarget*>(
+          MemoryManager::Alloc(sizeof(HttpBufferTarget), kTag, __LINE__, true));
+      target->m_index = bufferIndex;
+      target->m_serial = serial;
       ++buffer->m_RefCount;
       finish = Http_CompleteBuffer;
       cleanup = DropBuffer;
-      user = buffer;
+      user = target;
     }
   } else {
     body = text;
   }
   HTTP_REQ_CONTEXT* record = LoadSave_HttpRequest(url, method, headers, body, finish, cleanup, user,
                                                   s_connectTimeout, bodyLength, noCookies);
-  if (!record && buffer && user) --buffer->m_RefCount;
+  if (!record && user) {
+    --buffer->m_RefCount;
+    MemoryManager::Free(user);
+  }
   MemoryManager::Free(headers);
   RValue_AssignReal(result, id);
 }
@@ -174,7 +185,14 @@ BUILTIN(F_HttpSetRequestCrossOrigin) {
 
 }  // namespace
 
-IBuffer* (*g_pHttpBufferLookup)(int32_t index) = nullptr;
+IBuffer* (*g_pHttpBufferLookup)(int32_t index, uint32_t* serial) = nullptr;
+
+IBuffer* HttpBufferTarget_Find(const HttpBufferTarget* target) {
+  if (!target || !g_pHttpBufferLookup) return nullptr;
+  uint32_t serial = 0;
+  IBuffer* buffer = g_pHttpBufferLookup(target->m_index, &serial);
+  return buffer && serial == target->m_serial ? buffer : nullptr;
+}
 
 int32_t Http_GetConnectTimeout() { return s_connectTimeout; }
 
@@ -195,7 +213,7 @@ int32_t Http_CompleteFile(HTTP_REQ_CONTEXT* record, void* user, int32_t* mapInde
 }
 
 int32_t Http_CompleteBuffer(HTTP_REQ_CONTEXT* record, void* user, int32_t* mapIndex) {
-  IBuffer* buffer = static_cast<IBuffer*>(user);
+  IBuffer* buffer = HttpBufferTarget_Find(static_cast<const HttpBufferTarget*>(user));
   int32_t received = record->m_received;
   double position = 0.0;
   if (buffer) {

@@ -18,7 +18,8 @@ void Http_SetConnectTimeout(int32_t milliseconds);
 int32_t Http_CompleteText(HTTP_REQ_CONTEXT* record, void* user, int32_t* mapIndex);
 // File: user is the owned save path; the body is written as that file.
 int32_t Http_CompleteFile(HTTP_REQ_CONTEXT* record, void* user, int32_t* mapIndex);
-// Buffer: user is the IBuffer that receives the body at its position.
+// Buffer: user is an HttpBufferTarget; its buffer, when it still exists,
+// receives the body at its position.
 int32_t Http_CompleteBuffer(HTTP_REQ_CONTEXT* record, void* user, int32_t* mapIndex);
 
 // The header text of a ds_map ("key: value\r\n" per entry, walk order).
@@ -35,7 +36,18 @@ bool Http_HeaderTextAllowed(const char* text);
 bool Http_ParseContentLength(const RValue* value, int32_t* length);
 
 // How http_request finds a buffer by index; set by the buffer table. Null
-// (or a null answer) means the buffer does not exist.
-extern IBuffer* (*g_pHttpBufferLookup)(int32_t index);
+// (or a null answer) means the buffer does not exist. The serial tells the
+// buffer from a later one in the same slot.
+extern IBuffer* (*g_pHttpBufferLookup)(int32_t index, uint32_t* serial);
+
+// The buffer a request fills, named by slot and serial rather than held:
+// the buffer table may delete it while the request runs (or at game end),
+// and the request then finds it gone.
+struct HttpBufferTarget {
+  int32_t m_index;
+  uint32_t m_serial;
+};
+// Its buffer, or null when the slot is free or holds a later buffer.
+IBuffer* HttpBufferTarget_Find(const HttpBufferTarget* target);
 
 void Http_AddBuiltins();

@@ -71,9 +71,9 @@ void ShutdownSequence() {
   Buffer_DeleteAll();
   DsTables_FreeAll();
   GC_Shutdown();
-  GC_CollectFull();
+  GC_CollectAll();
   Object_ResetTable();
-  GC_CollectFull();
+  GC_CollectAll();
   GC_Reset();
   Runner_ShutdownHook();
 }

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Object.h"
 #include "VU_Raveru/Files/Code/Code_Conversions.h"
+#include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Debug/Debug_Support.h"
 #include "VU_Raveru/Files/Object/Instance.h"
 #include "VU_Raveru/Files/Sprite/Asset_Names.h"
@@ -656,6 +658,11 @@ class BufferFormTest : public ConversionsTest {
     lo.insert(lo.end(), hi.begin(), hi.end());
     return lo;
   }
+  // Debug console text while a test captures it.
+  static std::string& Captured() {
+    static std::string text;
+    return text;
+  }
   static std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts) {
     std::vector<uint8_t> out;
     for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
@@ -685,7 +692,9 @@ TEST_F(BufferFormTest, RoundTripKeepsValues) {
   for (const RValue& v : scalars) {
     RValue_ReadFromBuffer(&out, buffer);
     EXPECT_EQ(out->kind, v.kind);
-    EXPECT_EQ(out->v64, RValue_Kind(&v) == VALUE_UNDEFINED ? 0 : v.v64);
+    // A pointer comes back null: an address is never taken from the bytes.
+    const bool noPayload = RValue_Kind(&v) == VALUE_UNDEFINED || RValue_Kind(&v) == VALUE_PTR;
+    EXPECT_EQ(out->v64, noPayload ? 0 : v.v64);
     RValue_Clear(&out);
   }
   RValue_ReadFromBuffer(&out, buffer);
@@ -764,6 +773,75 @@ TEST_F(BufferFormTest, CorruptLengthsDoNotOverrun) {
   RValue_Clear(&v);
   RValue_ReadFromBuffer(&v, &truncated);
   EXPECT_EQ(RValue_Kind(&v), VALUE_UNDEFINED);
+}
+
+// Arrays nested past the limit are refused as a whole (no deeper native
+// recursion); a wrap buffer, whose reads never run out, gives no more
+// elements than its bytes could hold; a pointer is read as null and a
+// number that names no kind as undefined, with nothing more read.
+TEST_F(BufferFormTest, NestingIsBoundedAndNoBytesBecomeAddressesOrKinds) {
+  auto nested = [](int32_t depth) {
+    const std::vector<uint8_t> level = Cat({U32(VALUE_ARRAY), U32(1)});
+    std::vector<uint8_t> bytes;
+    for (int32_t i = 0; i < depth; ++i) bytes.insert(bytes.end(), level.begin(), level.end());
+    return Cat({bytes, U32(VALUE_INT32), U32(5)});
+  };
+  g_pConsoleTextCallback = [](const char* text) { Captured() += text; };
+  Captured().clear();
+  for (int32_t depth : {VALUE_BUFFER_MAX_DEPTH, VALUE_BUFFER_MAX_DEPTH + 1, 50 * VALUE_BUFFER_MAX_DEPTH}) {
+    SCOPED_TRACE(depth);
+    IBuffer b(0, eBuffer_Grow, 1);
+    std::vector<uint8_t> bytes = nested(depth);
+    b.WriteArray(eBuffer_U8, bytes.data(), static_cast<int32_t>(bytes.size()));
+    b.Seek(eSeek_Start, 0);
+    Value out;
+    const bool read = RValue_ReadFromBuffer(&out, &b);
+    EXPECT_EQ(read, depth <= VALUE_BUFFER_MAX_DEPTH);
+    if (read) {
+      int32_t levels = 0;
+      const RValue* v = &out.v;
+      for (; RValue_Kind(v) == VALUE_ARRAY; v = &v->pArr->m_pItems[0]) ++levels;
+      EXPECT_EQ(levels, depth);
+      EXPECT_EQ(v->v32, 5);
+    } else {
+      EXPECT_EQ(RValue_Kind(&out), VALUE_UNDEFINED);
+    }
+  }
+  EXPECT_NE(Captured().find("RValue_ReadFromBuffer: arrays nested deeper than 1024 are not read\n"),
+            std::string::npos);
+  g_pConsoleTextCallback = nullptr;
+
+  // Eight bytes of a wrap buffer: an array of two arrays of two arrays ...
+  IBuffer wrap(8, eBuffer_Wrap, 1);
+  std::vector<uint8_t> loop = Cat({U32(VALUE_ARRAY), U32(2)});
+  wrap.WriteArray(eBuffer_U8, loop.data(), 8);
+  wrap.Seek(eSeek_Start, 0);
+  Value looped;
+  RValue_ReadFromBuffer(&looped, &wrap);
+  ASSERT_EQ(RValue_Kind(&looped), VALUE_ARRAY);
+  std::function<int32_t(const RValue*)> count = [&](const RValue* v) {
+    if (RValue_Kind(v) != VALUE_ARRAY) return 0;
+    int32_t n = v->pArr->m_length;
+    for (int32_t i = 0; i < v->pArr->m_length; ++i) n += count(&v->pArr->m_pItems[i]);
+    return n;
+  };
+  EXPECT_LE(count(&looped.v), 2);
+
+  std::vector<uint8_t> bytes = Cat({U32(VALUE_PTR), U64(reinterpret_cast<uintptr_t>(buffer)), U32(0x01000002),
+                                    U32(VALUE_INT32), U32(9), U32(77)});
+  buffer->WriteArray(eBuffer_U8, bytes.data(), static_cast<int32_t>(bytes.size()));
+  buffer->Seek(eSeek_Start, 0);
+  Value out;
+  EXPECT_TRUE(RValue_ReadFromBuffer(&out, buffer));
+  EXPECT_EQ(RValue_Kind(&out), VALUE_PTR);
+  EXPECT_EQ(out->ptr, nullptr);
+  RValue_Clear(&out);
+  RValue_ReadFromBuffer(&out, buffer);
+  EXPECT_EQ(out->kind, VALUE_UNDEFINED);
+  RValue_Clear(&out);
+  RValue_ReadFromBuffer(&out, buffer);
+  EXPECT_EQ(RValue_Kind(&out), VALUE_INT32);
+  EXPECT_EQ(out->v32, 9);
 }
 
 TEST_F(BufferFormTest, DebuggerForm) {

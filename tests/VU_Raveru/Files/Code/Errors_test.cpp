@@ -124,6 +124,18 @@ TEST_F(ThrowingErrorsTest, RuntimeErrorIsThrownWithStackInnermostFirst) {
   EXPECT_STREQ(Error_GetLastText(), "");
 }
 
+// Paths that cannot unwind (the stack-overflow signal handler) report
+// without a throw even while reports are thrown: the report is delivered
+// and the game ends.
+TEST_F(ThrowingErrorsTest, AReportThatCannotUnwindIsDeliveredNotThrown) {
+  g_fGameEnding = false;
+  EXPECT_NO_THROW(Error_ReportNoThrow("Stack overflow detected - %s", "scr_deep"));
+  EXPECT_TRUE(g_fGameEnding);
+  EXPECT_NE(std::string(Error_GetLastText()).find("Stack overflow detected - scr_deep"), std::string::npos);
+  g_fGameEnding = false;
+  EXPECT_THROW(Error_Report("thrown"), XevQTXException);
+}
+
 TEST_F(ThrowingErrorsTest, NegativeLineListsNameAloneAndCatchingFrameKeepsItsRecord) {
   ScriptFrame outer("qtx_Script_outer", 5, nullptr);
   try {

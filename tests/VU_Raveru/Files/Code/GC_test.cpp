@@ -1,5 +1,7 @@
 #include "VU_Raveru/Files/Code/Code_Call.h"
+#include "VU_Raveru/Files/Code/Code_Exception.h"
 #include "VU_Raveru/Files/Code/Code_Object.h"
+#include "VU_Raveru/Files/Code/GC_Schedule.h"
 #include "VU_Raveru/Files/Variable/Variable_Names.h"
 #include "support/Runtime.h"
 
@@ -161,6 +163,41 @@ TEST_F(GCTest, ADeadStructGetsOneDisposeCallBeforeItIsFreed) {
   g_fGameRunning = false;
 }
 
+int g_failingDisposeCalls = 0;
+void FailingDispose(RValue*, CInstance*, CInstance*, int, RValue*) {
+  ++g_failingDisposeCalls;
+  Error_Report("dispose failed");
+}
+
+// A dispose method that fails reports like any script error (thrown, with
+// the game's names loaded): the collector is left between passes, the
+// object keeps its mark, and the next pass frees it without a second call.
+TEST_F(GCTest, AFailingDisposeMethodLeavesTheCollectorWhole) {
+  g_fGameRunning = true;
+  Variable_SetNamesLoaded(true);
+  XevObjectBase* obj = NewStruct();
+  obj->AddMemberObject("@@Dispose@@", Function_CreateNative(FailingDispose, 0, false));
+  CWeakRef* w = Watch(obj);
+  // Once from the pass itself, once through the scheduler.
+  EXPECT_THROW(Collect(0), XevQTXException);
+  EXPECT_EQ(g_GCState, 2);
+  EXPECT_TRUE(obj->m_flags & OBJFLAG_DISPOSED);
+  EXPECT_EQ(w->m_pTarget, obj);
+  g_GCState = 0;
+  obj->m_flags &= ~OBJFLAG_DISPOSED;
+  EXPECT_THROW(GC_Collect(0), XevQTXException);
+  Variable_SetNamesLoaded(false);
+  EXPECT_EQ(g_failingDisposeCalls, 2);
+  EXPECT_EQ(g_GCState, 0);
+  EXPECT_TRUE(obj->m_flags & OBJFLAG_DISPOSED);
+  EXPECT_EQ(w->m_pTarget, obj);
+  Collect(0);
+  EXPECT_EQ(g_failingDisposeCalls, 2);
+  EXPECT_EQ(w->m_pTarget, nullptr);
+  EXPECT_EQ(Reports(), (std::vector<std::string>{"dispose failed", "dispose failed"}));
+  g_fGameRunning = false;
+}
+
 // After the name tables are made anew (a relaunch) the dispose name may
 // have another id: the collector finds it again.
 TEST_F(GCTest, DisposeMethodsAreFoundAfterTheNameTablesAreMadeAnew) {
@@ -233,6 +270,25 @@ TEST_F(GCTest, ACollectionOfGenerationTwoPromotesTheYoungest) {
   EXPECT_EQ(young->m_generation, 1);
   EXPECT_EQ(g_GCGenerations[0].m_remembered.m_numUsed, 0);
   EXPECT_TRUE(InSet(1, young));
+}
+
+// A pass of generation 2 whose promoted generation holds no slot and
+// frees nothing: the free range it leaves starts inside the table, so the
+// next object finds a slot at once.
+TEST_F(GCTest, APassWithNothingToCompactLeavesAFreeRangeInTheTable) {
+  XevObjectBase* young = NewStruct();
+  g_pGlobalObject->AddMemberObject("young", young);
+  Collect(2);
+  ASSERT_EQ(young->m_generation, 1);
+  Collect(2);
+  const GCObjectTable& t = g_GCObjectTable;
+  ASSERT_EQ(t.m_numRanges, 1);
+  EXPECT_GE(t.m_pRanges[0], 0);
+  EXPECT_LE(t.m_pRanges[0], t.m_capacity);
+  XevObjectBase* next = NewStruct();
+  EXPECT_GE(next->m_slot, 0);
+  EXPECT_LT(next->m_slot, t.m_capacity);
+  EXPECT_EQ(t.m_pObjects[next->m_slot], next);
 }
 
 TEST_F(GCTest, PoppingMoreRootsThanPushedLeavesAnEmptyStack) {

@@ -313,6 +313,30 @@ TEST_F(ExternalTest, BuiltinShapedExportsAreCalledAsBuiltins) {
   EXPECT_EQ(CallNumber(id, {Real(7), Real(8)}), 207);  // no count check
 }
 
+// "-ext" on the command line withholds every call into a library until a
+// start-up without it: numbers and texts, builtin-shaped exports, and the
+// RegisterCallbacks call at binding.
+TEST_F(ExternalTest, TheExtSwitchWithholdsEveryCallIntoALibrary) {
+  Install();
+  CommandLine_Parse("dru -ext -headless");
+  ASSERT_TRUE(g_fExtensionCallsOff);
+  const double before = Calls();
+  const double numbers = Define("dru_testext.dll", "ext_nt_n", false, "nt");
+  const double shaped = Define("dru_testext.dll", "ext_shaped", false, "");
+  ASSERT_GE(Define("dru_testext.dll", "ext_RegisterCallbacks", false, "nnnn"), 0);
+  const double pointer = Define("dru_testext.dll", "ext_callback_pointer", true, "n");
+  EXPECT_EQ(CallNumber(numbers, {Real(1), Str("x")}), 0);
+  EXPECT_EQ(CallNumber(shaped, {Real(7), Real(8)}), 0);
+  EXPECT_EQ(CallNumber(pointer, {Real(1)}), 0);
+
+  CommandLine_Parse("dru -headless");
+  EXPECT_FALSE(g_fExtensionCallsOff);
+  EXPECT_EQ(Calls(), before);
+  EXPECT_EQ(CallNumber(shaped, {Real(7), Real(8)}), 207);
+  // The callbacks were never handed over.
+  EXPECT_EQ(CallText(pointer, {Real(1)}), "(nil)");
+}
+
 // A loader that has one export under its stdcall-decorated name.
 double Decorated(double a, const char* b) { return a * 10 + (b ? b[0] : 0); }
 const NativeLoader kDecoratedLoader = {

@@ -7,10 +7,12 @@
 #include "DsFixture.h"
 #include "VU_Raveru/Files/Code/Code_Compare.h"
 #include "VU_Raveru/Files/Code/Console.h"
+#include "VU_Raveru/Files/Code/GC_Schedule.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
 #include "VU_Raveru/Files/Function/Function_DS_Grid.h"
 #include "VU_Raveru/Files/Function/Function_DS_Sequences.h"
 #include "VU_Raveru/Files/Function/Function_DS_Text.h"
+#include "VU_Raveru/Files/Run/Run_State.h"
 #include "VU_Raveru/Files/Support/Support_Stream.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
@@ -330,6 +332,51 @@ TEST_F(DsTextTest, DeepNestingIsCut) {
     ++depth;
   EXPECT_GT(depth, 100);
   EXPECT_LE(depth, 1001);
+}
+
+// Arrays that reads put into cells (and the arrays of cells read over)
+// belong to the collector: once the grid is gone, a full collection takes
+// them all, in a headless run too (the fuzz harness runs headless between
+// its inputs), so reading and destroying grids again and again takes no
+// more memory.
+TEST_F(DsTextTest, ArraysReadIntoGridsGoWithTheGridAndACollection) {
+  Str text("cell");
+  Value inner, outer;
+  RValue_MakeArray(&inner.v, 0);
+  RValue_MakeArray(&outer.v, 0);
+  RValue_ArrayStore(&inner.v, &text.v, nullptr, 0);
+  RValue_ArrayStore(&outer.v, &inner.v, nullptr, 2);
+  CDS_Grid source(3, 2);
+  source.Store(source.Cell(0, 0), &outer.v);
+  source.Store(source.Cell(2, 1), &inner.v);
+  source.Store(source.Cell(1, 1), &text.v);
+  Str written(Take(source.WriteText()).c_str());
+
+  const bool headless = g_fHeadless;
+  g_fHeadless = true;
+  const int32_t objects = g_GCObjectTable.m_count;
+  auto round = [&] {
+    for (int i = 0; i < 40; ++i) {
+      Value grid;
+      Call(grid, "ds_grid_create", {Real(1), Real(1)});
+      Value ignored;
+      for (int read = 0; read < 2; ++read) Call(ignored, "ds_grid_read", {grid.v, written.v, Real(0)});
+      EXPECT_EQ(RValue_Kind(DsGrid_Get(IndexOf(grid.v))->Cell(0, 0)), VALUE_ARRAY);
+      Call(ignored, "ds_grid_destroy", {grid.v});
+    }
+    GC_CollectAll();
+    EXPECT_EQ(g_GCObjectTable.m_count, objects);
+    int64_t now, freeBytes, peak;
+    MemoryManager::ComputeUsage(&now, &freeBytes, &peak);
+    return now;
+  };
+  // Every round frees every object it made; its memory stays level but for
+  // the collector's own tables, which settle after a few rounds (a string
+  // of a cell read over and kept would add kilobytes a round).
+  std::vector<int64_t> used;
+  for (int i = 0; i < 12; ++i) used.push_back(round());
+  EXPECT_LT(used[11] - used[3], 1024);
+  g_fHeadless = headless;
 }
 
 }  // namespace

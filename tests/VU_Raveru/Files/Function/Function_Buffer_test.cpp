@@ -13,6 +13,7 @@
 #include "VU_Raveru/Files/Buffer/Buffer_Table.h"
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Http/Http_Builtins.h"
 #include "VU_Raveru/Files/Http/Http_Request.h"
 #include "VU_Raveru/Files/Run/Run_GameValues.h"
 #include "tests/VU_Raveru/Files/Http/LoopServer.h"
@@ -293,6 +294,59 @@ TEST_F(BufferBuiltinTest, ALoadDoesNotReachALaterBufferOfItsSlot) {
   EXPECT_EQ(Buffer_GetByIndex(b)->m_RefCount, 0);
   EXPECT_NE(Texts().find("Attempting to dec buffer ref count on buffer that doesn't exist index: 0\n"),
             std::string::npos);
+}
+
+// An http_request filling an empty buffer names it by slot: the engine's
+// deletes (one buffer, or all at game end) may take it away while the
+// transfer runs, and the request then writes nothing, neither into the
+// freed buffer nor into a later one of the slot.
+TEST_F(BufferBuiltinTest, AnHttpRequestOutlivesTheDeletionOfItsBuffer) {
+  Http_AddBuiltins();
+  LoopServer server;
+  server.handler = [](const std::string&, const std::string&) { return std::string("HOLD"); };
+  auto start = [&](int32_t b) {
+    Call("http_request", {Str(server.Url("/fill")), Str("GET"), Real(-1), Handle(b)});
+    EXPECT_EQ(Buffer_GetByIndex(b)->m_RefCount, 1);
+  };
+  auto finish = [&] {
+    server.release = true;
+    for (int i = 0; i < 500 && Events().empty(); ++i) {
+      Async_DispatchPass();
+      if (Events().empty()) usleep(10000);
+    }
+    server.release = false;
+  };
+  struct Case {
+    const char* name;
+    void (*remove)(int32_t b);
+  } const cases[] = {
+      {"one buffer", [](int32_t b) { Buffer_Delete(b); }},
+      {"game end", [](int32_t) { Buffer_DeleteAll(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Events().clear();
+    int32_t b = Create(0, eBuffer_Grow);
+    start(b);
+    c.remove(b);
+    ASSERT_EQ(Create(0, eBuffer_Grow), b);
+    finish();
+    ASSERT_EQ(Events().size(), 1u);
+    EXPECT_EQ(Events()[0].map.at("result"), "0");
+    EXPECT_EQ(Events()[0].map.at("status"), "0");
+    EXPECT_EQ(Buffer_GetByIndex(b)->m_UsedSize, 0u);
+    EXPECT_EQ(Buffer_GetByIndex(b)->m_RefCount, 0);
+    Buffer_DeleteAll();
+  }
+
+  // Shut down with the transfer still running and its buffer gone: the
+  // request's clean-up finds nothing to give back.
+  int32_t b = Create(0, eBuffer_Grow);
+  start(b);
+  Buffer_DeleteAll();
+  server.release = true;
+  HttpRequestList_Shutdown();
+  EXPECT_EQ(HttpRequestList_Head(), nullptr);
 }
 
 TEST_F(BufferBuiltinTest, GroupsRefuseMixingAndEmptyEnds) {

@@ -36,7 +36,10 @@ void Record(int32_t number) {
 }
 
 IBuffer* s_buffers[4];
-IBuffer* LookupBuffer(int32_t index) { return index >= 0 && index < 4 ? s_buffers[index] : nullptr; }
+IBuffer* LookupBuffer(int32_t index, uint32_t* serial) {
+  *serial = 1;
+  return index >= 0 && index < 4 ? s_buffers[index] : nullptr;
+}
 
 class HttpBuiltinTest : public SandboxBuiltinTest {
  protected:
