@@ -65,6 +65,11 @@ void F_ExternalFree(RValue*, CInstance*, CInstance*, int, RValue* args) {
   DLL_FreeLibrary(BuiltinArg_GetString(args, 0));
 }
 
+// Whether a native library lies in the game's folder (never the save area).
+void F_DllExists(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  RValue_AssignReal(result, DLL_InGameFolder(BuiltinArg_GetString(args, 0)) ? 1.0 : 0.0);
+}
+
 // The package named by argument 0, or -1 after the argument-count report.
 int32_t PackageArg(const char* name, int argc, int wanted, RValue* args) {
   if (argc != wanted) {
@@ -114,6 +119,7 @@ void Extension_AddBuiltins() {
   Function_Add("external_call", F_ExternalCall, -1);
   Function_Add("external_define", F_ExternalDefine, -1);
   Function_Add("external_free", F_ExternalFree, 1);
+  Function_Add("dll_exists", F_DllExists, 1);
   Function_Add("extension_exists", F_ExtensionExists, 1);
   Function_Add("extension_get_version", F_ExtensionGetVersion, 1);
   Function_Add("extension_get_option_count", F_ExtensionGetOptionCount, 1);

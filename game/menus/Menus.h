@@ -1,0 +1,5 @@
+// Scripts of the menu system that other subsystems call.
+#pragma once
+#include "game/qtx/Script.h"
+
+QTX_DECLARE_SCRIPT(image_menu_system_init)
