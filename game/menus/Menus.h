@@ -3,3 +3,4 @@
 #include "game/qtx/Script.h"
 
 QTX_DECLARE_SCRIPT(image_menu_system_init)
+QTX_DECLARE_SCRIPT(ginput_pressed)

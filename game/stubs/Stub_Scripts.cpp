@@ -22,7 +22,6 @@ QTX_STUB_SCRIPT(init_scunthorpe)
 QTX_STUB_SCRIPT(net_frame_execution)
 QTX_STUB_SCRIPT(netsec_obj_control_create)
 QTX_STUB_SCRIPT(netsec_obj_control_destroy)
-QTX_STUB_SCRIPT(get_delta_time_multiplier)
 
 // Game sound.
 QTX_STUB_SCRIPT(sfx_add)
@@ -66,6 +65,7 @@ QTX_STUB_SCRIPT(itemhint_save)
 
 // Menu system.
 QTX_STUB_SCRIPT(image_menu_system_init)
+QTX_STUB_SCRIPT(ginput_pressed)
 
 // Rendering support.
 QTX_STUB_SCRIPT(trellum_crt_init)
