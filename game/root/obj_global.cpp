@@ -295,11 +295,11 @@ void shader_uniforms() {
 void input_tables() {
   for (V p = 0; p < 16; ++p) {
     in_type[p] = 0;
-    in_type2[p] = 0;
+    in_type2[p] = 0.0;
     in_sensitivity[p] = 0.3;
     in_error[p] = false;
     for (V b = 0; b < 11; ++b) {
-      in_button[p][b] = array(0);
+      in_button[p][b] = array(0.0);
       in_held[p][b] = 0;
       in_prev[p][b] = 0;
       in_combo[p][b] = 0;
