@@ -6,6 +6,6 @@ QTX_BUILTIN_VAR(delta_time);
 
 QTX_SCRIPT(get_delta_time_multiplier) {
   V r = delta_time / 16666.66;
-  if (abs(r - 1) < 0.03) return V(1);
+  if (abs(r - 1) < 0.03) return V(1.0);
   return r;
 }

@@ -66,6 +66,7 @@ QTX_BUILTIN_VAR(y);
 QTX_BUILTIN_VAR(alarm);
 QTX_BUILTIN_VAR(visible);
 QTX_BUILTIN_VAR(layer);
+QTX_BUILTIN_VAR(depth);
 QTX_BUILTIN_VAR(room);
 QTX_BUILTIN_VAR(room_width);
 QTX_BUILTIN_VAR(room_height);
@@ -154,23 +155,23 @@ void clock_and_bounds() {
   time_countdown = true;
   if (battle_time <= 30) time_countdown = false;
   time_countdown_seconds = battle_time;
-  time_countdown_frames = 60;
+  time_countdown_frames = 60.0;
   time_countdown_freeze = false;
   revenge_lock = revenge_time_lock;
   bomb_wrap_lock = bomb_wrap_time_lock;
   if (bomb_wrap_lock > 0) instance_create_depth(0, 0, 0, obj_bomb_wrap_lock_display);
   time_countdown_hurry_start = battle_time_hurry;
   time_countdown_hurry_end = battle_sudden_death > 0 ? battle_time_hurry_end : battle_time_hurry_midway;
-  cocoa_zizir_aid_frames = 60;
-  cocoa_zizir_aid = 0;
-  camera_cling_x = 0;
-  camera_cling_y = 0;
+  cocoa_zizir_aid_frames = 60.0;
+  cocoa_zizir_aid = 0.0;
+  camera_cling_x = 0.0;
+  camera_cling_y = 0.0;
 }
 
 void revenge_borders_and_play_area() {
   revenge_allowed = battle_mode && battle_revenge_bomber > 0 ? 1 : 0;
-  revenge_border_l = 48;
-  revenge_border_u = 48;
+  revenge_border_l = 48.0;
+  revenge_border_u = 48.0;
   revenge_border_r = room_width - 48;
   revenge_border_d = room_height - 48;
   play_area_l = revenge_border_l;
@@ -182,8 +183,8 @@ void revenge_borders_and_play_area() {
 // Every cell of the room's tile grid with its own array of 40 empty slots.
 void occupancy_grids() {
   V w = round(room_width / 16), h = round(room_height / 16);
-  for (V i = 0; i < w; ++i) {
-    for (V j = 0; j < h; ++j) {
+  for (V i = 0.0; i < w; ++i) {
+    for (V j = 0.0; j < h; ++j) {
       bomber_grid[i][j] = array_create(40, -9);
       bomber_grid_any[i][j] = -9;
     }
@@ -191,29 +192,29 @@ void occupancy_grids() {
 }
 
 void match_switches() {
-  player_outline = 0;
-  player_auto_respawn = 0;
-  player_explosion_stun = 0;
-  pressure_block_toggle = 1;
-  bombs_allowed = 1;
-  spitter_palette = 0;
-  bomb_trail_alt_blend = 0;
-  pressure_shadow_color = 1052720;
-  flip_step_end_step = 0;
-  boundary_x_expand = 0;
-  boundary_y_expand = 0;
-  hurry_main_rectangle = -1;
-  hurry_safe_rectangle = -1;
-  hurry_main_rectangle_with_nonzero_zones = 0;
+  player_outline = 0.0;
+  player_auto_respawn = 0.0;
+  player_explosion_stun = 0.0;
+  pressure_block_toggle = 1.0;
+  bombs_allowed = 1.0;
+  spitter_palette = 0.0;
+  bomb_trail_alt_blend = 0.0;
+  pressure_shadow_color = 1052720.0;
+  flip_step_end_step = 0.0;
+  boundary_x_expand = 0.0;
+  boundary_y_expand = 0.0;
+  hurry_main_rectangle = -1.0;
+  hurry_safe_rectangle = -1.0;
+  hurry_main_rectangle_with_nonzero_zones = 0.0;
   pressure_event = method(self(), null_script_index);
-  midair_wrap_additional_scr = -1;
-  pressure_drop_additional_scr = -1;
-  bomb_explosion_additional_scr = -1;
+  midair_wrap_additional_scr = -1.0;
+  pressure_drop_additional_scr = -1.0;
+  bomb_explosion_additional_scr = -1.0;
   bomb_place_additional_scr = array();
   wet_floor_mode = false;
   low_gravity_mode = false;
   belt_direction_flipped = false;
-  treasury_mode = 0;
+  treasury_mode = 0.0;
   yellow_zizir_kicked_block = obj_kicked_soft;
 }
 
@@ -237,15 +238,15 @@ void revenge_border_markers() {
 }
 
 void controller_fields() {
-  win_animation_all = 0;
-  context_animation_all = 0;
-  lose_animation_all = 0;
-  timer = 0;
-  ptimer = 0;
-  time = 60;
+  win_animation_all = 0.0;
+  context_animation_all = 0.0;
+  lose_animation_all = 0.0;
+  timer = 0.0;
+  ptimer = 0.0;
+  time = 60.0;
   state = int64_t{0};
   random_item_state_proceed = false;
-  state_init = 0;
+  state_init = 0.0;
   RanItem_results = array();
 }
 
@@ -254,8 +255,8 @@ void conveyor_belts() {
   if (!layer_exists("Belt")) return;
   V map = layer_tilemap_get_id("Belt");
   V found = false;
-  for (V i = 0; i < room_width / 16 && !found; ++i) {
-    for (V j = 0; j < room_height / 16; ++j) {
+  for (V i = 0.0; i < room_width / 16 && !found; ++i) {
+    for (V j = 0.0; j < room_height / 16; ++j) {
       if (tilemap_get(map, i, j) == 79) {
         found = true;
         break;
@@ -271,8 +272,8 @@ void solid_soft_markers() {
   V markers = array(-1, obj_md_no_solid, obj_md_no_soft, obj_md_solidsoft3, obj_md_solidsoft4, obj_md_solidsoft5,
                     obj_md_no_spawn, -1, obj_md_solidsoft8);
   V map = layer_tilemap_get_id("SolidSoft");
-  for (V i = 0; i < room_width / 16; ++i) {
-    for (V j = 0; j < room_height / 16; ++j) {
+  for (V i = 0.0; i < room_width / 16; ++i) {
+    for (V j = 0.0; j < room_height / 16; ++j) {
       V v = tilemap_get(map, i, j);
       if (v == 7) {
         instance_create(i * 16, j * 16, obj_md_solidsoft5);
@@ -285,17 +286,26 @@ void solid_soft_markers() {
   layer_destroy("SolidSoft");
 }
 
+// The side panel on the controller's own layer; in a room without layers
+// at the controller's depth.
+void side_panel() {
+  if (layer >= 0)
+    instance_create_layer(0, 0, layer, obj_sidepanel);
+  else
+    instance_create_depth(0, 0, depth, obj_sidepanel);
+}
+
 // --- End of a match: the animations the rule asks for -------------------------------
 
 void freeze_bomber() {
   merger_countdown = min(merger_countdown, 2);
-  control_lock = 32;
-  taunt_speed = 1;
+  control_lock = 32.0;
+  taunt_speed = 1.0;
 }
 
 void celebrate(const V& sprite) {
-  invincible = -1;
-  can_interact = 0;
+  invincible = -1.0;
+  can_interact = 0.0;
   impervious = true;
   bmbr_set_sprite(sprite);
   bmbr_activate_state(bmbr_state_filler_index);
@@ -309,27 +319,27 @@ V is_winner() {
 
 void end_of_match_animations() {
   if (win_animation_all) {
-    revenge_allowed = 0;
+    revenge_allowed = 0.0;
     QTX_WITH(obj_bomber) {
       freeze_bomber();
       if (can_walk && can_bomb) celebrate(5);
     }
   }
   if (context_animation_all) {
-    revenge_allowed = 0;
+    revenge_allowed = 0.0;
     QTX_WITH(obj_bomber) {
       freeze_bomber();
       if (can_walk && can_bomb) celebrate(is_winner() ? 5 : 6);
     }
   }
   if (lose_animation_all) {
-    revenge_allowed = 0;
+    revenge_allowed = 0.0;
     QTX_WITH(obj_bomber) {
       freeze_bomber();
       if (can_walk && can_bomb) {
-        invincible = -1;
-        can_ground = 0;
-        can_interact = 0;
+        invincible = -1.0;
+        can_ground = 0.0;
+        can_interact = 0.0;
         bmbr_set_sprite(6);
         bmbr_activate_state(bmbr_state_filler_index);
       }
@@ -340,7 +350,7 @@ void end_of_match_animations() {
 // --- The tick ----------------------------------------------------------------------
 
 void simulate_frame() {
-  dt = 1;
+  dt = 1.0;
   ptimer = timer;
   timer += 1;
   game_update_frame();
@@ -352,8 +362,8 @@ void advance_simulation() {
     return;
   }
   if (dot(obj_online, game_frame) < 0) {
-    for (V i = 0; i < 3; ++i) {
-      dt = 1;
+    for (V i = 0.0; i < 3; ++i) {
+      dt = 1.0;
       ptimer = timer;
       timer += 1;
       random_set_seed(V(dot(obj_online, start_seed))[3]);
@@ -369,7 +379,7 @@ void pause_request() {
   if (is_online_play() || instance_exists(obj_demo_controller) || instance_exists(obj_fade_out)) return;
   if (!game_active || !ginput_pressed(4)) return;
   if (instance_exists(obj_pause) || instance_exists(obj_pause_lock)) return;
-  pause = 1;
+  pause = 1.0;
   instance_create_depth(0, 0, 0, obj_pause);
   visible = true;
 }
@@ -377,27 +387,27 @@ void pause_request() {
 }  // namespace
 
 QTX_EVENT(obj_control, Create_0) {
-  pause = 0;
+  pause = 0.0;
   paused_objects = ds_list_create();
-  ai_decision_limit = 0;
-  ai_pathfinding_limit = 0;
-  A_star_limit = 0;
-  tile_danger_cycle = 0;
+  ai_decision_limit = 0.0;
+  ai_pathfinding_limit = 0.0;
+  A_star_limit = 0.0;
+  tile_danger_cycle = 0.0;
   tile_danger_cycle_x = array(1, 0, 1, 0);
   tile_danger_cycle_y = array(1, 1, 0, 0);
   tile_danger_w = floor(room_width / 16);
   tile_danger_h = floor(room_height / 16);
   stage_width = floor(room_width / 16) - 1;
   stage_height = floor(room_height / 16) - 1;
-  online_game_speed = 1;
-  online_game_start = 0;
-  current_frame = 0;
-  rain_state_down = 0;
-  rain_state_warn = 0;
-  time_flux = 1;
-  time_flux_pending_change_target = 1;
-  time_flux_pending_change_frames_left = 300;
-  score_chain_i = 0;
+  online_game_speed = 1.0;
+  online_game_start = 0.0;
+  current_frame = 0.0;
+  rain_state_down = 0.0;
+  rain_state_warn = 0.0;
+  time_flux = 1.0;
+  time_flux_pending_change_target = 1.0;
+  time_flux_pending_change_frames_left = 300.0;
+  score_chain_i = 0.0;
   score_chain = array_create(256, 0);
   clock_and_bounds();
   revenge_borders_and_play_area();
@@ -405,9 +415,9 @@ QTX_EVENT(obj_control, Create_0) {
   match_switches();
   revenge_border_markers();
   controller_fields();
-  treasury_mode = 0;
+  treasury_mode = 0.0;
   conveyor_belts();
-  bombsoundlock_time = 0;
+  bombsoundlock_time = 0.0;
   bombsoundlock = array_create(11, 0);
   solid_soft_markers();
   if (layer_exists("Paint")) instance_create(0, 0, obj_paint_controller);
@@ -416,12 +426,11 @@ QTX_EVENT(obj_control, Create_0) {
     netsec_obj_control_create();
   }
   if (healthbar_mode) instance_create_depth(0, 0, 0, obj_healthbar_matchstart_fillup);
-  if (!instance_exists(obj_battle_map_crawler) && room != room_asset(rm_itemhelp))
-    instance_create_layer(0, 0, layer, obj_sidepanel);
-  alarm[0] = 60;
+  if (!instance_exists(obj_battle_map_crawler) && room != room_asset(rm_itemhelp)) side_panel();
+  alarm[0] = 60.0;
   ai_smartass_cycle = irandom_range(5, 10);
-  ai_smastass_cycle_last_playerno = 0;
-  ai_smartass_number = 4;
+  ai_smastass_cycle_last_playerno = 0.0;
+  ai_smartass_number = 4.0;
   return V();
 }
 
@@ -436,12 +445,12 @@ QTX_EVENT(obj_control, Other_4) {
 }
 
 QTX_EVENT(obj_control, Other_5) {
-  time_flux = 1;
-  time_flux_pending_change_target = 1;
-  time_flux_pending_change_frames_left = 300;
-  rain_state_down = 0;
-  rain_state_warn = 0;
-  flip_step_end_step = 0;
+  time_flux = 1.0;
+  time_flux_pending_change_target = 1.0;
+  time_flux_pending_change_frames_left = 300.0;
+  rain_state_down = 0.0;
+  rain_state_warn = 0.0;
+  flip_step_end_step = 0.0;
   instance_destroy();
   return V();
 }
@@ -455,9 +464,9 @@ QTX_EVENT(obj_control, Destroy_0) {
 // The tick: AI budgets, the simulated frames, the rule step (seeing timer
 // after the frames and ptimer from before them) and the pause request.
 QTX_EVENT(obj_control, Other_10) {
-  ai_decision_limit = 2;
-  ai_pathfinding_limit = 1;
-  A_star_limit = 2;
+  ai_decision_limit = 2.0;
+  ai_pathfinding_limit = 1.0;
+  A_star_limit = 2.0;
   rptimer = ptimer;
   advance_simulation();
   if (room == room_asset(rm_itemhelp)) return V();
@@ -477,14 +486,14 @@ QTX_EVENT(obj_control, Step_2) {
 QTX_EVENT(obj_control, Step_0) {
   if (is_online_play() && state == 1) {
     random_item_state_proceed = true;
-    for (V i = 0; i < instance_number(obj_bomber); ++i) {
+    for (V i = 0.0; i < instance_number(obj_bomber); ++i) {
       if (dot(instance_find(obj_bomber, i), spr) != 3) {
         random_item_state_proceed = false;
         break;
       }
     }
     if (random_item_state_proceed) {
-      for (V i = 0; i < instance_number(obj_remote_bomber); ++i) {
+      for (V i = 0.0; i < instance_number(obj_remote_bomber); ++i) {
         if (dot(instance_find(obj_remote_bomber, i), spr) != 3) {
           random_item_state_proceed = false;
           break;

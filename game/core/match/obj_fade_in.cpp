@@ -8,10 +8,10 @@ QTX_SELF(alpha);
 QTX_BUILTIN_VAR(depth);
 
 QTX_EVENT(obj_fade_in, Create_0) {
-  depth = -10000;
-  time = 12;
-  timer = 0;
-  alpha = 1;
+  depth = -10000.0;
+  time = 12.0;
+  timer = 0.0;
+  alpha = 1.0;
   return V();
 }
 

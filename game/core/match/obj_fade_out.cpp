@@ -40,7 +40,7 @@ void finish() {
   if (target_room >= 0) {
     if (credits_time && target_room == rm_menu_main) {
       room_goto(rm_credits);
-      credits_time = 0;
+      credits_time = 0.0;
     } else {
       room_goto(target_room);
     }
@@ -51,18 +51,18 @@ void finish() {
 }  // namespace
 
 QTX_EVENT(obj_fade_out, Create_0) {
-  depth = -15500;
-  time = 12;
-  timer = 0;
-  alpha = 0;
-  target_room = -1;
-  target_script = -1;
+  depth = -15500.0;
+  time = 12.0;
+  timer = 0.0;
+  alpha = 0.0;
+  target_room = -1.0;
+  target_script = -1.0;
   return V();
 }
 
 QTX_EVENT(obj_fade_out, Step_0) {
   timer += get_delta_time_multiplier();
-  if (time <= 0) time = 28;
+  if (time <= 0) time = 28.0;
   alpha = clamp(timer / time, 0, 1);
   sfx_set_master_volume(ease_in_quad(1, 0, clamp(timer / (time + 8), 0, 1)));
   if (timer >= time + 12) finish();
