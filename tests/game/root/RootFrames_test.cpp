@@ -40,6 +40,15 @@ void F_Prefetch(RValue*, CInstance*, CInstance*, int, RValue* args) {
 void F_SurfaceSave(RValue*, CInstance*, CInstance*, int, RValue* args) {
   Saw().saved.emplace_back(BuiltinArg_GetString(args, 1));
 }
+// Fonts from glyph sprites; the red big font's sprite is missing.
+void F_FontAddSpriteExt(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  if ((args[0].v64 & 0xffffffff) == 3103) {
+    Error_Report("Trying to create font from non-existing sprite.");
+    return;
+  }
+  RValue_AssignReal(result, 7);
+}
+
 // No surfaces: the picture is saved from the application surface.
 void F_SurfaceSize(RValue* result, CInstance*, CInstance*, int, RValue*) { RValue_AssignReal(result, 320); }
 void F_NoSurface(RValue* result, CInstance*, CInstance*, int, RValue*) { RValue_AssignReal(result, 0); }
@@ -48,6 +57,7 @@ void Install() {
   standins::Enter("texturegroup_get_textures", F_TextureGroup, 1, false);
   standins::Enter("texture_prefetch", F_Prefetch, 1, false);
   standins::Enter("surface_save", F_SurfaceSave, 2, false);
+  standins::Enter("font_add_sprite_ext", F_FontAddSpriteExt, 4, false);
   standins::Enter("surface_get_width", F_SurfaceSize, 1, false);
   standins::Enter("surface_get_height", F_SurfaceSize, 1, false);
   standins::Enter("surface_exists", F_NoSurface, 1, false);
@@ -94,6 +104,16 @@ class RootFramesTest : public RootTest {
     return b;
   }
 };
+
+// --- fonts ---------------------------------------------------------------------------
+
+TEST_F(RootFramesTest, AMissingGlyphSpriteLeavesItsFontOutAndTheStartGoesOn) {
+  EXPECT_EQ(Global("font_big").Num(), 7);
+  EXPECT_EQ(Global("font_big_red").Num(), -1);
+  EXPECT_EQ(Global("font_5x8_numbers").Num(), 7);
+  EXPECT_EQ(Text(Global("font_big_stringmap")), Text(Global("font_normal_stringmap")));
+  EXPECT_EQ(RootVar("loading_timer").Num(), 16);
+}
 
 // --- staged loading ----------------------------------------------------------------
 
