@@ -3,3 +3,6 @@
 #include "game/qtx/Script.h"
 
 QTX_DECLARE_SCRIPT(bmbr_end_state_map_define)
+QTX_DECLARE_SCRIPT(bmbr_set_sprite)
+QTX_DECLARE_SCRIPT(bmbr_activate_state)
+QTX_DECLARE_SCRIPT(bmbr_state_filler)

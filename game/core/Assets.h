@@ -8,3 +8,4 @@
 
 constexpr qtx::Asset sprite_asset(int32_t index) { return {1, index}; }
 constexpr qtx::Asset timeline_asset(int32_t index) { return {7, index}; }
+constexpr qtx::Asset room_asset(int32_t index) { return {3, index}; }

@@ -3,3 +3,6 @@
 #include "game/qtx/Script.h"
 
 QTX_DECLARE_SCRIPT(bomberstat_reset)
+QTX_DECLARE_SCRIPT(game_update_frame)
+QTX_DECLARE_SCRIPT(initial_next_room)
+QTX_DECLARE_SCRIPT(pause_deactivate)

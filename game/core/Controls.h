@@ -8,3 +8,9 @@ QTX_DECLARE_SCRIPT(controlssetup_init)
 QTX_DECLARE_SCRIPT(controlssetup_adapt_previous)
 QTX_DECLARE_SCRIPT(controlssetup_step)
 QTX_DECLARE_SCRIPT(check_key_legality)
+
+// The section "PLAYER" + (player + 1) of the open ini file into the input
+// tables of that slot: device type, device number, threshold and the
+// bindings found, packed in the order of their entry numbers (a button
+// without binding keys keeps its array).
+void controls_read_player_section(const V& player);

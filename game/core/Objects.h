@@ -3,11 +3,45 @@
 #pragma once
 
 // X(name, index) for each object, in index order.
-#define QTX_GAME_OBJECTS(X) \
-  X(obj_fmod, 166)          \
-  X(obj_global, 175)        \
-  X(obj_online, 650)        \
-  X(obj_tevlive, 880)
+#define QTX_GAME_OBJECTS(X)                        \
+  X(obj_battle_map_crawler, 23)                    \
+  X(obj_bomb, 61)                                  \
+  X(obj_bomber, 91)                                \
+  X(obj_control, 115)                              \
+  X(obj_explosion, 120)                            \
+  X(obj_fade_in, 158)                              \
+  X(obj_fade_out, 159)                             \
+  X(obj_fmod, 166)                                 \
+  X(obj_global, 175)                               \
+  X(obj_kicked_soft, 225)                          \
+  X(obj_online_pause, 645)                         \
+  X(obj_online, 650)                               \
+  X(obj_pause, 663)                                \
+  X(obj_remote_bomber, 721)                        \
+  X(obj_revenge_cart, 732)                         \
+  X(obj_scheduled_display_reset, 750)              \
+  X(obj_sidepanel_old, 757)                        \
+  X(obj_sidepanel, 758)                            \
+  X(obj_tevlive, 880)                              \
+  X(obj_md_no_solid, 881)                          \
+  X(obj_md_no_soft, 882)                           \
+  X(obj_md_solidsoft3, 883)                        \
+  X(obj_md_solidsoft4, 884)                        \
+  X(obj_md_solidsoft5, 885)                        \
+  X(obj_md_no_spawn, 886)                          \
+  X(obj_md_solidsoft7, 887)                        \
+  X(obj_md_solidsoft8, 888)                        \
+  X(obj_revenge_border_u, 889)                     \
+  X(obj_revenge_border_l, 890)                     \
+  X(obj_revenge_border_d, 891)                     \
+  X(obj_revenge_border_r, 892)                     \
+  X(obj_bomb_wrap_lock_display, 893)               \
+  X(obj_map_belt_animation, 894)                   \
+  X(obj_paint_controller, 895)                     \
+  X(obj_online_waiting_for_other_players, 896)     \
+  X(obj_healthbar_matchstart_fillup, 897)          \
+  X(obj_pause_lock, 898)                           \
+  X(obj_demo_controller, 899)
 
 #define QTX_OBJECT_CONSTANT(name, index) constexpr int name = index;
 QTX_GAME_OBJECTS(QTX_OBJECT_CONSTANT)

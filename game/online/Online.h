@@ -3,3 +3,10 @@
 #include "game/qtx/Script.h"
 
 QTX_DECLARE_SCRIPT(net_chat_add_debug)
+QTX_DECLARE_SCRIPT(online_settings_load)
+QTX_DECLARE_SCRIPT(online_settings_save)
+QTX_DECLARE_SCRIPT(init_scunthorpe)
+QTX_DECLARE_SCRIPT(net_frame_execution)
+QTX_DECLARE_SCRIPT(netsec_obj_control_create)
+QTX_DECLARE_SCRIPT(netsec_obj_control_destroy)
+QTX_DECLARE_SCRIPT(get_delta_time_multiplier)

@@ -106,6 +106,21 @@ RValue* ReadSlot(XevObjectBase* owner, const NameRecord* record, bool builtin, R
   return nullptr;
 }
 
+// A builtin variable of owner (its element index when an array builtin).
+// Instance builtins go through the instance's own write and its checks.
+void WriteBuiltin(XevObjectBase* owner, const NameRecord* record, int32_t index, const RValue* value) {
+  const int32_t id = record->m_slot;
+  CInstance* instance =
+      owner && owner->m_kind == OBJECT_KIND_INSTANCE ? reinterpret_cast<CInstance*>(owner) : nullptr;
+  if (instance && id >= 0 && id < g_BuiltInInstanceVariableCount) {
+    owner->SetVariable(id, index, value);
+  } else if (id < 0 || id >= g_BuiltInVariableCount || !g_BuiltInVariables[id].m_fSettable) {
+    Error_Report("unable to set built in variable %s\n", record->m_pName);
+  } else {
+    Variable_BuiltIn_Set(instance, id, index, value);
+  }
+}
+
 }  // namespace
 
 // --- values ----------------------------------------------------------------
@@ -219,9 +234,19 @@ Elem Elem::operator[](const V& index) const {
 
 V Elem::Get() const {
   ScopedValue scratch;
-  RValue* at = m_pLocal ? Raw(m_pLocal)
-                        : ReadSlot(static_cast<XevObjectBase*>(m_pOwner), m_pRecord, m_fBuiltin, &scratch.v);
-  for (int i = 0; at && i < m_depth; ++i) {
+  RValue* at = nullptr;
+  int first = 0;
+  if (m_pLocal) {
+    at = Raw(m_pLocal);
+  } else if (m_fBuiltin) {
+    // A builtin array (alarm, view_camera ...) takes its index itself.
+    Variable_BuiltIn_Get(static_cast<CInstance*>(m_pOwner), m_pRecord->m_slot, m_index[0], &scratch.v);
+    at = &scratch.v;
+    first = 1;
+  } else {
+    at = ReadSlot(static_cast<XevObjectBase*>(m_pOwner), m_pRecord, m_fBuiltin, &scratch.v);
+  }
+  for (int i = first; at && i < m_depth; ++i) {
     RValue* e = RValue_ArrayElementPtr(at, m_index[i]);
     at = e == at ? nullptr : e;
   }
@@ -233,6 +258,10 @@ const Elem& Elem::operator=(const V& value) const {
   XevObjectBase* owner = static_cast<XevObjectBase*>(m_pOwner);
   Rooted root(owner);
   RValue* at = Raw(m_pLocal);
+  if (!at && m_fBuiltin && owner && m_depth == 1) {
+    WriteBuiltin(owner, m_pRecord, m_index[0], Raw(keep));
+    return *this;
+  }
   if (!at) {
     if (m_fBuiltin || !owner) {
       Error_Report("unable to set built in variable %s\n", m_pRecord->m_pName);
@@ -294,15 +323,7 @@ const SelfVar& SelfVar::operator=(const V& value) const {
   XevObjectBase* s = SelfObject();
   const int32_t id = m_pRecord->m_slot;
   if (m_fBuiltin) {
-    CInstance* instance = s && s->m_kind == OBJECT_KIND_INSTANCE ? reinterpret_cast<CInstance*>(s) : nullptr;
-    // Instance builtins go through the instance's own write and its checks.
-    if (instance && id >= 0 && id < g_BuiltInInstanceVariableCount) {
-      s->SetVariable(id, ARRAY_NO_INDEX, Raw(value));
-    } else if (id < 0 || id >= g_BuiltInVariableCount || !g_BuiltInVariables[id].m_fSettable) {
-      Error_Report("unable to set built in variable %s\n", m_pRecord->m_pName);
-    } else {
-      Variable_BuiltIn_Set(instance, id, ARRAY_NO_INDEX, Raw(value));
-    }
+    WriteBuiltin(s, m_pRecord, ARRAY_NO_INDEX, Raw(value));
     return *this;
   }
   if (s == nullptr) {

@@ -39,7 +39,10 @@ TEST_F(GameDataTest, ObjectsSitAtTheIndicesTheGameNames) {
   }
   EXPECT_EQ(obj_global, 175);
   EXPECT_TRUE(Object_Find(obj_global)->m_flags & OBJECT_FLAG_PERSISTENT);
-  EXPECT_FALSE(Object_Find(obj_online)->m_flags & OBJECT_FLAG_PERSISTENT);
+  EXPECT_TRUE(Object_Find(obj_online)->m_flags & OBJECT_FLAG_PERSISTENT);
+  EXPECT_FALSE(Object_Find(obj_control)->m_flags & OBJECT_FLAG_PERSISTENT);
+  EXPECT_FALSE(Object_Find(obj_control)->m_flags & OBJECT_FLAG_VISIBLE);
+  EXPECT_TRUE(Object_Find(obj_fade_out)->m_flags & OBJECT_FLAG_VISIBLE);
 }
 
 // The game starts in its first room, which holds the one root object.

@@ -21,8 +21,12 @@ class GameFoldersTest : public GameCodeTest {
   void SetUp() override {
     m_folders.Open();
     BeforeLinkUp() = standins::Install;
+    BeforeStart();
     GameCodeTest::SetUp();
   }
+  // Runs once the folders exist, before the game loads and its first room
+  // starts (files the game reads at start are written here).
+  virtual void BeforeStart() {}
   void TearDown() override {
     GameCodeTest::TearDown();
     m_folders.Close();

@@ -1,8 +1,8 @@
 // Stand-ins for what game code calls outside the engine's landed builtins:
 // fixed buffers (only while the engine has no buffer builtins), native
 // libraries behind external_define and external_call, gamepads, text
-// width (6 pixels a character), and spies of room_goto and
-// instance_deactivate_layer. Entered into the builtin table before the
+// width (6 pixels a character), and spies of room_goto,
+// instance_deactivate_layer and draw_enable_drawevent. Entered into the builtin table before the
 // link-up; each keeps its state here for the test to set and read.
 #pragma once
 #include <cstring>
@@ -220,6 +220,7 @@ struct Pad {
   bool connected = false;
   std::vector<double> axes;
   std::vector<bool> pressed;  // one per button: went down in this step
+  std::vector<bool> held;     // one per button: down now
 };
 inline Pad (&Pads())[12] {
   static Pad pads[12];
@@ -241,6 +242,11 @@ inline void F_GamepadButtonCheckPressed(RValue* result, CInstance*, CInstance*, 
   Pad* p = PadArg(args);
   size_t b = static_cast<size_t>(BuiltinArg_GetInt32(args, 1));
   RValue_AssignReal(result, p && p->connected && b < p->pressed.size() && p->pressed[b] ? 1.0 : 0.0);
+}
+inline void F_GamepadButtonCheck(RValue* result, CInstance*, CInstance*, int, RValue* args) {
+  Pad* p = PadArg(args);
+  size_t b = static_cast<size_t>(BuiltinArg_GetInt32(args, 1));
+  RValue_AssignReal(result, p && p->connected && b < p->held.size() && p->held[b] ? 1.0 : 0.0);
 }
 inline void F_GamepadAxisCount(RValue* result, CInstance*, CInstance*, int, RValue* args) {
   Pad* p = PadArg(args);
@@ -276,6 +282,7 @@ void F_Spy(RValue*, CInstance*, CInstance*, int argc, RValue* args) {
 }
 inline constexpr char kRoomGoto[] = "room_goto";
 inline constexpr char kDeactivateLayer[] = "instance_deactivate_layer";
+inline constexpr char kDrawEnableDrawEvent[] = "draw_enable_drawevent";
 
 // --- installation ------------------------------------------------------------
 
@@ -320,11 +327,13 @@ inline void Install() {
   Enter("gamepad_is_connected", F_GamepadIsConnected, 1, true);
   Enter("gamepad_button_count", F_GamepadButtonCount, 1, true);
   Enter("gamepad_button_check_pressed", F_GamepadButtonCheckPressed, 2, true);
+  Enter("gamepad_button_check", F_GamepadButtonCheck, 2, true);
   Enter("gamepad_axis_count", F_GamepadAxisCount, 1, true);
   Enter("gamepad_axis_value", F_GamepadAxisValue, 2, true);
   Enter("string_width", F_StringWidth, 1, true);
   Enter("room_goto", F_Spy<kRoomGoto>, 1, true);
   Enter("instance_deactivate_layer", F_Spy<kDeactivateLayer>, 1, true);
+  Enter("draw_enable_drawevent", F_Spy<kDrawEnableDrawEvent>, 1, false);
 }
 
 }  // namespace standins

@@ -7,6 +7,7 @@
 
 #include "VU_Raveru/Files/Code/Code_Link.h"
 #include "game/core/Objects.h"
+#include "game/core/Rooms.h"
 #include "game/core/Timelines.h"
 #include "tools/datafile/DataFileWriter.h"
 #include "tools/datafile/ObjectRoomChunks.h"
@@ -37,8 +38,11 @@ struct GameObject {
 constexpr GameObject kObjects[] = {QTX_GAME_OBJECTS(GAME_OBJECT_ROW)};
 #undef GAME_OBJECT_ROW
 
-// Object settings that differ from a plain object.
-bool Persistent(const std::string& name) { return name == "obj_global"; }
+// Object settings that differ from a plain object: the root object, the
+// online session and the sound table live through every room; the match
+// controller is shown only while a pause is asked for.
+bool Persistent(const std::string& name) { return name == "obj_global" || name == "obj_online" || name == "obj_fmod"; }
+bool Visible(const std::string& name) { return name != "obj_control"; }
 
 const GameObject* FindObject(const std::string& name) {
   for (const GameObject& o : kObjects)
@@ -66,6 +70,7 @@ void AddGameObjects(DataFileWriter& w) {
   for (const GameObject& o : kObjects) {
     ObjectDesc d{o.name};
     d.persistent = Persistent(o.name);
+    d.visible = Visible(o.name);
     Put(objects, o.index, std::move(d));
   }
   // Each event of an object is the compiled function of its name.
@@ -84,16 +89,23 @@ void AddGameObjects(DataFileWriter& w) {
 
 // --- rooms -------------------------------------------------------------------
 
-// The first room holds the root object; the battle room is the stage
-// that battles run on.
+// The rooms of game/core/Rooms.h in their order: the first room holds the
+// root object; the battle room is the stage that battles run on; the main
+// menu, the credits and the item-help room are empty stand-ins.
 void AddGameRooms(DataFileWriter& w) {
-  RoomDesc start{"rm_start"};
-  start.width = 384;
-  start.height = 224;
-  start.instances.push_back({0, 0, obj_global, 100001});
-  RoomDesc battle{"rm_battle_classic1s"};
-  battle.width = 384;
-  battle.height = 224;
+  std::vector<std::optional<RoomDesc>> rooms;
+  std::vector<uint32_t> order;
+#define GAME_ROOM_ROW(name, index)     \
+  {                                    \
+    RoomDesc d{#name};                 \
+    d.width = 384;                     \
+    d.height = 224;                    \
+    Put(rooms, index, std::move(d));   \
+    order.push_back(index);            \
+  }
+  QTX_GAME_ROOMS(GAME_ROOM_ROW)
+#undef GAME_ROOM_ROW
+  rooms[rm_start]->instances.push_back({0, 0, obj_global, 100001});
   // Tile layers by name and depth; their tilemaps come with the tilesets.
   int32_t id = 1;
   for (const LayerPlan& plan : GameData_BattleRoomLayers()) {
@@ -102,10 +114,10 @@ void AddGameRooms(DataFileWriter& w) {
     layer.id = id++;
     layer.type = 4;
     layer.depth = plan.depth;
-    battle.layers.push_back(layer);
+    rooms[rm_battle_classic1s]->layers.push_back(layer);
   }
-  AddRooms(w, {start, battle});
-  w.General().roomOrder = {0, 1};
+  AddRooms(w, std::move(rooms));
+  w.General().roomOrder = order;
 }
 
 // --- sprites and timelines ---------------------------------------------------

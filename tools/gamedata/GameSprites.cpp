@@ -4,7 +4,9 @@ namespace datafile {
 
 // Bombs of the three looks (A classic, B and C the two styles) by power;
 // the bowling bomb's rolling frames; bursts, explosion particles and fuse
-// sparks; bomb trails and magnet particles; the mount sheets; the shadow.
+// sparks; bomb trails and magnet particles; the mount sheets; the shadow;
+// the loading picture, the logos, the status bar, the glyph sprites of the
+// sprite fonts and the three gamepad icon sets.
 const std::vector<GameSprite>& GameSprites() {
   static const std::vector<GameSprite> sprites = {
     {1313, "spr_bomb_c_blow"},
@@ -44,6 +46,9 @@ const std::vector<GameSprite>& GameSprites() {
     {1376, "spr_bomb_c_trace"},
     {1378, "spr_bomb_trail"},
     {1382, "spr_bomb_c_vacuum"},
+    {1669, "spr_loading"},
+    {1672, "spr_logo"},
+    {1673, "spr_logo_asia"},
     {1689, "spr_magnet_particle"},
     {2332, "spr_bomb_a_blow"},
     {2333, "spr_bomb_a_bowling"},
@@ -138,6 +143,19 @@ const std::vector<GameSprite>& GameSprites() {
     {2926, "spr_zizir_sheet_violet"},
     {2927, "spr_zizir_sheet_yellow"},
     {2947, "spr_shadow"},
+    {2984, "spr_status_bar"},
+    {3100, "spr_font_normal"},
+    {3101, "spr_font_tiny"},
+    {3102, "spr_font_big"},
+    {3103, "spr_font_big_red"},
+    {3104, "spr_font_8x8_numbers"},
+    {3105, "spr_font_5x8_numbers"},
+    {3106, "spr_font_4x8_numbers"},
+    {3107, "spr_font_small_numbers"},
+    {3108, "spr_font_8x8"},
+    {3110, "spr_pad_icons_a"},
+    {3111, "spr_pad_icons_b"},
+    {3112, "spr_pad_icons_c"},
   };
   return sprites;
 }

@@ -65,6 +65,11 @@ BUILTIN(F_ExternalFree) {
   DLL_FreeLibrary(BuiltinArg_GetString(args, 0));
 }
 
+// Whether a native library lies in the game's folder (never the save area).
+BUILTIN(F_DllExists) {
+  RValue_AssignReal(result, DLL_InGameFolder(BuiltinArg_GetString(args, 0)) ? 1.0 : 0.0);
+}
+
 // The package named by argument 0, or -1 after the argument-count report.
 int32_t PackageArg(const char* name, int argc, int wanted, RValue* args) {
   if (argc != wanted) {
@@ -114,6 +119,7 @@ void Extension_AddBuiltins() {
   Function_Add("external_call", F_ExternalCall, -1);
   Function_Add("external_define", F_ExternalDefine, -1);
   Function_Add("external_free", F_ExternalFree, 1);
+  Function_Add("dll_exists", F_DllExists, 1);
   Function_Add("extension_exists", F_ExtensionExists, 1);
   Function_Add("extension_get_version", F_ExtensionGetVersion, 1);
   Function_Add("extension_get_option_count", F_ExtensionGetOptionCount, 1);

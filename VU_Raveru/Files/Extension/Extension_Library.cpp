@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Extension/Extension_Functions.h"
@@ -57,21 +58,30 @@ void* LoadResolved(const std::string& path) {
   return Loader().Open(path.c_str());
 }
 
-// The unchanged name first, then the variants of its base name.
-void* LoadWithNameVariants(const char* name, const std::string& resolved) {
-  void* module = LoadResolved(resolved);
-  if (module) return module;
+// The variants of a library's base name, after the name itself.
+std::vector<std::string> NameVariants(const char* name) {
+  std::vector<std::string> names;
   const std::string platformName = PlatformName(name);
   const size_t dot = platformName.rfind('.');
-  if (dot == std::string::npos) return nullptr;
+  if (dot == std::string::npos) return names;
   const std::string base = platformName.substr(0, dot), extension = platformName.substr(dot);
   static const char* const kPatterns[] = {"lib%s", "%s_x64", "lib%s_x64", "%s_arm", "lib%s_arm", "%s_arm64",
                                           "lib%s_arm64"};
   for (const char* pattern : kPatterns) {
     char variant[kPathSize];
     snprintf(variant, sizeof variant, pattern, base.c_str());
+    names.push_back(variant + extension);
+  }
+  return names;
+}
+
+// The unchanged name first, then the variants of its base name.
+void* LoadWithNameVariants(const char* name, const std::string& resolved) {
+  void* module = LoadResolved(resolved);
+  if (module) return module;
+  for (const std::string& variant : NameVariants(name)) {
     char path[kPathSize];
-    if (!DLL_ResolvePath((variant + extension).c_str(), path, sizeof path)) continue;
+    if (!DLL_ResolvePath(variant.c_str(), path, sizeof path)) continue;
     module = LoadResolved(path);
     if (module) return module;
   }
@@ -108,6 +118,14 @@ bool DLL_ResolvePath(const char* name, char* out, int32_t size) {
   }
   Copy(out, size, platformName);
   return true;
+}
+
+bool DLL_InGameFolder(const char* name) {
+  if (!IsPlainFileName(name)) return false;
+  if (LoadSave_BundleFileExists(PlatformName(name).c_str())) return true;
+  for (const std::string& variant : NameVariants(name))
+    if (LoadSave_BundleFileExists(variant.c_str())) return true;
+  return false;
 }
 
 void* DLL_Load(const char* name, char* path, int32_t size) {

@@ -24,6 +24,10 @@ void DLL_SetLoader(const NativeLoader* loader);
 // the end becomes ".so". False (empty path) for a name that is not a plain
 // file name.
 bool DLL_ResolvePath(const char* name, char* out, int32_t size);
+// Whether the library of that name lies in the game's folder under the
+// name the loader asks for first or one of its variants; the save area is
+// never looked at. False for a name that is not a plain file name.
+bool DLL_InGameFolder(const char* name);
 // Loads a library by name, trying the name variants (lib%s, %s_x64, ...);
 // writes the resolved path of the name asked for; the module, or null after
 // the load-failure report.

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "VU_Raveru/Files/Code/Code_Args.h"
 #include "VU_Raveru/Files/Code/RefString.h"
 #include "VU_Raveru/Files/Function/Function_DS_Map.h"
 #include "VU_Raveru/Files/Function/Function_DS_Tables.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
+#include "VU_Raveru/Files/Run/Run_Thread.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "platform/linux/OS_Info.h"
 
@@ -18,6 +20,15 @@ BUILTIN(F_DisplayGetDpiX) {
 
 BUILTIN(F_DisplayGetDpiY) {
   RValue_AssignReal(result, OS_GetDpiY());
+}
+
+// The frame limiter's sleep margin in whole milliseconds; no range check.
+BUILTIN(F_DisplaySetSleepMargin) {
+  g_SleepMargin = BuiltinArg_GetInt32(args, 0);
+}
+
+BUILTIN(F_DisplayGetSleepMargin) {
+  RValue_AssignReal(result, static_cast<double>(g_SleepMargin));
 }
 
 BUILTIN(F_OsGetLanguage) {
@@ -51,6 +62,8 @@ BUILTIN(F_OsGetInfo) {
 void OS_AddBuiltins() {
   Function_Add("display_get_dpi_x", F_DisplayGetDpiX, 0);
   Function_Add("display_get_dpi_y", F_DisplayGetDpiY, 0);
+  Function_Add("display_set_sleep_margin", F_DisplaySetSleepMargin, 1);
+  Function_Add("display_get_sleep_margin", F_DisplayGetSleepMargin, 0);
   Function_Add("os_get_language", F_OsGetLanguage, 0);
   Function_Add("os_get_region", F_OsGetRegion, 0);
   Function_Add("os_get_info", F_OsGetInfo, 0);

@@ -332,7 +332,7 @@ char* IniFile::Save() {
     }
   }
   if (m_fDirty && m_pName) {
-    LoadSave_WriteSaveFile(m_pName, text, static_cast<int32_t>(length));
+    LoadSave_ReplaceSaveFile(m_pName, text, static_cast<int32_t>(length));
     m_fDirty = false;
   }
   text[length] = '\0';

@@ -332,6 +332,32 @@ bool LoadSave_WriteSaveFile(const char* name, const void* data, int32_t length) 
   return written == static_cast<size_t>(length) && closed;
 }
 
+bool LoadSave_ReplaceSaveFile(const char* name, const void* data, int32_t length) {
+  if (length < 0 || (!data && length > 0)) return false;
+  char path[MAP_SIZE];
+  if (LoadSave_MapSavePath(path, MAP_SIZE, name) != 0) return false;
+  File_CreateParentDirectories(path);
+  std::string temporary = std::string(path) + ".XXXXXX";
+  const int fd = mkstemp(temporary.data());
+  bool done = false;
+  if (fd >= 0) {
+    size_t written = 0;
+    while (written < static_cast<size_t>(length)) {
+      const ssize_t n = write(fd, static_cast<const char*>(data) + written, static_cast<size_t>(length) - written);
+      if (n <= 0) break;
+      written += static_cast<size_t>(n);
+    }
+    done = written == static_cast<size_t>(length) && fsync(fd) == 0;
+    done = close(fd) == 0 && done;
+    // mkstemp makes the file private; a saved file gets the usual bits.
+    done = done && fchmodat(AT_FDCWD, temporary.c_str(), 0644, 0) == 0;
+    done = done && rename(temporary.c_str(), path) == 0;
+    if (!done) unlink(temporary.c_str());
+  }
+  if (!done) g_pDebugConsole->Output("Unable to write '%s': %s\n", path, strerror(errno));
+  return done;
+}
+
 bool LoadSave_DeleteSaveFile(const char* name) {
   char path[MAP_SIZE];
   if (LoadSave_MapSavePath(path, MAP_SIZE, name) != 0) return false;

@@ -35,6 +35,10 @@ bool LoadSave_ReadBundleFileAsync(const char* name, TLoadSaveAsyncCallback callb
 
 // Writes length bytes to the save area, creating missing folders.
 bool LoadSave_WriteSaveFile(const char* name, const void* data, int32_t length);
+// The same through a temporary file of the same folder that then replaces
+// the file whole: a failed write leaves the old file as it was, and two
+// writers never interleave. A failure is reported on the debug console.
+bool LoadSave_ReplaceSaveFile(const char* name, const void* data, int32_t length);
 bool LoadSave_DeleteSaveFile(const char* name);
 bool LoadSave_BundleFileExists(const char* name);
 bool LoadSave_SaveFileExists(const char* name);

@@ -36,25 +36,6 @@ namespace {
 V player_section(const V& player) { return "PLAYER" + string(player + 1); }
 V binding_key(const V& action, const V& entry) { return "key" + string(action) + "_" + string(entry); }
 
-// The player's section of the open ini file into the input settings; the
-// bindings found are packed in the order of their entry numbers.
-void read_player_section(const V& player) {
-  V section = player_section(player);
-  in_type[player] = ini_read_sane_int(section, "type", 0, array(0, 1, 2, 3));
-  in_type2[player] = ini_read_range_int(section, "type2", 0, -63, 63);
-  in_sensitivity[player] = clamp(ini_read_real(section, "sensitivity", 0.3), 0.05, 0.95);
-  for (V a = 0; a < 11; ++a) {
-    V j = 0;
-    for (V b = 0; b < 32; ++b) {
-      V key = binding_key(a, b);
-      if (ini_key_exists(section, key)) {
-        in_button[player][a][j] = round(ini_read_real(section, key, 0));
-        ++j;
-      }
-    }
-  }
-}
-
 void write_player_section(const V& player) {
   V section = player_section(player);
   ini_write_string(section, "type", string(in_type[player]));
@@ -112,7 +93,7 @@ QTX_SCRIPT(controlssetup_step) {
     }
     sfx_play_ex(tsnd_back);
     ini_open(game_save_id + "config.ini");
-    read_player_section(player);
+    controls_read_player_section(player);
     ini_close();
     return V(-1);
   }

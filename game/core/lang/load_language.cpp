@@ -3,7 +3,8 @@
 // Loads entry index of language_index into lang_string. Only the file of
 // the installation folder counts: the file builtins would read a file of
 // the same name in the save folder in its place, so such a file makes the
-// load fail (the texts stay as they were).
+// load fail (the texts stay as they were). Without a language list (the
+// boot object builds it) nothing is loaded.
 QTX_SCRIPT_FILE(load_language)
 QTX_GLOBAL(language_index);
 QTX_GLOBAL(lang_string);
@@ -13,6 +14,7 @@ QTX_BUILTIN_VAR(game_save_id);
 
 QTX_SCRIPT(load_language) {
   V index = round(arg(0));
+  if (!language_index.Exists()) return V(false);
   if (index < 0) return V(false);
   if (index >= ds_list_size(language_index)) return V(false);
   V entry = ds_list_find_value(language_index, index);

@@ -156,6 +156,21 @@ TEST_F(ExternalTest, TheJoystickLibraryIsBoundAsTheGameBindsIt) {
   EXPECT_TRUE(Reports().empty());
 }
 
+// Whether a library lies in the game folder: its own name or a variant;
+// one in the save area only does not count, nor a name with a folder.
+TEST_F(ExternalTest, ALibraryExistsOnlyInTheGameFolder) {
+  EXPECT_EQ(Number("dll_exists", {Str("gripwire.dll")}), 0);
+  CopyFile(DRU_GRIPWIRE_LIBRARY, Save() + "libgripwire.so");
+  EXPECT_EQ(Number("dll_exists", {Str("gripwire.dll")}), 0);
+  CopyFile(DRU_GRIPWIRE_LIBRARY, Game() + "/libgripwire.so");
+  EXPECT_EQ(Number("dll_exists", {Str("gripwire.dll")}), 1);
+  EXPECT_EQ(Number("dll_exists", {Str("Gripwire.dll")}), 0);  // names are exact
+  Install("plugin.so");
+  EXPECT_EQ(Number("dll_exists", {Str("plugin.dll")}), 1);
+  EXPECT_EQ(Number("dll_exists", {Str("../game/plugin.dll")}), 0);
+  EXPECT_TRUE(g_Extensions.m_functions.empty());  // nothing was loaded
+}
+
 TEST_F(ExternalTest, NameVariantsFindALibraryAndKeepThePathAskedFor) {
   Install("libplugin_x64.so");
   const double id = Define("plugin.dll", "ext_n_n", false, "n");

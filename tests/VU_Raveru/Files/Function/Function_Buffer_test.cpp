@@ -13,7 +13,7 @@
 #include "VU_Raveru/Files/Buffer/Buffer_Table.h"
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/RefString.h"
-#include "VU_Raveru/Files/Http/Http_Builtins.h"
+#include "VU_Raveru/Files/Function/Function_Http.h"
 #include "VU_Raveru/Files/Http/Http_Request.h"
 #include "VU_Raveru/Files/Run/Run_GameValues.h"
 #include "tests/VU_Raveru/Files/Http/LoopServer.h"

@@ -1,5 +1,8 @@
 // The text and binary file builtins in a private save area: round trips,
 // line reading, appending, the file-number rules and their reports.
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -403,6 +406,36 @@ TEST_F(FileBuiltinTest, IniFilesAreWrittenBackWhenChangedAndClosedOrReplaced) {
   EXPECT_EQ(Call("ini_section_exists", {S("SYSTEM_COMMAND")}), "0");
   EXPECT_EQ(Call("ini_close", {}), "\"[video]\r\nheight=\"2.000000\"\r\n\"");
   EXPECT_TRUE(Reports().empty()) << Reports()[0];
+}
+
+// A write that fails leaves the old file whole and is reported; a write
+// that succeeds leaves no temporary file beside it.
+TEST_F(FileBuiltinTest, IniFilesAreReplacedWholeOrNotAtAll) {
+  Call("ini_open", {S("settings.ini")});
+  Call("ini_write_string", {S("a"), S("k"), S("1")});
+  Call("ini_close", {});
+  EXPECT_EQ(ReadText(Save() + "settings.ini"), "[a]\r\nk=\"1\"\r\n");
+  int entries = 0;
+  if (DIR* d = opendir(Save().c_str())) {
+    while (dirent* e = readdir(d)) entries += e->d_name[0] != '.';
+    closedir(d);
+  }
+  EXPECT_EQ(entries, 1);
+  // A folder (not empty) where the file would go: nothing replaces it,
+  // the failure is reported and no temporary file stays.
+  ASSERT_EQ(mkdir((Save() + "busy.ini").c_str(), 0755), 0);
+  WriteText(Save() + "busy.ini/keep", "x");
+  Call("ini_open", {S("busy.ini")});
+  Call("ini_write_string", {S("a"), S("k"), S("2")});
+  Call("ini_close", {});
+  EXPECT_EQ(ReadText(Save() + "busy.ini/keep"), "x");
+  EXPECT_NE(Texts().find("Unable to write '" + Save() + "busy.ini'"), std::string::npos);
+  entries = 0;
+  if (DIR* d = opendir(Save().c_str())) {
+    while (dirent* e = readdir(d)) entries += e->d_name[0] != '.';
+    closedir(d);
+  }
+  EXPECT_EQ(entries, 2);
 }
 
 TEST_F(FileBuiltinTest, IniReadsDefaultsTextsAndErrors) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "VU_Raveru/Files/Function/Function_OS.h"
+#include "VU_Raveru/Files/Run/Run_Thread.h"
 #include "platform/linux/OS_Info.h"
 #include "tests/VU_Raveru/Files/Function/DsFixture.h"
 
@@ -72,6 +73,17 @@ TEST_F(OsTest, SimpleQueriesAreSane) {
   OS_LockOrientation(true, false, true, false);
   OS_PowerSaveEnable(false);
   OS_Shutdown();
+}
+
+TEST_F(OsTest, TheSleepMarginReachesTheFrameLimiter) {
+  const int32_t saved = g_SleepMargin;
+  Value r;
+  Call(r, "display_set_sleep_margin", {testvalues::Real(4.9)});
+  EXPECT_EQ(g_SleepMargin, 4);  // truncated, no range check
+  EXPECT_EQ(CallReal("display_get_sleep_margin", {}), 4.0);
+  Call(r, "display_set_sleep_margin", {testvalues::Real(-3)});
+  EXPECT_EQ(CallReal("display_get_sleep_margin", {}), -3.0);
+  g_SleepMargin = saved;
 }
 
 TEST_F(OsTest, UdidIsMachineGuidOrNotSupported) {

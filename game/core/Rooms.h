@@ -1,0 +1,16 @@
+// Rooms of the game data file that game code names, by their index in the
+// file's room table. tools/gamedata writes them from this list, in this
+// room order.
+#pragma once
+
+// X(name, index) for each room, in index order.
+#define QTX_GAME_ROOMS(X)       \
+  X(rm_start, 0)                \
+  X(rm_battle_classic1s, 1)     \
+  X(rm_menu_main, 2)            \
+  X(rm_credits, 3)              \
+  X(rm_itemhelp, 4)
+
+#define QTX_ROOM_CONSTANT(name, index) constexpr int name = index;
+QTX_GAME_ROOMS(QTX_ROOM_CONSTANT)
+#undef QTX_ROOM_CONSTANT

@@ -1,0 +1,7 @@
+// Scripts of the field items that other subsystems call: the item hints
+// already shown, kept in "itemhint.dat".
+#pragma once
+#include "game/qtx/Script.h"
+
+QTX_DECLARE_SCRIPT(itemhint_load)
+QTX_DECLARE_SCRIPT(itemhint_save)

@@ -1,0 +1,12 @@
+// Scripts of the rendering support that other subsystems call: the CRT
+// filter and the palette shader, the screen matrix, the internal
+// resolution and instance creation.
+#pragma once
+#include "game/qtx/Script.h"
+
+QTX_DECLARE_SCRIPT(trellum_crt_init)
+QTX_DECLARE_SCRIPT(palette_init)
+QTX_DECLARE_SCRIPT(set_screen_matrix)
+QTX_DECLARE_SCRIPT(reset_screen_matrix)
+QTX_DECLARE_SCRIPT(switch_internal_resolution)
+QTX_DECLARE_SCRIPT(instance_create)
