@@ -20,6 +20,10 @@ QTX_DECLARE_SCRIPT(tneighd)
 QTX_DECLARE_SCRIPT(tneighd_samezone)
 QTX_DECLARE_SCRIPT(tneighd_modify)
 QTX_DECLARE_SCRIPT(taccessibleneigh)
+QTX_DECLARE_SCRIPT(explodible_bomb)
+QTX_DECLARE_SCRIPT(explodible_bomb_unsafe)
+QTX_DECLARE_SCRIPT(bomber_grid_read_any)
+QTX_DECLARE_SCRIPT(bomber_grid_read_any_no_overlap)
 
 // The column and row clamps, expanded in place by the grid queries:
 // the nearest whole column (row) inside the active arena.

@@ -14,6 +14,8 @@
   X(obj_fmod, 166)                                 \
   X(obj_global, 175)                               \
   X(obj_kicked_soft, 225)                          \
+  X(obj_zizir_violet_bottle, 245)                  \
+  X(obj_npc, 611)                                  \
   X(obj_online_pause, 645)                         \
   X(obj_online, 650)                               \
   X(obj_pause, 663)                                \
@@ -22,6 +24,7 @@
   X(obj_scheduled_display_reset, 750)              \
   X(obj_sidepanel_old, 757)                        \
   X(obj_sidepanel, 758)                            \
+  X(obj_speed_stage, 771)                          \
   X(obj_tevlive, 880)                              \
   X(obj_md_no_solid, 881)                          \
   X(obj_md_no_soft, 882)                           \
@@ -41,7 +44,18 @@
   X(obj_online_waiting_for_other_players, 896)     \
   X(obj_healthbar_matchstart_fillup, 897)          \
   X(obj_pause_lock, 898)                           \
-  X(obj_demo_controller, 899)
+  X(obj_demo_controller, 899)                      \
+  X(obj_coverup_bomb, 940)                         \
+  X(obj_item, 941)                                 \
+  X(obj_zizir_navy_illusion, 942)                  \
+  X(obj_lighting_orb, 943)                         \
+  X(obj_god_light, 944)                            \
+  X(obj_no_random_shuffle_here, 945)               \
+  X(obj_pittrig_pit, 946)                          \
+  X(obj_vent, 947)                                 \
+  X(obj_signal_floor, 948)                         \
+  X(obj_danger_zone, 949)                          \
+  X(obj_pressure_fall, 950)
 
 #define QTX_OBJECT_CONSTANT(name, index) constexpr int name = index;
 QTX_GAME_OBJECTS(QTX_OBJECT_CONSTANT)

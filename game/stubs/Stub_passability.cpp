@@ -1,0 +1,27 @@
+// Scripts of other subsystems that passability calls before their sources
+// exist: logged no-ops returning undefined.
+#include "game/bomber/Bomber.h"
+#include "game/bombs/Bombs.h"
+#include "game/core/Grid.h"
+#include "game/core/Tiles.h"
+#include "game/npc/Npc.h"
+
+// Stage grid: the bomber occupancy grid and the tiles that set bombs off.
+QTX_STUB_SCRIPT(bomber_grid_read_any)
+QTX_STUB_SCRIPT(bomber_grid_read_any_no_overlap)
+QTX_STUB_SCRIPT(explodible_bomb)
+QTX_STUB_SCRIPT(explodible_bomb_unsafe)
+
+// Tile layers: soft-block destruction.
+QTX_STUB_SCRIPT(tilesy_soft_blow_up)
+
+// Bomber core: damage and knock-outs.
+QTX_STUB_SCRIPT(bmbr_ko)
+QTX_STUB_SCRIPT(bmbr_ko_stun)
+QTX_STUB_SCRIPT(bmbr_take_damage)
+
+// Bomb states: the buried mine.
+QTX_STUB_SCRIPT(bomb_state_mine)
+
+// Stage NPC scripts: an NPC takes a hit.
+QTX_STUB_SCRIPT(npc_suffer)
