@@ -1,0 +1,174 @@
+// Tests of the passability predicates and spot queries: the game booted
+// from its own data file, an arena of 10 x 8 tiles with empty layers, no
+// online blocks and no threat, fresh property maps and scratch lists, and
+// instances standing on tiles with a 16 x 16 box from their position.
+// Stub scripts of other subsystems are answered by the test and their
+// calls recorded with the calling instance.
+#pragma once
+#include <functional>
+#include <iterator>
+#include <utility>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "VU_Raveru/Files/Code/Code_Exception.h"
+#include "VU_Raveru/Files/Variable/Variable_BuiltIn.h"
+#include "game/core/Objects.h"
+#include "support/GameFolders.h"
+
+class PassabilityTest : public GameFoldersTest {
+ protected:
+  static constexpr int kW = 10, kH = 8;
+
+  void SetUp() override {
+    GameFoldersTest::SetUp();
+    Calls().clear();
+    Answers().clear();
+    SetGlobal("active_map_w", V(kW));
+    SetGlobal("active_map_h", V(kH));
+    SetGlobal("active_map_w_minus_1", V(kW - 1));
+    SetGlobal("active_map_h_minus_1", V(kH - 1));
+    for (const char* layer : {"tile_map_kind0", "tile_map_kind1", "tile_map_kind2", "tile_map_param0",
+                              "tile_map_param1", "tile_map_pipe", "tile_map_open_follow"})
+      SetGlobal(layer, Layer(V(0.0)));
+    SetGlobal("tile_map_object2", Layer(V(-4.0)));
+    SetGlobal("tile_online_block", Layer(V(-1.0)));
+    SetGlobal("tile_online_block_object", Layer(V(-4.0)));
+    SetGlobal("tile_map_danger", Layer(V(100.0)));
+    SetGlobal("passage_dx", Zeros(32));
+    SetGlobal("passage_dy", Zeros(32));
+    SetGlobal("passage_dz", Zeros(32));
+    for (const char* map :
+         {"tprop_solid2player", "tprop_solid2player_bomb", "tprop_solid2player_wall", "tprop_solid2bomb",
+          "tprop_solid2bombconjure", "tprop_solid2linebomb", "tprop_solid2explosion", "tprop_solid2explosion_pene",
+          "tprop_solid2groundnpc", "tprop_solid2hovernpc", "tprop_solid2item", "tprop_solid2soft",
+          "tprop_solid2pressure", "tprop_noshadow", "soft_blocks", "db_item_bad_map"})
+      SetGlobal(map, Builtin("ds_map_create", {}));
+    SetGlobal("bomber_list", Builtin("ds_list_create", {}));
+    SetGlobal("col_list", Builtin("ds_list_create", {}));
+    SetGlobal("bomber_online_control", Array({-1, -1, -1, -1}));
+    EnterStandIns(std::make_index_sequence<std::size(kStubs)>());
+  }
+  void TearDown() override {
+    for (const char* stub : kStubs) qtx::SetStubStandIn(stub, nullptr);
+    GameFoldersTest::TearDown();
+  }
+
+ public:
+  static constexpr const char* kStubs[] = {"bmbr_ko",         "bmbr_ko_stun",   "bmbr_take_damage",
+                                           "npc_suffer",      "tilesy_soft_blow_up", "explodible_bomb",
+                                           "explodible_bomb_unsafe", "bomber_grid_read_any",
+                                           "bomber_grid_read_any_no_overlap"};
+  // Each stub script records its call and gives the test's answer.
+  template <size_t I>
+  static V StandIn() {
+    const std::string name = kStubs[I];
+    std::vector<double> args;
+    for (int i = 0; i < qtx::argument_count(); ++i) args.push_back(qtx::arg(i).Num());
+    const V self = qtx::self();
+    Calls().push_back({name, self.Kind() == VALUE_OBJECT ? InstanceOf(self)->i_id : -1, args});
+    auto it = Answers().find(name);
+    return it == Answers().end() ? V() : it->second();
+  }
+  template <size_t... I>
+  static void EnterStandIns(std::index_sequence<I...>) {
+    (qtx::SetStubStandIn(kStubs[I], StandIn<I>), ...);
+  }
+  struct Call {
+    std::string name;
+    int32_t self;  // id of the calling instance, -1 for none
+    std::vector<double> args;
+  };
+  static std::vector<Call>& Calls() {
+    static std::vector<Call> calls;
+    return calls;
+  }
+  static std::vector<Call> CallsOf(const std::string& name) {
+    std::vector<Call> out;
+    for (const Call& c : Calls())
+      if (c.name == name) out.push_back(c);
+    return out;
+  }
+  // What a stub script answers (undefined when none).
+  static std::map<std::string, std::function<V()>>& Answers() {
+    static std::map<std::string, std::function<V()>> answers;
+    return answers;
+  }
+
+  // A kW x kH grid layer filled with value.
+  static V Layer(const V& value) {
+    V columns;
+    for (int gx = 0; gx < kW; ++gx) {
+      V column;
+      for (int gy = 0; gy < kH; ++gy) RValue_Assign(RValue_ArrayElementForWrite(qtx::Raw(column), gy), qtx::Raw(value));
+      RValue_ArraySet(qtx::Raw(columns), qtx::Raw(column), nullptr, gx);
+    }
+    return columns;
+  }
+  static void SetTile(const char* layer, int gx, int gy, const V& value) {
+    RValue* grid = g_pGlobalObject->FindOwnVariable(Variable_Find(layer));
+    RValue* column = RValue_ArrayElementForWrite(grid, gx);
+    RValue_Assign(RValue_ArrayElementForWrite(column, gy), qtx::Raw(value));
+  }
+  // Puts kind into a property map (value 1 unless given).
+  static void Mark(const char* map, double kind, const V& value = V(1.0)) {
+    Builtin("ds_map_set", {Global(map), V(kind), value});
+  }
+
+  // An instance of object standing on tile (gx, gy): at (gx * 16, gy * 16)
+  // with a 16 x 16 box, grounded, interacting and vulnerable.
+  static V Put(int32_t object, double gx, double gy) {
+    V inst = NewInstance(object);
+    SetBuiltin(inst, "x", V(gx * 16));
+    SetBuiltin(inst, "y", V(gy * 16));
+    SetBuiltin(inst, "sprite_index", V(1357));
+    SetField(inst, "gx", V(gx));
+    SetField(inst, "gy", V(gy));
+    SetField(inst, "can_ground", V(true));
+    SetField(inst, "can_interact", V(true));
+    SetField(inst, "invincible", V(0.0));
+    return inst;
+  }
+  static void SetBuiltin(const V& inst, const char* name, const V& value) {
+    Variable_BuiltIn_Set(InstanceOf(inst), Variable_BuiltIn_Find(name), ARRAY_NO_INDEX, qtx::Raw(value));
+  }
+  static double Id(const V& inst) { return InstanceOf(inst)->i_id; }
+  // A bomb (or cover-up bomb) on its tile, with its mark on the object layer.
+  static V PutBomb(int32_t object, int gx, int gy) {
+    V bomb = Put(object, gx, gy);
+    for (const char* name : {"state", "kicked"}) SetField(bomb, name, V(-1.0));
+    SetField(bomb, "countdown", V(150.0));
+    SetField(bomb, "coverup_bomb", V(-4.0));
+    SetField(bomb, "coverup_parent", V(-4.0));
+    SetField(bomb, "z", V(0.0));
+    SetTile("tile_map_kind2", gx, gy, V(512.0));
+    SetTile("tile_map_object2", gx, gy, V(Id(bomb)));
+    return bomb;
+  }
+  // A bomber with its powers off.
+  static V PutBomber(int32_t object, double gx, double gy) {
+    V b = Put(object, gx, gy);
+    for (const char* name : {"can_wall_pass", "can_bomb_pass", "push_force_x", "push_force_y", "pr_drill",
+                             "pr_bomb_punch", "pr_bomb_kick", "steed"})
+      SetField(b, name, V(0.0));
+    SetField(b, "player", V(0.0));
+    return b;
+  }
+
+  // Script name run with self (an instance value, or nothing).
+  static V Run(const char* name, std::initializer_list<V> args, const V& self = V()) {
+    return Script(name, args, self.Kind() == VALUE_OBJECT ? qtx::Raw(self)->pObj : nullptr);
+  }
+  static bool Yes(const V& v) { return static_cast<bool>(v); }
+  // The report of the error that running fn raises, "" when it raises none.
+  static std::string ErrorOf(const std::function<void()>& fn) {
+    Reports().clear();
+    try {
+      fn();
+    } catch (const XevQTXException&) {
+      return Reports().empty() ? "<no report>" : Reports().back();
+    }
+    return "";
+  }
+};
