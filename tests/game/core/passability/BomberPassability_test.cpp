@@ -8,8 +8,7 @@ namespace {
 
 class BomberPassabilityTest : public PassabilityTest {
  protected:
-  void SetUp() override {
-    PassabilityTest::SetUp();
+  void MarkKinds() override {
     // Hard block 1 and floor 300 stop everyone; soft block 2 not a wall
     // passer; the bomb mark 512 not a bomb passer; 45 is a knock-out tile.
     for (double k : {1.0, 2.0, 45.0, 300.0, 512.0}) Mark("tprop_solid2player", k);

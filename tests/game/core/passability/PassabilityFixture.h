@@ -23,6 +23,25 @@ class PassabilityTest : public GameFoldersTest {
 
   void SetUp() override {
     GameFoldersTest::SetUp();
+    EnterStandIns(std::make_index_sequence<std::size(kStubs)>());
+    ResetArena();
+  }
+  void TearDown() override {
+    for (const char* stub : kStubs) qtx::SetStubStandIn(stub, nullptr);
+    GameFoldersTest::TearDown();
+  }
+  // The marks a test's maps start with.
+  virtual void MarkKinds() {}
+
+ public:
+  // Empties the arena: no instances of the objects the tests put, fresh
+  // layers, maps and lists, no stub answers or calls.
+  void ResetArena() {
+    for (int32_t object : {obj_bomb, obj_bomber, obj_remote_bomber, obj_coverup_bomb, obj_item, obj_npc,
+                           obj_zizir_navy_illusion, obj_zizir_violet_bottle, obj_lighting_orb, obj_god_light,
+                           obj_speed_stage, obj_no_random_shuffle_here, obj_md_no_spawn, obj_pittrig_pit, obj_vent,
+                           obj_signal_floor, obj_danger_zone, obj_pressure_fall})
+      Builtin("instance_destroy", {V(object)});
     Calls().clear();
     Answers().clear();
     SetGlobal("active_map_w", V(kW));
@@ -48,14 +67,9 @@ class PassabilityTest : public GameFoldersTest {
     SetGlobal("bomber_list", Builtin("ds_list_create", {}));
     SetGlobal("col_list", Builtin("ds_list_create", {}));
     SetGlobal("bomber_online_control", Array({-1, -1, -1, -1}));
-    EnterStandIns(std::make_index_sequence<std::size(kStubs)>());
-  }
-  void TearDown() override {
-    for (const char* stub : kStubs) qtx::SetStubStandIn(stub, nullptr);
-    GameFoldersTest::TearDown();
+    MarkKinds();
   }
 
- public:
   static constexpr const char* kStubs[] = {"bmbr_ko",         "bmbr_ko_stun",   "bmbr_take_damage",
                                            "npc_suffer",      "tilesy_soft_blow_up", "explodible_bomb",
                                            "explodible_bomb_unsafe", "bomber_grid_read_any",
