@@ -110,12 +110,12 @@ class PassabilityTest : public GameFoldersTest {
     return answers;
   }
 
-  // A kW x kH grid layer filled with value.
-  static V Layer(const V& value) {
+  // A w x h grid layer filled with value.
+  static V Layer(const V& value, int w = kW, int h = kH) {
     V columns;
-    for (int gx = 0; gx < kW; ++gx) {
+    for (int gx = 0; gx < w; ++gx) {
       V column;
-      for (int gy = 0; gy < kH; ++gy) RValue_Assign(RValue_ArrayElementForWrite(qtx::Raw(column), gy), qtx::Raw(value));
+      for (int gy = 0; gy < h; ++gy) RValue_Assign(RValue_ArrayElementForWrite(qtx::Raw(column), gy), qtx::Raw(value));
       RValue_ArraySet(qtx::Raw(columns), qtx::Raw(column), nullptr, gx);
     }
     return columns;
