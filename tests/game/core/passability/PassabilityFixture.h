@@ -5,6 +5,7 @@
 // Stub scripts of other subsystems are answered by the test and their
 // calls recorded with the calling instance.
 #pragma once
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <utility>
@@ -79,7 +80,8 @@ class PassabilityTest : public GameFoldersTest {
   static V StandIn() {
     const std::string name = kStubs[I];
     std::vector<double> args;
-    for (int i = 0; i < qtx::argument_count(); ++i) args.push_back(qtx::arg(i).Num());
+    for (int i = 0; i < qtx::argument_count(); ++i)
+      args.push_back(qtx::arg(i).IsUndefined() ? std::nan("") : qtx::arg(i).Num());
     const V self = qtx::self();
     Calls().push_back({name, self.Kind() == VALUE_OBJECT ? InstanceOf(self)->i_id : -1, args});
     auto it = Answers().find(name);
@@ -92,7 +94,7 @@ class PassabilityTest : public GameFoldersTest {
   struct Call {
     std::string name;
     int32_t self;  // id of the calling instance, -1 for none
-    std::vector<double> args;
+    std::vector<double> args;  // undefined as NaN
   };
   static std::vector<Call>& Calls() {
     static std::vector<Call> calls;
