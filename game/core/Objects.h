@@ -7,6 +7,7 @@
   X(obj_battle_map_crawler, 23)                    \
   X(obj_bomb, 61)                                  \
   X(obj_bomber, 91)                                \
+  X(obj_chocolate_warp, 112)                       \
   X(obj_control, 115)                              \
   X(obj_explosion, 120)                            \
   X(obj_fade_in, 158)                              \
@@ -22,6 +23,7 @@
   X(obj_scheduled_display_reset, 750)              \
   X(obj_sidepanel_old, 757)                        \
   X(obj_sidepanel, 758)                            \
+  X(obj_warp, 831)                                 \
   X(obj_tevlive, 880)                              \
   X(obj_md_no_solid, 881)                          \
   X(obj_md_no_soft, 882)                           \
@@ -41,7 +43,9 @@
   X(obj_online_waiting_for_other_players, 896)     \
   X(obj_healthbar_matchstart_fillup, 897)          \
   X(obj_pause_lock, 898)                           \
-  X(obj_demo_controller, 899)
+  X(obj_demo_controller, 899)                      \
+  X(obj_lighting_orb, 900)                         \
+  X(obj_god_light, 901)
 
 #define QTX_OBJECT_CONSTANT(name, index) constexpr int name = index;
 QTX_GAME_OBJECTS(QTX_OBJECT_CONSTANT)
