@@ -7,6 +7,7 @@
   X(obj_battle_map_crawler, 23)                    \
   X(obj_bomb, 61)                                  \
   X(obj_bomber, 91)                                \
+  X(obj_chocolate_warp, 112)                       \
   X(obj_control, 115)                              \
   X(obj_explosion, 120)                            \
   X(obj_fade_in, 158)                              \
@@ -25,6 +26,7 @@
   X(obj_sidepanel_old, 757)                        \
   X(obj_sidepanel, 758)                            \
   X(obj_speed_stage, 771)                          \
+  X(obj_warp, 831)                                 \
   X(obj_tevlive, 880)                              \
   X(obj_md_no_solid, 881)                          \
   X(obj_md_no_soft, 882)                           \
@@ -45,11 +47,11 @@
   X(obj_healthbar_matchstart_fillup, 897)          \
   X(obj_pause_lock, 898)                           \
   X(obj_demo_controller, 899)                      \
+  X(obj_lighting_orb, 900)                         \
+  X(obj_god_light, 901)                            \
   X(obj_coverup_bomb, 940)                         \
   X(obj_item, 941)                                 \
   X(obj_zizir_navy_illusion, 942)                  \
-  X(obj_lighting_orb, 943)                         \
-  X(obj_god_light, 944)                            \
   X(obj_no_random_shuffle_here, 945)               \
   X(obj_pittrig_pit, 946)                          \
   X(obj_vent, 947)                                 \

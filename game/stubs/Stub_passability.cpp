@@ -2,15 +2,8 @@
 // exist: logged no-ops returning undefined.
 #include "game/bomber/Bomber.h"
 #include "game/bombs/Bombs.h"
-#include "game/core/Grid.h"
 #include "game/core/Tiles.h"
 #include "game/npc/Npc.h"
-
-// Stage grid: the bomber occupancy grid and the tiles that set bombs off.
-QTX_STUB_SCRIPT(bomber_grid_read_any)
-QTX_STUB_SCRIPT(bomber_grid_read_any_no_overlap)
-QTX_STUB_SCRIPT(explodible_bomb)
-QTX_STUB_SCRIPT(explodible_bomb_unsafe)
 
 // Tile layers: soft-block destruction.
 QTX_STUB_SCRIPT(tilesy_soft_blow_up)

@@ -128,16 +128,26 @@ TEST_F(BombPassabilityTest, TheGroundFormTakesBombersFromTheOccupancyGrid) {
   PutBomber(obj_bomber, 4, 4);  // not what the ground form looks at
   V bomb = Caller(obj_bomb, 5, 4);
   EXPECT_TRUE(Asks("accessible_bomb_ground", bomb));
-  ASSERT_EQ(CallsOf("bomber_grid_read_any_no_overlap").size(), 1u);
-  EXPECT_EQ(CallsOf("bomber_grid_read_any_no_overlap")[0].args, (std::vector<double>{4, 4, 5, 4}));
-  Answers()["bomber_grid_read_any_no_overlap"] = [] { return V(true); };
+  EXPECT_FALSE(Asks("accessible_bomb", bomb));
+  // A bomber stamped on the target within the last four frames stops it...
+  Stamp(4, 4, 2, 97);
+  EXPECT_FALSE(Asks("accessible_bomb_ground", bomb));
+  // ...unless it is stamped on the bomb's own tile too (it straddles both).
+  Stamp(5, 4, 2, 98);
+  EXPECT_TRUE(Asks("accessible_bomb_ground", bomb));
+  Stamp(4, 4, 7, 99);
   EXPECT_FALSE(Asks("accessible_bomb_ground", bomb));
   SetField(bomb, "soft_land", V(true));
   EXPECT_TRUE(Asks("accessible_bomb_ground", bomb));
   // Any caller's flags count here.
   V other = Caller(obj_item, 5, 4);
+  EXPECT_FALSE(Asks("accessible_bomb_ground", other));
   SetField(other, "soft_land", V(true));
   EXPECT_TRUE(Asks("accessible_bomb_ground", other));
+  // A stamp four frames old has lapsed.
+  SetGlobal("current_frame", V(103.0));
+  SetField(bomb, "soft_land", V(false));
+  EXPECT_TRUE(Asks("accessible_bomb_ground", bomb));
 }
 
 TEST_F(BombPassabilityTest, TheOnlineBomberFormHonoursReservationsAndMovedCoverUpsFirst) {
@@ -186,9 +196,12 @@ TEST_F(BombPassabilityTest, TheLayerFormsIgnoreOccupantsAndTheConjureFormAsksFor
   SetTile("tile_map_kind2", 4, 4, V(7.0));
   EXPECT_FALSE(Asks("accessible_bomb_conjure", other));
   SetTile("tile_map_kind2", 4, 4, V(0.0));
-  Answers()["explodible_bomb"] = [] { return V(true); };
+  // A tile that would set the bomb off, asked off the arena.
+  Mark("tprop_explode2bomb", 269);
+  SetTile("tile_map_kind0", 0, 4, V(269.0));
   EXPECT_FALSE(Asks("accessible_bomb_conjure", other, -3, 4.4));
-  EXPECT_EQ(CallsOf("explodible_bomb").back().args, (std::vector<double>{0, 4}));
+  EXPECT_TRUE(Asks("accessible_bomb_conjure", other, -3, 5));
+  EXPECT_TRUE(Asks("accessible_bomb_nobomber", other, -3, 4.4));
 }
 
 TEST_F(BombPassabilityTest, SafeFormsClampAndUnsafeFormsRaiseTheIndexError) {

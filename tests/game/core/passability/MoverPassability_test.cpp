@@ -121,13 +121,13 @@ TEST_F(MoverPassabilityTest, ASoftBlockStopsAtTheSpecialItemRecentBombersAndNpcs
   EXPECT_FALSE(slides(4, 4));
   Builtin("instance_destroy", {item});
   EXPECT_TRUE(slides(4, 4));
-  // The occupancy grid's answer for the tile, then NPCs.
-  Calls().clear();
-  Answers()["bomber_grid_read_any"] = [] { return V(true); };
+  // A bomber that left the tile 3 frames ago, 4 frames ago; then NPCs.
+  Stamp(4, 4, 0, 97);
   EXPECT_FALSE(slides(4, 4));
-  ASSERT_EQ(CallsOf("bomber_grid_read_any").size(), 1u);
-  EXPECT_EQ(CallsOf("bomber_grid_read_any")[0].args, (std::vector<double>{4, 4}));
-  Answers().clear();
+  SetGlobal("current_frame", V(101.0));
+  EXPECT_TRUE(slides(4, 4));
+  PutBomber(obj_bomber, 4, 4);  // the grid decides, not the instance
+  EXPECT_TRUE(slides(4, 4));
   Put(obj_npc, 4, 4);
   EXPECT_FALSE(slides(4, 4));
   // The orb goes everywhere.

@@ -63,18 +63,22 @@ class PassabilityTest : public GameFoldersTest {
          {"tprop_solid2player", "tprop_solid2player_bomb", "tprop_solid2player_wall", "tprop_solid2bomb",
           "tprop_solid2bombconjure", "tprop_solid2linebomb", "tprop_solid2explosion", "tprop_solid2explosion_pene",
           "tprop_solid2groundnpc", "tprop_solid2hovernpc", "tprop_solid2item", "tprop_solid2soft",
-          "tprop_solid2pressure", "tprop_noshadow", "soft_blocks", "db_item_bad_map"})
+          "tprop_solid2pressure", "tprop_noshadow", "tprop_explode2bomb", "soft_blocks", "db_item_bad_map"})
       SetGlobal(map, Builtin("ds_map_create", {}));
     SetGlobal("bomber_list", Builtin("ds_list_create", {}));
     SetGlobal("col_list", Builtin("ds_list_create", {}));
     SetGlobal("bomber_online_control", Array({-1, -1, -1, -1}));
+    // The occupancy grid: no bomber stamped anywhere yet, frame 100.
+    SetGlobal("current_frame", V(100.0));
+    SetGlobal("bomber_grid_any", Layer(V(-100.0)));
+    V slots;
+    for (int i = 0; i < 32; ++i) RValue_AssignReal(RValue_ArrayElementForWrite(qtx::Raw(slots), i), -100.0);
+    SetGlobal("bomber_grid", Layer(slots));
     MarkKinds();
   }
 
-  static constexpr const char* kStubs[] = {"bmbr_ko",         "bmbr_ko_stun",   "bmbr_take_damage",
-                                           "npc_suffer",      "tilesy_soft_blow_up", "explodible_bomb",
-                                           "explodible_bomb_unsafe", "bomber_grid_read_any",
-                                           "bomber_grid_read_any_no_overlap"};
+  static constexpr const char* kStubs[] = {"bmbr_ko", "bmbr_ko_stun", "bmbr_take_damage", "npc_suffer",
+                                           "tilesy_soft_blow_up"};
   // Each stub script records its call and gives the test's answer.
   template <size_t I>
   static V StandIn() {
@@ -126,6 +130,19 @@ class PassabilityTest : public GameFoldersTest {
     RValue* grid = g_pGlobalObject->FindOwnVariable(Variable_Find(layer));
     RValue* column = RValue_ArrayElementForWrite(grid, gx);
     RValue_Assign(RValue_ArrayElementForWrite(column, gy), qtx::Raw(value));
+  }
+  // Bomber slot stamped on tile (gx, gy) at frame (the occupancy grid).
+  static void Stamp(int gx, int gy, int slot, double frame) {
+    RValue* grid = g_pGlobalObject->FindOwnVariable(Variable_Find("bomber_grid"));
+    RValue* cell = RValue_ArrayElementForWrite(RValue_ArrayElementForWrite(grid, gx), gy);
+    V slots;  // a cell of its own: the layer's cells share one array
+    for (int i = 0; i < 32; ++i)
+      RValue_AssignReal(RValue_ArrayElementForWrite(qtx::Raw(slots), i),
+                        i == slot ? frame : RValue_ToReal(RValue_ArrayElementOrNull(cell, i)));
+    RValue_Assign(cell, qtx::Raw(slots));
+    RValue* any = RValue_ArrayElementForWrite(RValue_ArrayElementForWrite(
+        g_pGlobalObject->FindOwnVariable(Variable_Find("bomber_grid_any")), gx), gy);
+    if (RValue_ToReal(any) < frame) RValue_AssignReal(any, frame);
   }
   // Puts kind into a property map (value 1 unless given).
   static void Mark(const char* map, double kind, const V& value = V(1.0)) {

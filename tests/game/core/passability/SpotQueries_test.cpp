@@ -361,18 +361,16 @@ TEST_F(SpotQueriesTest, AMarbleBombIsAnyBombButAHeavyOneOffTheConveyor) {
 }
 
 TEST_F(SpotQueriesTest, AFlameIsATileThatSetsBombsOffOrADamagingObjectAtTheCentre) {
-  bool explodes = false;
-  static bool* s_explodes;
-  s_explodes = &explodes;
-  Answers()["explodible_bomb"] = [] { return V(*s_explodes); };
-  Answers()["explodible_bomb_unsafe"] = [] { return V(*s_explodes); };
+  Mark("tprop_explode2bomb", 513);
   EXPECT_FALSE(Yes(Run("is_explosion_on_spot", {V(3), V(3)})));
-  explodes = true;
-  EXPECT_TRUE(Yes(Run("is_explosion_on_spot", {V(3.4), V(3)})));
-  EXPECT_TRUE(Yes(Run("is_explosion_on_spot_unsafe", {V(3), V(3)})));
-  ASSERT_EQ(CallsOf("explodible_bomb").size(), 2u);
-  EXPECT_EQ(CallsOf("explodible_bomb")[1].args, (std::vector<double>{3.4, 3}));
-  explodes = false;
+  for (const char* layer : {"tile_map_kind0", "tile_map_kind1", "tile_map_kind2"}) {
+    SetTile(layer, 3, 3, V(513.0));
+    EXPECT_TRUE(Yes(Run("is_explosion_on_spot", {V(3.4), V(3)}))) << layer;
+    EXPECT_TRUE(Yes(Run("is_explosion_on_spot_unsafe", {V(3), V(3)}))) << layer;
+    SetTile(layer, 3, 3, V(0.0));
+  }
+  EXPECT_EQ(ErrorOf([] { Run("is_explosion_on_spot_unsafe", {V(kW), V(3)}); }),
+            "index out of bounds request 10 maximum size is 10");
   V orb = Put(obj_lighting_orb, 3, 3);
   EXPECT_TRUE(Yes(Run("is_explosion_on_spot", {V(3), V(3)})));
   EXPECT_FALSE(Yes(Run("is_explosion_on_spot", {V(3), V(3)}, orb)));  // not itself
