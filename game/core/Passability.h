@@ -74,11 +74,9 @@ QTX_DECLARE_SCRIPT(accessible_pressure)
 QTX_DECLARE_SCRIPT(ko_player_or_npc_on_the_tile)
 QTX_DECLARE_SCRIPT(ruckus_at_point)
 
-// Shared tests the predicates expand in place.
+// Shared tests the predicates expand in place (a kind is solid to a mover
+// when its property map gives 1: explodible_kind and explodible_layers).
 
-// Whether the property map gives 1 for the tile kind (an absent kind
-// never does).
-bool tile_solid(const V& map, const V& kind);
 // Whether the kind stops the calling bomber: solid to players unless its
 // bomb pass or wall pass lets it through (the flags are read only when
 // the maps get that far).

@@ -3,8 +3,6 @@
 
 QTX_SCRIPT_FILE(accessible_item)
 QTX_GLOBAL(tprop_solid2item);
-QTX_GLOBAL(tile_map_kind0);
-QTX_GLOBAL(tile_map_kind1);
 QTX_GLOBAL(tile_map_kind2);
 QTX_GLOBAL(tile_map_object2);
 QTX_BUILTIN_VAR(id);
@@ -12,9 +10,8 @@ QTX_BUILTIN_VAR(id);
 // An item may always stay on or come back to the tile it marks.
 QTX_SCRIPT(accessible_item) {
   V tx = grid_gx(arg(0)), ty = grid_gy(arg(1));
-  if (tile_solid(tprop_solid2item, tile_map_kind0[tx][ty])) return V(false);
-  if (tile_solid(tprop_solid2item, tile_map_kind1[tx][ty])) return V(false);
+  if (explodible_layers(tprop_solid2item, tx, ty, 2)) return V(false);
   V k2 = tile_map_kind2[tx][ty];
   if (k2 == 514 && tile_map_object2[tx][ty] == id) return V(true);
-  return V(!tile_solid(tprop_solid2item, k2));
+  return V(!explodible_kind(tprop_solid2item, k2));
 }

@@ -46,16 +46,16 @@ bool bomb_passage(const V& tx, const V& ty, BombTest test) {
         return true;
     }
   }
-  if (tile_solid(tprop_solid2bomb, tile_map_kind0[tx][ty])) return false;
+  if (explodible_kind(tprop_solid2bomb, tile_map_kind0[tx][ty])) return false;
   // A pending online action's reservation decides alone.
   V reserved = tile_online_block[tx][ty];
   if (reserved > -1 && (test == BombTest::kOnlineBomber || me == obj_bomber || me == obj_coverup_bomb) &&
       instance_exists(tile_online_block_object[tx][ty]))
-    return !tile_solid(tprop_solid2bomb, reserved);
-  if (tile_solid(tprop_solid2bomb, tile_map_kind1[tx][ty])) return false;
+    return !explodible_kind(tprop_solid2bomb, reserved);
+  if (explodible_kind(tprop_solid2bomb, tile_map_kind1[tx][ty])) return false;
   V k2 = tile_map_kind2[tx][ty];
   if (k2 == 512 && me == obj_coverup_bomb && coverup_left(tile_map_object2[tx][ty], tx, ty)) return true;
-  if (tile_solid(tprop_solid2bomb, k2)) return false;
+  if (explodible_kind(tprop_solid2bomb, k2)) return false;
   if (special_item_on_tile(k2, tx, ty)) return false;
   // Bowling bombs rolling on the floor and softly landing bombs pass bombers.
   const bool ground = test == BombTest::kGround;
@@ -75,9 +75,6 @@ bool bomb_passage(const V& tx, const V& ty, BombTest test) {
 }
 
 bool bomb_layers_passage(const V& tx, const V& ty) {
-  if (tile_solid(tprop_solid2bomb, tile_map_kind0[tx][ty])) return false;
-  if (tile_solid(tprop_solid2bomb, tile_map_kind1[tx][ty])) return false;
-  V k2 = tile_map_kind2[tx][ty];
-  if (tile_solid(tprop_solid2bomb, k2)) return false;
-  return !special_item_on_tile(k2, tx, ty);
+  if (explodible_layers(tprop_solid2bomb, tx, ty, 3)) return false;
+  return !special_item_on_tile(tile_map_kind2[tx][ty], tx, ty);
 }

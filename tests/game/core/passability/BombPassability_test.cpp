@@ -56,9 +56,8 @@ TEST_F(BombPassabilityTest, TheFullTestByTileAndCallingObject) {
        {false, false, false, false}},
       {"a bomber on the tile", [] { PutBomber(obj_bomber, 4, 4); }, {false, false, false, false}},
       {"an NPC on the tile", [] { Put(obj_npc, 4, 4); }, {false, false, false, false}},
-      {"the special item", [] { SetField(PutBomb(obj_item, 4, 4), "item", V(113.0)), SetTile("tile_map_kind2", 4, 4, V(514.0)); },
-       {false, false, false, false}},
-      {"another item", [] { SetField(PutBomb(obj_item, 4, 4), "item", V(5.0)), SetTile("tile_map_kind2", 4, 4, V(514.0)); },
+      {"the special item", [] { PutItem(4, 4, 113); }, {false, false, false, false}},
+      {"another item", [] { PutItem(4, 4, 5); },
        {true, true, true, true}},
       {"a bomb whose cover-up bomb left",
        [] {
@@ -183,8 +182,7 @@ TEST_F(BombPassabilityTest, TheLayerFormsIgnoreOccupantsAndTheConjureFormAsksFor
   V other = Caller(obj_item, 0, 0);
   EXPECT_TRUE(Asks("accessible_bomb_nobomber", other));
   EXPECT_TRUE(Asks("accessible_bomb_nobomber_unsafe", other));
-  SetField(PutBomb(obj_item, 4, 4), "item", V(113.0));
-  SetTile("tile_map_kind2", 4, 4, V(514.0));
+  PutItem(4, 4, 113);
   EXPECT_FALSE(Asks("accessible_bomb_nobomber", other));
   SetTile("tile_map_kind2", 4, 4, V(0.0));
 

@@ -52,7 +52,8 @@ TEST_F(BomberPassabilityTest, LayersPowersAndCallersDecideTheFullTest) {
     EXPECT_EQ(r.Kind(), VALUE_INT32) << c.what;
     EXPECT_EQ(r.Num(), c.expected) << c.what;
     // The unsafe form gives the same on whole tiles, without touching powers.
-    if (c.object == obj_bomber) EXPECT_EQ(Run("accessible_bomber_unsafe", {V(4), V(4)}, caller).Num(), c.expected) << c.what;
+    if (c.object == obj_bomber)
+      EXPECT_EQ(Run("accessible_bomber_unsafe", {V(4), V(4)}, caller).Num(), c.expected) << c.what;
     Builtin("instance_destroy", {caller});
   }
 }
@@ -154,10 +155,7 @@ TEST_F(BomberPassabilityTest, ThePathSearchFollowsMarkedTilesAndAvoidsBadItems) 
   SetTile("tile_map_kind1", 4, 4, V(2.0));  // a soft block is not followed
   EXPECT_EQ(Run("accessible_bomber_no_bad_item", {V(4), V(4)}, bomber).Num(), 0);
 
-  V skull = Put(obj_item, 5, 5);
-  SetField(skull, "item", V(13.0));
-  SetTile("tile_map_kind2", 5, 5, V(514.0));
-  SetTile("tile_map_object2", 5, 5, V(Id(skull)));
+  V skull = PutItem(5, 5, 13);
   EXPECT_EQ(Run("accessible_bomber_no_bad_item", {V(5), V(5)}, bomber).Num(), 1);
   Mark("db_item_bad_map", 13, V(0.0));  // a key counts whatever its value
   EXPECT_EQ(Run("accessible_bomber_no_bad_item", {V(5), V(5)}, bomber).Num(), 0);

@@ -22,10 +22,13 @@ class HazardsTest : public PassabilityTest {
   static std::vector<std::string> Hits() {
     std::vector<std::string> out;
     for (const Call& c : Calls())
-      if (c.name.rfind("bmbr_", 0) == 0 || c.name == "npc_suffer") out.push_back(c.name + "(" + std::to_string(c.self) + ")");
+      if (c.name.rfind("bmbr_", 0) == 0 || c.name == "npc_suffer")
+        out.push_back(c.name + "(" + std::to_string(c.self) + ")");
     return out;
   }
-  static std::string Hit(const char* name, const V& who) { return std::string(name) + "(" + std::to_string(InstanceOf(who)->i_id) + ")"; }
+  static std::string Hit(const char* name, const V& who) {
+    return std::string(name) + "(" + std::to_string(InstanceOf(who)->i_id) + ")";
+  }
   static V Gimmick() { return Put(obj_item, 0, 0); }
 };
 
@@ -49,7 +52,8 @@ TEST_F(HazardsTest, TheDamageNumberAndTheMatchSettingsChooseTheHit) {
         Run("ko_player_or_npc_on_the_tile", {V(4), V(4), c.dmg}, Gimmick());
       else
         Run("ruckus_at_point", {Array({70, 70}), c.dmg}, Gimmick());
-      EXPECT_EQ(Hits(), std::vector<std::string>{Hit(c.expected, bomber)}) << c.dmg.Num() << (tile ? " tile" : " point");
+      EXPECT_EQ(Hits(), std::vector<std::string>{Hit(c.expected, bomber)})
+          << c.dmg.Num() << (tile ? " tile" : " point");
       if (std::string(c.expected) == "bmbr_take_damage")
         EXPECT_EQ(CallsOf("bmbr_take_damage")[0].args, (std::vector<double>{-1, 32, 1}));
       else

@@ -179,6 +179,14 @@ class PassabilityTest : public GameFoldersTest {
     SetTile("tile_map_object2", gx, gy, V(Id(bomb)));
     return bomb;
   }
+  // An item of kind on its tile, with its mark on the object layer.
+  static V PutItem(int gx, int gy, double kind) {
+    V item = Put(obj_item, gx, gy);
+    SetField(item, "item", V(kind));
+    SetTile("tile_map_kind2", gx, gy, V(514.0));
+    SetTile("tile_map_object2", gx, gy, V(Id(item)));
+    return item;
+  }
   // A bomber with its powers off.
   static V PutBomber(int32_t object, double gx, double gy) {
     V b = Put(object, gx, gy);

@@ -106,7 +106,8 @@ TEST_F(SpawnTilesTest, APressureBlockFallsWithinTheRoomButNotOnStandingBlocksOrA
   Variable_BuiltIn_Get(nullptr, Variable_BuiltIn_Find("room_height"), ARRAY_NO_INDEX, qtx::Raw(height));
   const int w = width.Int() / 16, h = height.Int() / 16;
   ASSERT_GT(w, kW);
-  for (const char* layer : {"tile_map_kind0", "tile_map_kind1", "tile_map_kind2"}) SetGlobal(layer, Layer(V(0.0), w, h));
+  for (const char* layer : {"tile_map_kind0", "tile_map_kind1", "tile_map_kind2"})
+    SetGlobal(layer, Layer(V(0.0), w, h));
   Mark("tprop_solid2pressure", 50);
   auto falls = [](double gx, double gy, const V& caller = V()) {
     return Yes(Run("accessible_pressure", {V(gx), V(gy)}, caller));

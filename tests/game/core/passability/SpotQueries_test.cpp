@@ -16,13 +16,6 @@ class SpotQueriesTest : public PassabilityTest {
       out.push_back(Builtin("real", {Builtin("ds_list_find_value", {l, V(i)})}).Num());
     return out;
   }
-  static V Item(int gx, int gy, double kind) {
-    V item = Put(obj_item, gx, gy);
-    SetField(item, "item", V(kind));
-    SetTile("tile_map_kind2", gx, gy, V(514.0));
-    SetTile("tile_map_object2", gx, gy, V(Id(item)));
-    return item;
-  }
 };
 
 // --- occupants ---------------------------------------------------------------
@@ -149,7 +142,7 @@ TEST_F(SpotQueriesTest, TheCpuWantsAnItemUnlessItsKindOrItsStateSaysOtherwise) {
       {113, 0, 3, 0, true},  {113, 0, 3, 1, false},
   };
   for (const Case& c : cases) {
-    V item = Item(4, 4, c.kind);
+    V item = PutItem(4, 4, c.kind);
     SetField(cpu, "pr_speed", V(c.speed));
     SetField(cpu, "com_level", V(c.level));
     SetField(cpu, "steed", V(c.steed));
@@ -158,17 +151,17 @@ TEST_F(SpotQueriesTest, TheCpuWantsAnItemUnlessItsKindOrItsStateSaysOtherwise) {
     Builtin("instance_destroy", {item});
   }
   // On a speed stage the geta is always welcome; a friendly rider takes the egg.
-  Item(4, 4, 9);
+  PutItem(4, 4, 9);
   SetField(cpu, "pr_speed", V(0.0));
   SetField(cpu, "com_level", V(3.0));
   NewInstance(obj_speed_stage);
   EXPECT_TRUE(Yes(Run("is_good_item_on_spot", {V(4), V(4)}, cpu)));
-  Item(5, 4, 113);
+  PutItem(5, 4, 113);
   SetField(cpu, "steed", V(1.0));
   SetField(cpu, "ai_c_friendly", V(5.0));
   EXPECT_TRUE(Yes(Run("is_good_item_on_spot", {V(5), V(4)}, cpu)));
   // A mark whose item has gone is no good item, but still an item.
-  V gone = Item(6, 4, 1);
+  V gone = PutItem(6, 4, 1);
   Builtin("instance_destroy", {gone});
   EXPECT_FALSE(Yes(Run("is_good_item_on_spot", {V(6), V(4)}, cpu)));
   EXPECT_TRUE(Yes(Run("is_item_on_spot", {V(6), V(4)}, cpu)));
@@ -176,8 +169,8 @@ TEST_F(SpotQueriesTest, TheCpuWantsAnItemUnlessItsKindOrItsStateSaysOtherwise) {
 
 TEST_F(SpotQueriesTest, AnItemKindIsOnStageWhileAnItemOfItLies) {
   EXPECT_FALSE(Yes(Run("is_item_on_stage", {V(124)})));
-  Item(1, 1, 3);
-  V crown = Item(2, 1, 124);
+  PutItem(1, 1, 3);
+  V crown = PutItem(2, 1, 124);
   EXPECT_TRUE(Yes(Run("is_item_on_stage", {V(124)})));
   Builtin("instance_destroy", {crown});
   EXPECT_FALSE(Yes(Run("is_item_on_stage", {V(124)})));
