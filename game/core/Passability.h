@@ -81,12 +81,15 @@ QTX_DECLARE_SCRIPT(ruckus_at_point)
 // bomb pass or wall pass lets it through (the flags are read only when
 // the maps get that far).
 bool bomber_blocked(const V& kind);
-// Steps 3 to 8 of the bomber test on tile (gx, gy) as indices; with
+// The bomber test on tile (gx, gy) as indices, from the floor on; with
 // noBadItem the CPU path search's follow and bad-item rules. 1 or 0.
 V bomber_passage(const V& gx, const V& gy, bool noBadItem);
 
+// The full bomb test; for a bomber's own actions online (reservations for
+// every caller, a bomb its cover-up has left passes); for bombs dragged on
+// the ground (bombers from the occupancy grid, the one-way floor for all).
 enum class BombTest { kFull, kOnlineBomber, kGround };
-// The bomb test on tile (gx, gy) as indices, from the floor on.
+// The bomb test on tile (gx, gy) as indices.
 bool bomb_passage(const V& gx, const V& gy, BombTest test);
 // Kind k2 of the tile's object layer is an item, the special item (113).
 bool special_item_on_tile(const V& k2, const V& gx, const V& gy);
