@@ -227,7 +227,7 @@ TEST_F(TilesTest, PreventingASoftBlockRemovesItsMarkerAndOnlyTheSoftCellOfTheDes
   const V marker = NewAt(obj_md_soft_block, 48, 48);
   const V other = NewAt(obj_md_soft_block, 112, 48);
   const V layer = Builtin("layer_create", {V(0), V("SolidSoft")});
-  const V map = Builtin("layer_tilemap_create", {layer, V(0), V(0), V(qtx::Asset{8, 920}), V(15), V(13)});
+  const V map = Builtin("layer_tilemap_create", {layer, V(0), V(0), V(920), V(15), V(13)});
   for (auto [gx, value] : {std::pair{3, 2}, {4, 1}, {5, 3}}) Builtin("tilemap_set", {map, V(value), V(gx), V(3)});
   for (int gx : {3, 4, 5}) Script("tilesy_prevent_soft", {V(gx), V(3)});
   EXPECT_FALSE(Exists(marker));

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
 #include "game/core/Objects.h"
 #include "game/core/TileKinds.h"
@@ -102,6 +103,14 @@ class TilesTest : public GameFoldersTest {
     return out;
   }
 
+  // The elements of an array as numbers.
+  static std::vector<double> Numbers(const V& array) {
+    std::vector<double> out;
+    const int32_t n = Builtin("array_length", {array}).Int();
+    for (int32_t i = 0; i < n; ++i) out.push_back(array[i].Num());
+    return out;
+  }
+
   // An instance at pixel (x, y); with the mask sprite when asked.
   static V NewAt(int32_t object, double x, double y, bool masked = false) {
     CInstance* inst = Instance_CreateDepth(object, static_cast<float>(x), static_cast<float>(y), 0, nullptr, nullptr);
@@ -112,6 +121,18 @@ class TilesTest : public GameFoldersTest {
       Variable_BuiltIn_Set(inst, Variable_BuiltIn_Find("sprite_index"), ARRAY_NO_INDEX, &sprite);
     }
     return v;
+  }
+  // An instance named by its id (as scripts return them) or by itself.
+  static V Obj(const V& v) {
+    if (v.Kind() == VALUE_OBJECT) return v;
+    V out;
+    if (CInstance* inst = Instance_FindById(v.Int())) RValue_InitObject(qtx::Raw(out), inst);
+    return out;
+  }
+  static CInstance* InstanceOf(const V& v) { return GameFoldersTest::InstanceOf(Obj(v)); }
+  static V Field(const V& target, const char* name) { return GameFoldersTest::Field(Obj(target), name); }
+  static void SetField(const V& target, const char* name, const V& value) {
+    GameFoldersTest::SetField(Obj(target), name, value);
   }
   static double Id(const V& instance) { return InstanceOf(instance)->i_id; }
   static XevObjectBase* Self(const V& instance) { return qtx::Raw(instance)->pObj; }
