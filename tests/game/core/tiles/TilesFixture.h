@@ -111,11 +111,12 @@ class TilesTest : public GameFoldersTest {
     return out;
   }
 
-  // An instance at pixel (x, y); with the mask sprite when asked.
+  // An instance at pixel (x, y), as its id (what scripts store); with the
+  // mask sprite when asked.
   static V NewAt(int32_t object, double x, double y, bool masked = false) {
     CInstance* inst = Instance_CreateDepth(object, static_cast<float>(x), static_cast<float>(y), 0, nullptr, nullptr);
     V v;
-    RValue_InitObject(qtx::Raw(v), inst);
+    Variable_BuiltIn_Get(inst, Variable_BuiltIn_Find("id"), ARRAY_NO_INDEX, qtx::Raw(v));
     if (masked) {
       RValue sprite = testvalues::Real(kMaskSprite);
       Variable_BuiltIn_Set(inst, Variable_BuiltIn_Find("sprite_index"), ARRAY_NO_INDEX, &sprite);
@@ -126,7 +127,8 @@ class TilesTest : public GameFoldersTest {
   static V Obj(const V& v) {
     if (v.Kind() == VALUE_OBJECT) return v;
     V out;
-    if (CInstance* inst = Instance_FindById(v.Int())) RValue_InitObject(qtx::Raw(out), inst);
+    const int32_t id = v.Kind() == VALUE_REF ? static_cast<int32_t>(qtx::Raw(v)->v64) : v.Int();
+    if (CInstance* inst = Instance_FindById(id)) RValue_InitObject(qtx::Raw(out), inst);
     return out;
   }
   static CInstance* InstanceOf(const V& v) { return GameFoldersTest::InstanceOf(Obj(v)); }
@@ -135,7 +137,7 @@ class TilesTest : public GameFoldersTest {
     GameFoldersTest::SetField(Obj(target), name, value);
   }
   static double Id(const V& instance) { return InstanceOf(instance)->i_id; }
-  static XevObjectBase* Self(const V& instance) { return qtx::Raw(instance)->pObj; }
+  static XevObjectBase* Self(const V& instance) { return qtx::Raw(Obj(instance))->pObj; }
   static bool Exists(const V& instance) { return static_cast<bool>(Builtin("instance_exists", {instance})); }
 
 
