@@ -3,6 +3,7 @@
 // their hidden items.
 #include "TilesFixture.h"
 #include "VU_Raveru/Files/Run/Run_Room.h"
+#include "support/BattleRoomStart.h"
 
 namespace {
 
@@ -266,6 +267,53 @@ TEST_F(SoftTest, AssuringNoSolidClearsTheHardBlockAndItsMarker) {
   Script("tilesy_assure_no_solid", {V(4), V(3)});
   EXPECT_EQ(Kind(1, 4, 3), TILE_HARD_RANDOM);
   EXPECT_FALSE(Exists(next));
+}
+
+}  // namespace
+
+// --- a room start -------------------------------------------------------------------
+
+namespace {
+
+TEST_F(SoftTest, ARoomStartDrawsTheRoundsBlocksAndClearsTheSpawnsAndThePalette) {
+  const std::vector<std::string> ran = battleroom::Start({
+      [] { SetGlobal("bomb_chain_fuse", V(10.0)); },
+      // A soft-block marker and a hard block of the layout.
+      [] {
+        Script("tilesy_set_layer1_ex", {V(3), V(3), V(TILE_SOFT), V(-1), V(-1), V(-4)});
+        Script("tilesy_set_layer1_ex", {V(5), V(3), V(TILE_HARD_RANDOM), V(-1), V(-1), V(-4)});
+      },
+      // A spawn at (3, 3) clears its tile and the one beside it.
+      [] {
+        Script("tilesy_spawn_clear", {V(3), V(3)});
+        Script("tilesy_spawn_clear", {V(4), V(3)});
+      },
+      // The round's fill: soft blocks, one double, one with an item.
+      [] {
+        for (int gx = 4; gx <= 10; gx += 2)
+          Script("tilesy_set_layer1_ex", {V(gx), V(6), V(TILE_SOFT), V(-1), V(-1), V(-4)});
+        Script("tilesy_set_layer1_ex", {V(12), V(6), V(TILE_SOFT_DOUBLE), V(-1), V(-1), V(-4)});
+        Script("tilesy_set_layer1_ex", {V(14), V(6), V(TILE_SOFT), V(21), V(-1), V(-4)});
+      },
+  });
+  EXPECT_EQ(ran, (std::vector<std::string>{"stage", "tilesy_standardize_arena", "markers", "tilesy_soft_prepare_layers",
+                                           "spawns", "fill", "tilesy_soft_render_all"}));
+  EXPECT_EQ(Global("active_map_w").Num(), 24);
+  EXPECT_EQ(Global("active_map_h").Num(), 14);
+  EXPECT_EQ(Kind(1, 3, 3), 0);
+  EXPECT_EQ(Drawn(3, 3), 0);
+  EXPECT_EQ(Drawn(5, 3), 20);
+  for (int gx = 4; gx <= 10; gx += 2) {
+    const double variant = Cell("tile_map_dir1", gx, 6).Num();
+    EXPECT_EQ(Drawn(gx, 6), 16 + variant) << gx;
+  }
+  EXPECT_EQ(Drawn(12, 6), 19);
+  for (auto [gx, gy] : {std::pair{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}}) EXPECT_EQ(Drawn(gx, gy), 0);
+  // A flame then lets the hidden item out.
+  Script("tilesy_soft_blow_up", {V(14), V(6), V(24), V(0)});
+  ASSERT_EQ(Instance_Number(obj_item), 1);
+  EXPECT_EQ(Field(Builtin("instance_find", {V(obj_item), V(0)}), "item").Num(), 21);
+  EXPECT_TRUE(Reports().empty());
 }
 
 }  // namespace
