@@ -8,13 +8,15 @@ QTX_GLOBAL(tile_map_dir1);
 QTX_GLOBAL(layer_soft_tilemap);
 QTX_GLOBAL(layer_soft_tile);
 
-// The Soft cell of a tile from its block kind. Only zones 0 to 7 have a
-// Soft layer; a soft block whose zone has no variants is drawn empty.
+// The Soft cell of a tile from its block kind. Only zones 0 to 7 can have
+// a Soft layer, and a zone without one draws nothing; a soft block whose
+// zone has no variants is drawn empty.
 QTX_SCRIPT(tilesy_soft_render) {
   V gx = grid_gx(arg(0)), gy = grid_gy(arg(1));
   V zone = tile_map_zone[gx][gy];
   if (zone < 0 || zone >= 8) return V();
   V t = layer_soft_tilemap[zone];
+  if (t == -1) return V();
   V k = tile_map_kind1[gx][gy];
   if (k == V(TILE_SOFT) || k == V(TILE_SOFT_38) || k == V(TILE_SOFT_44)) {
     V variants = layer_soft_tile[zone][0];

@@ -66,6 +66,12 @@ TEST_F(SoftTest, ARoomWithoutSoftLayersGetsEmptyPalettes) {
   Script("tilesy_soft_render", {V(3), V(3)});
   EXPECT_EQ(Cell("tile_map_dir1", 3, 3).Num(), -1);
   for (const std::string& r : Reports()) EXPECT_EQ(r.find("Divide"), std::string::npos) << r;
+  // Nothing is written to tilemaps that are not there.
+  ConsoleText().clear();
+  Script("tilesy_soft_render_all");
+  Script("tilesy_soft_render_blownup", {V(3), V(3), V(1)});
+  EXPECT_EQ(ConsoleText().find("tilemap_set"), std::string::npos) << ConsoleText();
+  EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(SoftTest, EachBlockKindIsDrawnFromItsZonesPalette) {
