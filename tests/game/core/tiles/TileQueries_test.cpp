@@ -126,7 +126,8 @@ TEST_F(TilesTest, ARandomSoftBlockComesFromInsideTheRing) {
   Script("tilesy_set_layer1_ex", {V(14), V(5), V(TILE_SOFT), V(-1), V(-1), V(-4)});
   EXPECT_EQ(Script("tilesy_get_random_soft").Num(), -1);
   // Inside: every soft kind is one.
-  const std::pair<int, int64_t> blocks[] = {{2, TILE_SOFT}, {4, TILE_SOFT_DOUBLE}, {6, TILE_SOFT_38}, {8, TILE_SOFT_44}};
+  const std::pair<int, int64_t> blocks[] = {
+      {2, TILE_SOFT}, {4, TILE_SOFT_DOUBLE}, {6, TILE_SOFT_38}, {8, TILE_SOFT_44}};
   for (auto [gx, kind] : blocks) Script("tilesy_set_layer1", {V(gx), V(6), V(kind)});
   Script("tilesy_set_layer1", {V(10), V(6), V(TILE_HARD)});
   std::set<double> columns;
