@@ -10,6 +10,7 @@
   X(obj_chocolate_warp, 112)                       \
   X(obj_control, 115)                              \
   X(obj_explosion, 120)                            \
+  X(obj_dying_soft, 143)                           \
   X(obj_fade_in, 158)                              \
   X(obj_fade_out, 159)                             \
   X(obj_fmod, 166)                                 \
@@ -26,7 +27,7 @@
   X(obj_warp, 831)                                 \
   X(obj_tevlive, 880)                              \
   X(obj_md_no_solid, 881)                          \
-  X(obj_md_no_soft, 882)                           \
+  X(obj_md_soft_block, 882)                        \
   X(obj_md_solidsoft3, 883)                        \
   X(obj_md_solidsoft4, 884)                        \
   X(obj_md_solidsoft5, 885)                        \
@@ -45,7 +46,13 @@
   X(obj_pause_lock, 898)                           \
   X(obj_demo_controller, 899)                      \
   X(obj_lighting_orb, 900)                         \
-  X(obj_god_light, 901)
+  X(obj_god_light, 901)                            \
+  X(obj_item, 920)                                 \
+  X(obj_a_star_field_active, 921)                  \
+  X(obj_md_moving_platform, 922)                   \
+  X(obj_moving_platform, 923)                      \
+  X(obj_debug_passage_checker, 924)                \
+  X(obj_zarvel_spring_gen, 926)
 
 #define QTX_OBJECT_CONSTANT(name, index) constexpr int name = index;
 QTX_GAME_OBJECTS(QTX_OBJECT_CONSTANT)
