@@ -10,6 +10,7 @@
   X(obj_chocolate_warp, 112)                       \
   X(obj_control, 115)                              \
   X(obj_explosion, 120)                            \
+  X(obj_dying_soft, 143)                           \
   X(obj_fade_in, 158)                              \
   X(obj_fade_out, 159)                             \
   X(obj_fmod, 166)                                 \
@@ -29,7 +30,7 @@
   X(obj_warp, 831)                                 \
   X(obj_tevlive, 880)                              \
   X(obj_md_no_solid, 881)                          \
-  X(obj_md_no_soft, 882)                           \
+  X(obj_md_soft_block, 882)                        \
   X(obj_md_solidsoft3, 883)                        \
   X(obj_md_solidsoft4, 884)                        \
   X(obj_md_solidsoft5, 885)                        \
@@ -49,15 +50,20 @@
   X(obj_demo_controller, 899)                      \
   X(obj_lighting_orb, 900)                         \
   X(obj_god_light, 901)                            \
+  X(obj_item, 920)                                 \
+  X(obj_a_star_field_active, 921)                  \
+  X(obj_md_moving_platform, 922)                   \
+  X(obj_moving_platform, 923)                      \
+  X(obj_debug_passage_checker, 924)                \
+  X(obj_zarvel_spring_gen, 926)                    \
   X(obj_coverup_bomb, 940)                         \
-  X(obj_item, 941)                                 \
-  X(obj_zizir_navy_illusion, 942)                  \
-  X(obj_no_random_shuffle_here, 945)               \
-  X(obj_pittrig_pit, 946)                          \
-  X(obj_vent, 947)                                 \
-  X(obj_signal_floor, 948)                         \
-  X(obj_danger_zone, 949)                          \
-  X(obj_pressure_fall, 950)
+  X(obj_zizir_navy_illusion, 941)                  \
+  X(obj_no_random_shuffle_here, 942)               \
+  X(obj_pittrig_pit, 943)                          \
+  X(obj_vent, 944)                                 \
+  X(obj_signal_floor, 945)                         \
+  X(obj_danger_zone, 946)                          \
+  X(obj_pressure_fall, 947)
 
 #define QTX_OBJECT_CONSTANT(name, index) constexpr int name = index;
 QTX_GAME_OBJECTS(QTX_OBJECT_CONSTANT)

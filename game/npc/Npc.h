@@ -1,5 +1,8 @@
-// Scripts of the stage NPCs that other subsystems call.
+// Scripts of the non-player characters that other subsystems call: the
+// cells of their path-finding fields, a hit taken.
 #pragma once
 #include "game/qtx/Script.h"
 
+QTX_DECLARE_SCRIPT(npc_a_star_field_clear_mark)
+QTX_DECLARE_SCRIPT(npc_a_star_field_mark_inaccessible)
 QTX_DECLARE_SCRIPT(npc_suffer)

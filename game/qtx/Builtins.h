@@ -143,7 +143,6 @@ QTX_BUILTIN(instance_find)
 QTX_BUILTIN(instance_destroy)
 QTX_BUILTIN(instance_create_depth)
 QTX_BUILTIN(instance_create_layer)
-QTX_BUILTIN(collision_point)
 QTX_BUILTIN(collision_point_list)
 QTX_BUILTIN(collision_rectangle_list)
 QTX_BUILTIN(object_get_persistent)
@@ -177,6 +176,15 @@ QTX_BUILTIN(buffer_save)
 // External functions.
 QTX_BUILTIN(external_define)
 QTX_BUILTIN(external_call)
+
+// Collisions, room layers and tilemaps.
+QTX_BUILTIN(collision_point)
+QTX_BUILTIN(collision_rectangle)
+QTX_BUILTIN(layer_get_id)
+QTX_BUILTIN(layer_get_depth)
+QTX_BUILTIN(tilemap_set)
+QTX_BUILTIN(tilemap_get_tileset)
+QTX_BUILTIN(ds_list_shuffle)
 
 // Stubs of the engine until their families land (the stub list of
 // Function_Stubs.cpp): each call is a logged no-op returning undefined.

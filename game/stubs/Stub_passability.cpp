@@ -2,11 +2,7 @@
 // exist: logged no-ops returning undefined.
 #include "game/bomber/Bomber.h"
 #include "game/bombs/Bombs.h"
-#include "game/core/Tiles.h"
 #include "game/npc/Npc.h"
-
-// Tile layers: soft-block destruction.
-QTX_STUB_SCRIPT(tilesy_soft_blow_up)
 
 // Bomber core: damage and knock-outs.
 QTX_STUB_SCRIPT(bmbr_ko)

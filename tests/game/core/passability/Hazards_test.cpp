@@ -142,20 +142,30 @@ TEST_F(HazardsTest, EveryFoundBomberIsHitThoughAKnockOutRefillsTheScratchList) {
 }
 
 TEST_F(HazardsTest, ARuckusBreaksTheSoftBlockAndCutsTheFuseUnderThePoint) {
+  SetGlobal("tile_map_param1", Layer(V(-1.0)));  // no hidden items
   SetTile("tile_map_kind1", 4, 4, V(2.0));
   Run("ruckus_at_point", {Array({70, 70}), V(32)}, Gimmick());
-  ASSERT_EQ(CallsOf("tilesy_soft_blow_up").size(), 1u);
-  const std::vector<double> args = CallsOf("tilesy_soft_blow_up")[0].args;
-  ASSERT_EQ(args.size(), 4u);
-  EXPECT_EQ(args[0], 4);
-  EXPECT_EQ(args[1], 4);
-  EXPECT_EQ(args[2], 24);
-  EXPECT_TRUE(std::isnan(args[3]));  // undefined: nobody's
+  // The block burns for 24 steps, nobody's.
+  ASSERT_EQ(Builtin("instance_number", {V(obj_dying_soft)}).Num(), 1);
+  CInstance* burning = Nth(obj_dying_soft, 0);
+  ASSERT_NE(burning, nullptr);
+  EXPECT_EQ(burning->x, 64);
+  EXPECT_EQ(burning->y, 64);
+  V b;
+  RValue_InitObject(qtx::Raw(b), burning);
+  EXPECT_EQ(Field(b, "timer").Num(), 24);
+  EXPECT_EQ(Field(b, "player").Num(), -1);
   // Off the arena: the nearest edge tile.
   SetTile("tile_map_kind1", kW - 1, 0, V(2.0));
   Run("ruckus_at_point", {Array({1000, -50}), V(32)}, Gimmick());
-  EXPECT_EQ(CallsOf("tilesy_soft_blow_up").back().args[0], kW - 1);
-  EXPECT_EQ(CallsOf("tilesy_soft_blow_up").back().args[1], 0);
+  ASSERT_EQ(Builtin("instance_number", {V(obj_dying_soft)}).Num(), 2);
+  EXPECT_TRUE(Yes(Run("is_soft_on_spot", {V(kW - 1), V(0)})));
+  int edge = 0;
+  for (int i = 0; i < 2; ++i) {
+    CInstance* d = Nth(obj_dying_soft, i);
+    edge += d != nullptr && d->x == (kW - 1) * 16 && d->y == 0;
+  }
+  EXPECT_EQ(edge, 1);
 
   V bomb = PutBomb(obj_bomb, 5, 4);
   SetField(bomb, "countdown", V(10.0));
@@ -168,7 +178,7 @@ TEST_F(HazardsTest, ARuckusBreaksTheSoftBlockAndCutsTheFuseUnderThePoint) {
   Run("ruckus_at_point", {V(5 * 16 + 3), V(70)}, Gimmick());
   EXPECT_EQ(Field(bomb, "countdown").Num(), 1);
   EXPECT_EQ(Field(bomb, "kicked").Num(), -1);
-  EXPECT_EQ(CallsOf("tilesy_soft_blow_up").size(), 2u);  // no soft block under the bomb
+  EXPECT_EQ(Builtin("instance_number", {V(obj_dying_soft)}).Num(), 2);  // no soft block under the bomb
 }
 
 }  // namespace

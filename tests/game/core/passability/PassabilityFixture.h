@@ -41,7 +41,7 @@ class PassabilityTest : public GameFoldersTest {
     for (int32_t object : {obj_bomb, obj_bomber, obj_remote_bomber, obj_coverup_bomb, obj_item, obj_npc,
                            obj_zizir_navy_illusion, obj_zizir_violet_bottle, obj_lighting_orb, obj_god_light,
                            obj_speed_stage, obj_no_random_shuffle_here, obj_md_no_spawn, obj_pittrig_pit, obj_vent,
-                           obj_signal_floor, obj_danger_zone, obj_pressure_fall})
+                           obj_signal_floor, obj_danger_zone, obj_pressure_fall, obj_dying_soft})
       Builtin("instance_destroy", {V(object)});
     Calls().clear();
     Answers().clear();
@@ -50,7 +50,7 @@ class PassabilityTest : public GameFoldersTest {
     SetGlobal("active_map_w_minus_1", V(kW - 1));
     SetGlobal("active_map_h_minus_1", V(kH - 1));
     for (const char* layer : {"tile_map_kind0", "tile_map_kind1", "tile_map_kind2", "tile_map_param0",
-                              "tile_map_param1", "tile_map_pipe", "tile_map_open_follow"})
+                              "tile_map_param1", "tile_map_param2", "tile_map_pipe", "tile_map_open_follow"})
       SetGlobal(layer, Layer(V(0.0)));
     SetGlobal("tile_map_object2", Layer(V(-4.0)));
     SetGlobal("tile_online_block", Layer(V(-1.0)));
@@ -77,8 +77,7 @@ class PassabilityTest : public GameFoldersTest {
     MarkKinds();
   }
 
-  static constexpr const char* kStubs[] = {"bmbr_ko", "bmbr_ko_stun", "bmbr_take_damage", "npc_suffer",
-                                           "tilesy_soft_blow_up"};
+  static constexpr const char* kStubs[] = {"bmbr_ko", "bmbr_ko_stun", "bmbr_take_damage", "npc_suffer"};
   // Each stub script records its call and gives the test's answer.
   template <size_t I>
   static V StandIn() {
@@ -167,6 +166,12 @@ class PassabilityTest : public GameFoldersTest {
     Variable_BuiltIn_Set(InstanceOf(inst), Variable_BuiltIn_Find(name), ARRAY_NO_INDEX, qtx::Raw(value));
   }
   static double Id(const V& inst) { return InstanceOf(inst)->i_id; }
+  // Instance n of object, in the engine's order (nullptr when none).
+  static CInstance* Nth(int32_t object, int n) {
+    const V found = Builtin("instance_find", {V(object), V(n)});
+    if (found.Kind() == VALUE_OBJECT) return InstanceOf(found);
+    return Instance_FindById(found.Kind() == VALUE_REF ? static_cast<int32_t>(qtx::Raw(found)->v64) : found.Int());
+  }
   // A bomb (or cover-up bomb) on its tile, with its mark on the object layer.
   static V PutBomb(int32_t object, int gx, int gy) {
     V bomb = Put(object, gx, gy);
