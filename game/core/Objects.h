@@ -11,8 +11,11 @@
   X(obj_explosion, 120)                            \
   X(obj_fade_in, 158)                              \
   X(obj_fade_out, 159)                             \
+  X(obj_pit_side_l, 161)                           \
+  X(obj_pit_side_r, 162)                           \
   X(obj_fmod, 166)                                 \
   X(obj_global, 175)                               \
+  X(obj_hud, 188)                                  \
   X(obj_kicked_soft, 225)                          \
   X(obj_online_pause, 645)                         \
   X(obj_online, 650)                               \
@@ -22,6 +25,7 @@
   X(obj_scheduled_display_reset, 750)              \
   X(obj_sidepanel_old, 757)                        \
   X(obj_sidepanel, 758)                            \
+  X(obj_speed_stage, 771)                          \
   X(obj_tevlive, 880)                              \
   X(obj_md_no_solid, 881)                          \
   X(obj_md_no_soft, 882)                           \
@@ -41,7 +45,23 @@
   X(obj_online_waiting_for_other_players, 896)     \
   X(obj_healthbar_matchstart_fillup, 897)          \
   X(obj_pause_lock, 898)                           \
-  X(obj_demo_controller, 899)
+  X(obj_demo_controller, 899)                      \
+  X(obj_item, 1000)                              \
+  X(obj_item_giveaway, 1001)                     \
+  X(obj_full_power, 1002)                        \
+  X(obj_soft_full_power, 1003)                   \
+  X(obj_turbo_vars, 1004)                        \
+  X(obj_repel, 1005)                             \
+  X(obj_dodge_floor_preview, 1006)               \
+  X(obj_hyper_ball_display, 1007)                \
+  X(obj_king_display, 1008)                      \
+  X(obj_bomber_healthbar, 1009)                  \
+  X(obj_respawn_anticipation, 1010)              \
+  X(obj_random_item_display, 1011)               \
+  X(obj_musicpuzzle, 1012)                       \
+  X(obj_hurry_up, 1013)                          \
+  X(obj_bomber_catcher_void, 1014)               \
+  X(obj_item_get_gfx, 1015)
 
 #define QTX_OBJECT_CONSTANT(name, index) constexpr int name = index;
 QTX_GAME_OBJECTS(QTX_OBJECT_CONSTANT)

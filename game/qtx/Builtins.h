@@ -164,6 +164,15 @@ QTX_BUILTIN(buffer_save)
 QTX_BUILTIN(external_define)
 QTX_BUILTIN(external_call)
 
+// Bombers: numbers, choices, lists, maps, instances at a point.
+QTX_BUILTIN(frac)
+QTX_BUILTIN(choose)
+QTX_BUILTIN(is_callable)
+QTX_BUILTIN(ds_list_shuffle)
+QTX_BUILTIN(ds_map_find_value)
+QTX_BUILTIN(collision_point)
+QTX_BUILTIN(point_distance)
+
 // Stubs of the engine until their families land (the stub list of
 // Function_Stubs.cpp): each call is a logged no-op returning undefined.
 QTX_BUILTIN(instance_deactivate_layer)
