@@ -42,7 +42,12 @@ inline double IdOf(const qtx::V& instance) { return qtx::V(qtx::dot(instance, Id
 template <const char* kName>
 qtx::V Record() {
   Call c{kName, {}, IdOf(qtx::self())};
-  for (int i = 0; i < qtx::argument_count(); ++i) c.args.push_back(qtx::arg(i).Num());
+  // Numbers as themselves, texts and other kinds as NaN.
+  for (int i = 0; i < qtx::argument_count(); ++i) {
+    const uint32_t k = qtx::arg(i).Kind();
+    const bool number = k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64 || k == VALUE_BOOL;
+    c.args.push_back(number ? qtx::arg(i).Num() : __builtin_nan(""));
+  }
   Calls().push_back(std::move(c));
   auto it = Answers().find(kName);
   return it != Answers().end() ? it->second() : qtx::V();
@@ -211,6 +216,40 @@ class BomberTest : public GameFoldersTest {
   // Runs script name with self = instance.
   static V On(const V& instance, const char* name, std::initializer_list<V> args = {}) {
     return Script(name, args, qtx::Raw(instance)->pObj);
+  }
+  // An array of n numbers: the given ones first, zeros after.
+  static V Padded(std::initializer_list<double> items, int n) {
+    V a = Zeros(n);
+    int i = 0;
+    for (double d : items) RValue_AssignReal(RValue_ArrayElementForWrite(qtx::Raw(a), i++), d);
+    return a;
+  }
+  // A w by h grid ([gx][gy]) of one value, and one cell set.
+  static V Grid(int w, int h, double fill = 0) {
+    V grid;
+    for (int i = 0; i < w; ++i) {
+      V column;
+      for (int j = 0; j < h; ++j) RValue_AssignReal(RValue_ArrayElementForWrite(qtx::Raw(column), j), fill);
+      RValue_Assign(RValue_ArrayElementForWrite(qtx::Raw(grid), i), qtx::Raw(column));
+    }
+    return grid;
+  }
+  static void SetCell(const char* global, int gx, int gy, double value) {
+    V grid = Global(global);
+    V column = grid[gx];
+    RValue_AssignReal(RValue_ArrayElementForWrite(qtx::Raw(column), gy), value);
+    RValue_Assign(RValue_ArrayElementForWrite(qtx::Raw(grid), gx), qtx::Raw(column));
+    SetGlobal(global, grid);
+  }
+  // The pixel position of an instance, read and written.
+  static void Place(const V& instance, double x, double y) {
+    Builtin("variable_instance_set", {instance, V("x"), V(x)});
+    Builtin("variable_instance_set", {instance, V("y"), V(y)});
+  }
+  static double X(const V& instance) { return Builtin("variable_instance_get", {instance, V("x")}).Num(); }
+  static double Y(const V& instance) { return Builtin("variable_instance_get", {instance, V("y")}).Num(); }
+  static bool Visible(const V& instance) {
+    return static_cast<bool>(Builtin("variable_instance_get", {instance, V("visible")}));
   }
   static double Num(const V& instance, const char* field) { return Field(instance, field).Num(); }
   static double Count(const V& bomber, int kind) { return At(Field(bomber, "item_count"), kind); }
