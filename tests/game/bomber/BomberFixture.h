@@ -125,6 +125,11 @@ class BomberTest : public GameFoldersTest {
                               "snd_death", "snd_nes_death", "snd_disabled", "vc_get", "vc_kick", "vc_special",
                               "vc_glove", "vc_skull", "vc_merged", "vc_fall"})
       SetGlobal(sound, V(static_cast<double>(SoundId(sound))));
+    // A 16 by 16 arena of plain tiles.
+    for (const char* layer : {"tile_map_kind0", "tile_map_kind1", "tile_map_param0", "tile_map_param1"})
+      SetGlobal(layer, Grid(16, 16));
+    SetGlobal("active_map_w_minus_1", V(15.0));
+    SetGlobal("active_map_h_minus_1", V(15.0));
     SetGlobal("vc_stun", Array({201, 202, 203}));
     SetGlobal("vc_throw", Array({211, 212, 213}));
     SetGlobal("vc_death", Array({221, 222}));
@@ -240,6 +245,13 @@ class BomberTest : public GameFoldersTest {
     RValue_AssignReal(RValue_ArrayElementForWrite(qtx::Raw(column), gy), value);
     RValue_Assign(RValue_ArrayElementForWrite(qtx::Raw(grid), gx), qtx::Raw(column));
     SetGlobal(global, grid);
+  }
+  // Variables of an instance given as a value or by its id.
+  static V Field(const V& target, const char* name) {
+    return Builtin("variable_instance_get", {target, V(name)});
+  }
+  static void SetField(const V& target, const char* name, const V& value) {
+    Builtin("variable_instance_set", {target, V(name), value});
   }
   // The pixel position of an instance, read and written.
   static void Place(const V& instance, double x, double y) {

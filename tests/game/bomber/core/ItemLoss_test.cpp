@@ -16,8 +16,6 @@ class ItemLossTest : public BomberTest {
     SetGlobal("nes_mode", V(false));
     SetGlobal("speed_scaling", V(0.0));
     SetGlobal("time_flux", V(1.0));
-    SetGlobal("tile_map_kind0", Grid(8, 8));
-    SetGlobal("tile_map_param0", Grid(8, 8));
     SetGlobal("item_spawn_setting", Zeros(128));
     SetGlobal("item_proof", V(0.0));
     V handicap;
@@ -131,7 +129,7 @@ TEST_F(ItemLossTest, RandomHandicapItemsFromTheMatchResults) {
   SetField(control, "RanItem_results",
            Builtin("@@NewQTXArray@@", {Array({0, 0, 3}), Array({1, 0, 15}), Array({1, 0, 13})}));
   NewAt(obj_random_item_display, 0, 0);
-  SetField(Builtin("instance_find", {V(obj_random_item_display), V(0)}), "game_start_item_list", Zeros(0));
+  SetField(Builtin("instance_find", {V(obj_random_item_display), V(0)}), "game_start_item_list", Builtin("array_create", {V(0.0)}));
   SetGlobal("game_active", V(false));
   V b = NewBomber(1);
   Inherit(b, true, 1, true, true, true);
@@ -199,6 +197,7 @@ TEST_F(ItemLossTest, LossUndoesThePickupWithFloors) {
     EXPECT_EQ(Count(b, r.kind), 1) << r.kind;
     EXPECT_EQ(At(Field(b, "hard_item_count"), r.kind), 0) << r.kind;
     EXPECT_EQ(Num(b, "items_total"), 1) << r.kind;
+    ASSERT_TRUE(static_cast<bool>(Builtin("instance_exists", {dropped}))) << r.kind;
     EXPECT_EQ(Num(dropped, "item"), r.kind);
     EXPECT_EQ(Num(dropped, "hard_item"), 1);
     EXPECT_EQ(X(dropped), 32);

@@ -10,8 +10,6 @@ class WalkSpeedTest : public BomberTest {
     BomberTest::SetUp();
     SetGlobal("speed_scaling", V(0.0));
     SetGlobal("time_flux", V(1.0));
-    SetGlobal("tile_map_kind0", Grid(8, 8));
-    SetGlobal("tile_map_param0", Grid(8, 8));
   }
 
  public:
