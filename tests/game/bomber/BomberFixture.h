@@ -12,6 +12,7 @@
 
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Function/Function_Random.h"
+#include "game/bomber/Bomber.h"
 #include "game/core/Objects.h"
 #include "support/GameFolders.h"
 
@@ -219,6 +220,13 @@ class BomberTest : public GameFoldersTest {
     return b;
   }
 
+  // One simulation step's run of the bomber's state.
+  static void Step(const V& b) {
+    qtx::Frame frame("test", InstanceOf(b), InstanceOf(b), 0, nullptr);
+    bmbr_run_state();
+  }
+  static void Enter(const V& b, const char* state) { On(b, "bmbr_activate_state", {V(ScriptIndex(state))}); }
+  static bool In(const V& b, const char* state) { return Num(b, "state") == ScriptIndex(state); }
   // Runs script name with self = instance.
   static V On(const V& instance, const char* name, std::initializer_list<V> args = {}) {
     return Script(name, args, qtx::Raw(instance)->pObj);

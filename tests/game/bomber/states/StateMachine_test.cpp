@@ -31,13 +31,6 @@ class StateMachineTest : public BomberTest {
     qtx::SetStubStandIn("bmbr_state_filler", nullptr);
     BomberTest::TearDown();
   }
-
- public:
-  // One simulation step's run of the bomber's state.
-  static void Step(const V& b) {
-    qtx::Frame frame("test", InstanceOf(b), InstanceOf(b), 0, nullptr);
-    bmbr_run_state();
-  }
 };
 
 TEST_F(StateMachineTest, TheEndStateTableHoldsItsSevenRows) {
