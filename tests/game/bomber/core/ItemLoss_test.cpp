@@ -205,6 +205,36 @@ TEST_F(ItemLossTest, LossUndoesThePickupWithFloors) {
   }
 }
 
+// Picking an item up and losing it again leaves a fresh bomber's powers as
+// they were, kind by kind.
+TEST_F(ItemLossTest, LosingAPickedItemRestoresThePowers) {
+  static const char* const powers[] = {
+      "pr_bombs", "pr_max_bombs", "pr_fire", "prediction_range", "pr_speed", "walk_speed", "pr_bomb_pass",
+      "can_bomb_pass", "pr_wall_pass", "can_wall_pass", "pr_bomb_kick", "pr_line_bomb", "pr_bomb_punch",
+      "pr_power_glove", "pr_juggle_glove", "pr_marble", "pr_push", "pr_detonator", "pr_drill", "pr_full_fire",
+      "pr_fireproof", "pr_shield", "pr_rocket", "pr_squirt_gun", "pr_bomb_change", "pr_ruse", "pr_dash", "pr_whip",
+      "pr_gun", "pr_bomb_conjure"};
+  std::vector<int> kinds = {1, 2, 3, 4, 5, 6, 9, 10, 11, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 95, 96, 97, 98, 99,
+                            100, 101, 117, 119, 120, 121};
+  for (int k = 16; k <= 41; ++k) kinds.push_back(k);
+  for (int kind : kinds) {
+    V b = NewBomber();
+    SetField(b, "com_level", V(4.0));
+    On(b, "bmbr_update_walk_speed");
+    std::vector<double> before;
+    for (const char* p : powers) before.push_back(Num(b, p));
+    for (const char* t : kBombTypes) before.push_back(Num(b, t));
+    Pick(b, kind, true);
+    Lose(b, kind);
+    std::vector<double> after;
+    for (const char* p : powers) after.push_back(Num(b, p));
+    for (const char* t : kBombTypes) after.push_back(Num(b, t));
+    EXPECT_EQ(after, before) << "kind " << kind;
+    EXPECT_EQ(Count(b, kind), 0) << kind;
+    EXPECT_EQ(Num(b, "items_total"), 0) << kind;
+  }
+}
+
 TEST_F(ItemLossTest, ALowCpuLosesARandomFractionOfItsPredictedRange) {
   V b = NewBomber();
   SetField(b, "prediction_range", V(6.0));

@@ -247,6 +247,13 @@ TEST_F(StatesTest, TheKnockOutStunHoldsFor135FramesThenProtects) {
   EXPECT_EQ(Num(b, "invincible"), 50);
   EXPECT_EQ(Num(b, "healthbar"), 16);
   EXPECT_EQ(ArgsOf("bmbr_gain_health"), (std::vector<std::vector<double>>{{0}}));
+  // Without health bars the health is left alone.
+  SetGlobal("healthbar_mode", V(0.0));
+  SetField(b, "healthbar", V(3.0));
+  Enter(b, "bmbr_state_ko_stun");
+  Steps(b, 135);
+  EXPECT_EQ(Num(b, "state"), -1);
+  EXPECT_EQ(Num(b, "healthbar"), 3);
   // The grab holds until the grabber lets go.
   Enter(b, "bmbr_state_grabbed_lock");
   Steps(b, 500);
