@@ -11,3 +11,7 @@ QTX_DECLARE_SCRIPT(is_item_on_spot)
 QTX_DECLARE_SCRIPT(is_soft_on_spot)
 QTX_DECLARE_SCRIPT(is_bomber_on_spot)
 QTX_DECLARE_SCRIPT(push_player_off_the_tile)
+// Scripts of the passability and spot queries that other subsystems call.
+
+QTX_DECLARE_SCRIPT(accessible_respawn)
+QTX_DECLARE_SCRIPT(is_item_banned_right_now)
