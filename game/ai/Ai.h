@@ -2,4 +2,5 @@
 #pragma once
 #include "game/qtx/Script.h"
 
+QTX_DECLARE_SCRIPT(nuai_item_favor_update)
 QTX_DECLARE_SCRIPT(ai_qaccessible)

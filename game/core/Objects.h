@@ -13,8 +13,11 @@
   X(obj_dying_soft, 143)                           \
   X(obj_fade_in, 158)                              \
   X(obj_fade_out, 159)                             \
+  X(obj_pit_side_l, 161)                           \
+  X(obj_pit_side_r, 162)                           \
   X(obj_fmod, 166)                                 \
   X(obj_global, 175)                               \
+  X(obj_hud, 188)                                  \
   X(obj_kicked_soft, 225)                          \
   X(obj_zizir_violet_bottle, 245)                  \
   X(obj_npc, 611)                                  \
@@ -63,7 +66,22 @@
   X(obj_vent, 944)                                 \
   X(obj_signal_floor, 945)                         \
   X(obj_danger_zone, 946)                          \
-  X(obj_pressure_fall, 947)
+  X(obj_pressure_fall, 947)                        \
+  X(obj_item_giveaway, 1001)                       \
+  X(obj_full_power, 1002)                          \
+  X(obj_soft_full_power, 1003)                     \
+  X(obj_turbo_vars, 1004)                          \
+  X(obj_repel, 1005)                               \
+  X(obj_dodge_floor_preview, 1006)                 \
+  X(obj_hyper_ball_display, 1007)                  \
+  X(obj_king_display, 1008)                        \
+  X(obj_bomber_healthbar, 1009)                    \
+  X(obj_respawn_anticipation, 1010)                \
+  X(obj_random_item_display, 1011)                 \
+  X(obj_musicpuzzle, 1012)                         \
+  X(obj_hurry_up, 1013)                            \
+  X(obj_bomber_catcher_void, 1014)                 \
+  X(obj_item_get_gfx, 1015)
 
 #define QTX_OBJECT_CONSTANT(name, index) constexpr int name = index;
 QTX_GAME_OBJECTS(QTX_OBJECT_CONSTANT)

@@ -185,6 +185,11 @@ QTX_BUILTIN(layer_get_depth)
 QTX_BUILTIN(tilemap_set)
 QTX_BUILTIN(tilemap_get_tileset)
 QTX_BUILTIN(ds_list_shuffle)
+// Bombers: numbers, choices, lists, maps, instances at a point.
+QTX_BUILTIN(frac)
+QTX_BUILTIN(choose)
+QTX_BUILTIN(is_callable)
+QTX_BUILTIN(point_distance)
 
 // Stubs of the engine until their families land (the stub list of
 // Function_Stubs.cpp): each call is a logged no-op returning undefined.

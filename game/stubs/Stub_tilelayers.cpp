@@ -8,7 +8,6 @@
 QTX_STUB_SCRIPT(push_player_off_the_tile)
 
 // Launch arcs of airborne movers, passed as values.
-QTX_STUB_SCRIPT(midair_launch_1tilehop_arc)
 
 // The path-finding fields of non-player characters.
 QTX_STUB_SCRIPT(npc_a_star_field_clear_mark)

@@ -1,17 +1,11 @@
 // Tests of the passability predicates and spot queries: the game booted
 // from its own data file, an arena of 10 x 8 tiles with empty layers, no
 // online blocks and no threat, fresh property maps and scratch lists, and
-// instances standing on tiles with a 16 x 16 box from their position.
-// Stub scripts of other subsystems are answered by the test and their
-// calls recorded with the calling instance.
+// instances standing on tiles with a 16 x 16 box from their position, and
+// the bomber occupancy grid empty at frame 100.
 #pragma once
-#include <cmath>
 #include <functional>
-#include <iterator>
-#include <utility>
-#include <map>
 #include <string>
-#include <vector>
 
 #include "VU_Raveru/Files/Code/Code_Exception.h"
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn.h"
@@ -24,27 +18,20 @@ class PassabilityTest : public GameFoldersTest {
 
   void SetUp() override {
     GameFoldersTest::SetUp();
-    EnterStandIns(std::make_index_sequence<std::size(kStubs)>());
     ResetArena();
-  }
-  void TearDown() override {
-    for (const char* stub : kStubs) qtx::SetStubStandIn(stub, nullptr);
-    GameFoldersTest::TearDown();
   }
   // The marks a test's maps start with.
   virtual void MarkKinds() {}
 
  public:
   // Empties the arena: no instances of the objects the tests put, fresh
-  // layers, maps and lists, no stub answers or calls.
+  // layers, maps and lists.
   void ResetArena() {
     for (int32_t object : {obj_bomb, obj_bomber, obj_remote_bomber, obj_coverup_bomb, obj_item, obj_npc,
                            obj_zizir_navy_illusion, obj_zizir_violet_bottle, obj_lighting_orb, obj_god_light,
                            obj_speed_stage, obj_no_random_shuffle_here, obj_md_no_spawn, obj_pittrig_pit, obj_vent,
-                           obj_signal_floor, obj_danger_zone, obj_pressure_fall, obj_dying_soft})
+                           obj_signal_floor, obj_danger_zone, obj_pressure_fall})
       Builtin("instance_destroy", {V(object)});
-    Calls().clear();
-    Answers().clear();
     SetGlobal("active_map_w", V(kW));
     SetGlobal("active_map_h", V(kH));
     SetGlobal("active_map_w_minus_1", V(kW - 1));
@@ -75,44 +62,6 @@ class PassabilityTest : public GameFoldersTest {
     for (int i = 0; i < 32; ++i) RValue_AssignReal(RValue_ArrayElementForWrite(qtx::Raw(slots), i), -100.0);
     SetGlobal("bomber_grid", Layer(slots));
     MarkKinds();
-  }
-
-  static constexpr const char* kStubs[] = {"bmbr_ko", "bmbr_ko_stun", "bmbr_take_damage", "npc_suffer"};
-  // Each stub script records its call and gives the test's answer.
-  template <size_t I>
-  static V StandIn() {
-    const std::string name = kStubs[I];
-    std::vector<double> args;
-    for (int i = 0; i < qtx::argument_count(); ++i)
-      args.push_back(qtx::arg(i).IsUndefined() ? std::nan("") : qtx::arg(i).Num());
-    const V self = qtx::self();
-    Calls().push_back({name, self.Kind() == VALUE_OBJECT ? InstanceOf(self)->i_id : -1, args});
-    auto it = Answers().find(name);
-    return it == Answers().end() ? V() : it->second();
-  }
-  template <size_t... I>
-  static void EnterStandIns(std::index_sequence<I...>) {
-    (qtx::SetStubStandIn(kStubs[I], StandIn<I>), ...);
-  }
-  struct Call {
-    std::string name;
-    int32_t self;  // id of the calling instance, -1 for none
-    std::vector<double> args;  // undefined as NaN
-  };
-  static std::vector<Call>& Calls() {
-    static std::vector<Call> calls;
-    return calls;
-  }
-  static std::vector<Call> CallsOf(const std::string& name) {
-    std::vector<Call> out;
-    for (const Call& c : Calls())
-      if (c.name == name) out.push_back(c);
-    return out;
-  }
-  // What a stub script answers (undefined when none).
-  static std::map<std::string, std::function<V()>>& Answers() {
-    static std::map<std::string, std::function<V()>> answers;
-    return answers;
   }
 
   // A w x h grid layer filled with value.
