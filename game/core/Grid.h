@@ -20,6 +20,8 @@ QTX_DECLARE_SCRIPT(tneighd)
 QTX_DECLARE_SCRIPT(tneighd_samezone)
 QTX_DECLARE_SCRIPT(tneighd_modify)
 QTX_DECLARE_SCRIPT(taccessibleneigh)
+QTX_DECLARE_SCRIPT(tneighu)
+QTX_DECLARE_SCRIPT(get_zone_push)
 
 // The column and row clamps, expanded in place by the grid queries:
 // the nearest whole column (row) inside the active arena.
