@@ -220,7 +220,7 @@ void set_fuse(const V& bomb) {
       flux = time_flux_pending_change_target;
     if (flux == 0) {
       count = min(count * 1.5, 200);
-      divider = count / 3;
+      divider = count / 3.0;
     } else if (flux == 2) {
       count = 90;
       divider = 30;
@@ -256,7 +256,7 @@ void set_range(const V& bomb) {
     a = random(0.02) + 0.02;
     b = random(0.05) + 0.1;
   }
-  const V t = clamp((com_level - 1) / 2, 0, 1);
+  const V t = clamp((com_level - 1) / 2.0, 0, 1);
   prediction_range = approach(prediction_range, pr_fire, lerp(a, b, t));
 }
 
@@ -301,7 +301,7 @@ QTX_SCRIPT(bmbr_place_bomb) {
     }
   }
   set_fuse(bomb);
-  dot(bomb, original_countdown) = dot(bomb, countdown);
+  dot(bomb, original_countdown) = V(dot(bomb, countdown));
   dot(bomb, player) = player;
   set_range(bomb);
   const bool special = !special_bomb_limit || pr_bombs == pr_max_bombs;

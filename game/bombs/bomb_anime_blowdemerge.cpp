@@ -12,7 +12,7 @@ QTX_SELF(shcy);
 
 // A bomb split off a blow bomb grows from nothing with its shadow.
 QTX_SCRIPT(bomb_anime_blowdemerge) {
-  anime_time = 8;
+  anime_time = 8.0;
   const V t = min(1, anime_timer / anime_time);
   scx = ease_out_sine(0, 1, t);
   scy = ease_out_sine(0, 1, t);

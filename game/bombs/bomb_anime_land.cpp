@@ -19,13 +19,13 @@ QTX_SELF(scy);
 
 // A landed bomb wobbles (pile, bubble and rubber bombs) or dips.
 QTX_SCRIPT(bomb_anime_land) {
-  anime_time = 4;
+  anime_time = 4.0;
   if (nes_mode || ds_map_find_value(gfx_aesthetic_bomb_animation, gfx_aesthetic) == 0 || !fxquality) {
     anime_state = -1;
     return V();
   }
   if (pr_pile || pr_bubble || pr_rubber) {
-    anime_time = 24;
+    anime_time = 24.0;
     const V t = min(1, anime_timer / anime_time);
     const V e = ease_inout_sine(-1, 0, t);
     const V w = lengthdir_y(e, 720 * t);

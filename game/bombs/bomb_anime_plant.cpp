@@ -17,12 +17,12 @@ QTX_SELF(scy);
 // A placed bomb rises stretched tall, then sinks squashed wide, over one
 // sine period.
 QTX_SCRIPT(bomb_anime_plant) {
-  anime_time = 12;
+  anime_time = 12.0;
   if (nes_mode || ds_map_find_value(gfx_aesthetic_bomb_animation, gfx_aesthetic) == 0 || pr_trace || pr_rc) {
     anime_state = -1;
     return V();
   }
-  anime_time = 14;
+  anime_time = 14.0;
   const V t = min(1, anime_timer / anime_time);
   const V w = lengthdir_y(1, 360 * t);
   shx = 0;

@@ -37,7 +37,7 @@ QTX_SCRIPT(bomb_send_threat_wing) {
       dx = dir_to_dx[dir];
       dy = dir_to_dy[dir];
       gx = exit % 256;
-      gy = floor(exit / 256);
+      gy = floor(exit / 256.0);
       if (!on_grid(gx, gy)) return V();
     }
     if (tile_map_kind1[gx][gy] == 29) {

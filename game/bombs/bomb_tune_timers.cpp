@@ -29,7 +29,7 @@ void set_timers(const V& still, const V& disappear, const V& spread, const V& de
 // in the spread products too.
 QTX_SCRIPT(bomb_tune_timers) {
   const V range = min(fire_range, 40);
-  const V t = clamp((fire_range - 1) / 39, 0, 1);
+  const V t = clamp((fire_range - 1) / 39.0, 0, 1);
   const bool powered = pr_power || pile_power > 0;
   if (pr_lighting) {
     set_timers(4, 4, 10, 10);

@@ -153,9 +153,9 @@ QTX_EVENT(obj_explosion, Other_11) {
   }
   const V shown = image_index;
   if (still_countdown > 0) {
-    image_index = nes_mode ? base_frame + clamp(3 - floor(up_timer / 6), 0, 3) : V(base_frame);
+    image_index = nes_mode ? base_frame + clamp(3 - floor(up_timer / 6.0), 0, 3) : V(base_frame);
   } else {
-    const V t = (disappear_time - disappear_countdown) / disappear_time;
+    const V t = (disappear_time - disappear_countdown) / real(disappear_time);
     image_index = base_frame + clamp(floor(4 * t), 0, 3);
     pulse_lerp = 1 - t;
   }
@@ -205,7 +205,7 @@ QTX_EVENT(obj_explosion, Draw_72) {
     if (pulse_lerp >= 1)
       s = explosion_pulse[pulse_timer];
     else if (base_frame != 0 && pulse_lerp <= 0.75)
-      s = (16 + 2 * floor((pulse_lerp % 0.25) * 16)) / 16;
+      s = (16 + 2 * floor((pulse_lerp % 0.25) * 16)) / 16.0;
     const V o = 8 - 8 * s;
     const V piece = base_frame;
     const bool horizontal = piece == 4 || piece == 12 || piece == 16;

@@ -87,7 +87,7 @@ bool through_pipe(V& pos, V& d) {
   if (!pipe_takes(tile_map_kind1[px][py], d)) return false;
   const V exit = tile_map_param1[px][py];
   d = tile_map_dir1[px][py];
-  pos = array(exit % 256, floor(exit / 256));
+  pos = array(exit % 256, floor(exit / 256.0));
   return true;
 }
 
