@@ -89,7 +89,7 @@ QTX_SCRIPT(explosion_create) {
     if (fxquality && !instance_exists(obj_darkness)) {
       const V debris = instance_create_depth(gx * 16, gy * 16, 0, obj_softblock_break_gfx);
       if (instance_exists(debris) && bomb_or_wing() && pr_cherry)
-        dot(debris, sprite_index) = V(qtx::Asset{1, kCherryDebrisSprite});
+        QTX_WITH(debris) sprite_index = V(qtx::Asset{1, kCherryDebrisSprite});
     }
     if (tile_map_kind2[gx][gy] != 513) tile_map_param2[gx][gy] = player;
     return tilesy_soft_blow_up(gx, gy, still + disappear, player);

@@ -32,7 +32,7 @@ QTX_SCRIPT(explosion_visibility) {
     // An instance that stays found after it was set aside ends the search.
     if (!instance_exists(inst) || set_aside(aside, inst)) break;
     if (dot(inst, coverup_visible)) {
-      dot(inst, visible) = false;
+      QTX_WITH(inst) visible = false;
       const V frame = dot(inst, base_frame);
       const V score = dot(inst, image_index) % 4 + 0.6 - (frame < 12 ? 0.3 : 0.0) - (frame == 0 ? 0.3 : 0.0);
       if (score <= best_score) {
@@ -45,6 +45,6 @@ QTX_SCRIPT(explosion_visibility) {
     instance_deactivate_object_hook(inst);
   }
   for (V i = array_length(aside) - 1; i >= 0; --i) instance_activate_object(aside[i]);
-  if (candidates > 0) dot(best, visible) = true;
+  if (candidates > 0) QTX_WITH(best) visible = true;
   return V();
 }

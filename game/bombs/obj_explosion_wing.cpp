@@ -121,7 +121,8 @@ bool aesthetic_has_effects() { return static_cast<bool>(ds_map_find_value(gfx_ae
 void wall_effect() {
   if (pr_cherry) explosion_break_spr = V(qtx::Asset{1, kCherryBreakSprite});
   const V burst = instance_create(gx * 16 - dir_to_dx[dir] * 10, gy * 16 - dir_to_dy[dir] * 10, obj_explosion_break_gfx);
-  if (instance_exists(burst)) dot(burst, sprite_index) = explosion_break_spr;
+  const V sprite = explosion_break_spr;
+  QTX_WITH(burst) sprite_index = sprite;
 }
 
 // The threat of the flames still to come: 7 on the wing's tile and

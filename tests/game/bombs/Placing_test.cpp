@@ -5,8 +5,6 @@
 
 namespace {
 
-const qtx::SelfVar image_index("image_index", true);
-
 const char* const kTypes[] = {
     "pr_bombtype_remocon", "pr_bombtype_pene",   "pr_bombtype_rubber",  "pr_bombtype_power",   "pr_bombtype_landmine",
     "pr_bombtype_trace",   "pr_bombtype_danger", "pr_bombtype_cherry",  "pr_bombtype_bubble",  "pr_bombtype_pile",
@@ -250,11 +248,11 @@ TEST_F(PlacingTest, AnOpenTrapdoorRefusesTheBomb) {
   SetTile("tile_map_kind0", 4, 5, V(260));
   const V trapdoor = NewInstance(obj_kicked_soft);  // any floor object with a frame
   SetTile("tile_map_object0", 4, 5, trapdoor);
-  qtx::dot(trapdoor, image_index) = V(0);
+  Builtin("variable_instance_set", {trapdoor, V("image_index"), V(0)});
   EXPECT_TRUE(Exists(Place(0)));
   Builtin("instance_destroy", {Global("tile_map_object2")[4][5]});
   Fill("tile_map_kind2", 0);
-  qtx::dot(trapdoor, image_index) = V(2);
+  Builtin("variable_instance_set", {trapdoor, V("image_index"), V(2)});
   EXPECT_EQ(Place(0).Num(), -4);
   EXPECT_EQ(At(Global("bomberstat_bombset"), 0), 1);
 }
