@@ -117,7 +117,7 @@ inline void InstallStandIns() {
   });
   qtx::SetStubStandIn("tilesy_clear_my_online_block", [] {
     const V gx = Gx(arg(0)), gy = Gy(arg(1));
-    if (online_object[gx][gy] == qtx::self()) {
+    if (online_object[gx][gy].Get().Num() == qtx::self().Num()) {
       online_block[gx][gy] = -1;
       online_object[gx][gy] = -4;
     }
