@@ -287,6 +287,46 @@ TEST_F(ExplosionTest, AReflectorTurnsTheFlameAndARedirectLeavesACorner) {
   EXPECT_FALSE(Exists(FlameOn(5, 9)));
 }
 
+TEST_F(ExplosionTest, AWingSpreadsOneTileEachSpreadTime) {
+  const V wing = Script("explosion_wing_create", {V(2.4), V(5), V(1), V(2), V(false), V(false), V(20), V(10), V(2),
+                                                  V(4), V(2)}, Obj(bomb));
+  EXPECT_EQ(InstanceOf(wing)->x, 32);  // the centre tile is rounded into the arena
+  std::vector<size_t> flames;
+  for (int frame = 0; frame < 6; ++frame) {
+    User(wing, 1, 1);
+    flames.push_back(All(obj_explosion).size());
+  }
+  // The first two flames on the first two frames, then one every two frames.
+  EXPECT_EQ(flames, (std::vector<size_t>{1, 2, 2, 3, 3, 4}));
+  EXPECT_FALSE(Exists(wing));
+  EXPECT_EQ(Field(FlameOn(3, 5), "still_countdown").Num(), 18);
+  EXPECT_EQ(Field(FlameOn(4, 5), "still_countdown").Num(), 18);
+  EXPECT_EQ(Field(FlameOn(6, 5), "still_countdown").Num(), 14);
+}
+
+TEST_F(ExplosionTest, ThroughAPipeTheFlameHurtsEveryoneAndTheClassicLookEndsInAMiddlePiece) {
+  SetTile("tile_map_kind1", 6, 5, V(24));
+  SetTile("tile_map_param1", 6, 5, V(6 + 256 * 9));
+  SetTile("tile_map_dir1", 6, 5, V(0));
+  const V wing = Script("explosion_wing_create", {V(5), V(5), V(1), V(2), V(false), V(false), V(20), V(10), V(2),
+                                                  V(2), V(1)}, Obj(bomb));
+  SetField(wing, "nonlethal_to_player", V(2));
+  RunWings();
+  EXPECT_FALSE(Exists(FlameOn(6, 5)));
+  EXPECT_EQ(Field(FlameOn(6, 9), "nonlethal_to_player").Num(), -1);
+  EXPECT_EQ(Field(FlameOn(6, 9), "dir").Num(), 0);
+  EXPECT_EQ(Field(FlameOn(6, 10), "base_frame").Num(), 24);
+  // Classic look: no early wall check, so the last flame turns into a
+  // middle piece before the wall refuses the next one.
+  SetGlobal("nes_mode", V(true));
+  SetTile("tile_map_kind1", 2, 2, V(1));
+  Script("explosion_wing_create", {V(5), V(2), V(3), V(2), V(false), V(false), V(20), V(10), V(2), V(5), V(1)},
+         Obj(bomb));
+  RunWings();
+  EXPECT_EQ(Field(FlameOn(3, 2), "base_frame").Num(), 4);
+  EXPECT_EQ(bombs_test::Count("tilesy_detonate"), 1);
+}
+
 TEST_F(ExplosionTest, AWingMarksTheThreatOfTheFlamesStillToCome) {
   Script("explosion_wing_create", {V(5), V(5), V(1), V(2), V(false), V(false), V(20), V(10), V(2), V(3), V(2)},
          Obj(bomb));
