@@ -1,41 +1,57 @@
-// Bombs and flames on a 15 x 13 arena of the game's data file. The scripts
-// of the tile layers, the passability predicates and the queued creation
-// that bombs call are answered by small stand-ins over the same grid
-// arrays; a new bomb gets the starting values of the bomb object.
+// Bombs and flames on a 15 x 13 arena of the game's data file, set up by
+// the real stage grid and tile layers: the battle room entered at that size
+// and standardised, its outer ring opened, its Soft layers prepared and
+// drawn. Scripts that are still stubs (passability and spot queries, the
+// online reservation layer, gimmick reactions, queued creation, sound) are
+// answered by small stand-ins over the same grid arrays; a new bomb gets the
+// starting values of the bomb object. Writes to tilemaps are recorded, so
+// the real Soft-layer drawing can be counted.
 #pragma once
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "VU_Raveru/Files/Code/Code_Exception.h"
 #include "VU_Raveru/Files/Function/Function_Instance.h"
 #include "VU_Raveru/Files/Object/Event_Dispatch.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "VU_Raveru/Files/Object/Object_Table.h"
 #include "game/core/Objects.h"
 #include "game/qtx/Script.h"
+#include "support/BattleRoomStart.h"
 #include "support/GameFolders.h"
 
 namespace bombs_test {
 
-constexpr int kW = 15, kH = 13;
+// The text of a script error or thrown value: its long message (the message
+// with the script stack) when it is an error, its string form otherwise.
+inline std::string ThrownText(XevQTXException& e) {
+  const RValue* thrown = XevQTXException::GetValue(&e);
+  if (RValue_Kind(thrown) == VALUE_OBJECT && thrown->pObj)
+    for (const char* member : {"longMessage", "message"})
+      if (RValue* text = thrown->pObj->FindMember(member); text && RValue_Kind(text) == VALUE_STRING)
+        return RValue_GetStringOrEmpty(text);
+  if (RValue_Kind(thrown) == VALUE_STRING) return RValue_GetStringOrEmpty(thrown);
+  return "a thrown value of kind " + std::to_string(RValue_Kind(thrown));
+}
+// Runs f; a script error escaping it leaves as a standard exception that
+// carries the error's text, so the failing test names its cause.
+template <typename F>
+auto Guarded(const char* what, F&& f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (XevQTXException& e) {
+    throw std::runtime_error(std::string(what) + ": " + ThrownText(e));
+  }
+}
 
-inline const char* const kLayers[] = {
-    "tile_map_kind0",  "tile_map_kind1",   "tile_map_kind2",   "tile_map_param0",         "tile_map_param1",
-    "tile_map_param2", "tile_map_dir1",    "tile_map_dir2",    "tile_map_object0",        "tile_map_object1",
-    "tile_map_object2", "tile_online_block", "tile_online_block_object", "tile_map_danger",
-    "tile_map_danger_dir", "tile_map_danger_update", "tile_map_danger_object", "tile_map_zone",
-    "tile_map_explosion_redirect_src", "tile_map_explosion_redirect_des",
-};
+constexpr int kW = 15, kH = 13;
 
 // The grid as the stand-ins see it.
 inline const qtx::Global kind0("tile_map_kind0"), kind1("tile_map_kind1"), kind2("tile_map_kind2");
-inline const qtx::Global param2("tile_map_param2"), dir2("tile_map_dir2"), object2("tile_map_object2");
 inline const qtx::Global online_block("tile_online_block"), online_object("tile_online_block_object");
-inline const qtx::Global danger("tile_map_danger"), danger_dir("tile_map_danger_dir");
-inline const qtx::Global danger_update("tile_map_danger_update"), danger_object("tile_map_danger_object");
-inline const qtx::Global soft_blocks("soft_blocks"), stage_width("stage_width"), stage_height("stage_height");
+inline const qtx::Global soft_blocks("soft_blocks");
 inline const qtx::Global solid2explosion("tprop_solid2explosion"), solid2explosion_pene("tprop_solid2explosion_pene");
-inline const qtx::SelfVar s_timer("timer"), s_prev_max_time("prev_max_time"), s_player("player");
-inline const qtx::SelfVar s_push_x("push_x"), s_push_y("push_y"), s_push_z("push_z");
 inline const qtx::SelfVar s_depth("depth", true);
 
 // Every call of a stand-in script, by name, with its arguments.
@@ -74,40 +90,12 @@ inline bool Open(const qtx::V& gx, const qtx::V& gy, bool pene) {
   return true;
 }
 
-inline void SetThreat(const qtx::V& gx, const qtx::V& gy, const qtx::V& t, const qtx::V& d) {
-  const qtx::V old = danger[gx][gy];
-  danger[gx][gy] = old > 0 ? qtx::min(old, t) : t;
-  if (danger[gx][gy] == t) {
-    danger_dir[gx][gy] = d;
-    danger_update[gx][gy] = qtx::max(danger_update[gx][gy], 6);
-    danger_object[gx][gy] = qtx::self();
-  }
-}
-
 inline void InstallStandIns() {
   using qtx::arg;
   using qtx::V;
   qtx::SetStubStandIn("accessible_bomb", [] {
     const V gx = Gx(arg(0)), gy = Gy(arg(1));
     return V(kind1[gx][gy] == 0 && kind2[gx][gy] == 0);
-  });
-  qtx::SetStubStandIn("tilesy_set_layer2_ex", [] {
-    const V gx = Gx(arg(0)), gy = Gy(arg(1));
-    kind2[gx][gy] = arg(2);
-    param2[gx][gy] = arg(3);
-    dir2[gx][gy] = arg(4);
-    object2[gx][gy] = arg(5);
-    return Note("tilesy_set_layer2_ex");
-  });
-  qtx::SetStubStandIn("tilesy_set_layer2", [] {
-    const V gx = Gx(arg(0)), gy = Gy(arg(1));
-    if (kind2[gx][gy] != 768) kind2[gx][gy] = arg(2);
-    return Note("tilesy_set_layer2");
-  });
-  qtx::SetStubStandIn("tilesy_set_layer1", [] {
-    const V gx = Gx(arg(0)), gy = Gy(arg(1));
-    if (kind1[gx][gy] != 768) kind1[gx][gy] = arg(2);
-    return Note("tilesy_set_layer1");
   });
   qtx::SetStubStandIn("tilesy_set_online_block", [] {
     const V gx = Gx(arg(0)), gy = Gy(arg(1));
@@ -123,10 +111,6 @@ inline void InstallStandIns() {
     }
     return Note("tilesy_clear_my_online_block");
   });
-  qtx::SetStubStandIn("tilesy_get_bomb", [] {
-    return kind2[arg(0)][arg(1)] == 512 ? V(object2[arg(0)][arg(1)]) : V(-4);
-  });
-  qtx::SetStubStandIn("tilesy_is_pipe_tile", [] { return V(false); });
   qtx::SetStubStandIn("is_soft_on_spot", [] { return V(ds_map_exists(soft_blocks, kind1[Gx(arg(0))][Gy(arg(1))])); });
   qtx::SetStubStandIn("is_bomb_on_spot", [] { return V(kind2[Gx(arg(0))][Gy(arg(1))] == 512); });
   qtx::SetStubStandIn("is_item_on_spot", [] { return V(kind2[Gx(arg(0))][Gy(arg(1))] == 514); });
@@ -135,53 +119,10 @@ inline void InstallStandIns() {
                       [] { return V(Open(arg(0), arg(1), static_cast<bool>(arg(2)))); });
   qtx::SetStubStandIn("accessible_explosion",
                       [] { return V(Open(Gx(arg(0)), Gy(arg(1)), static_cast<bool>(arg(2)))); });
-  qtx::SetStubStandIn("tilesy_set_threat", [] {
-    SetThreat(Gx(arg(0)), Gy(arg(1)), arg(2), arg(3));
-    return V();
-  });
-  qtx::SetStubStandIn("tilesy_set_threat_unsafe", [] {
-    SetThreat(arg(0), arg(1), arg(2), arg(3));
-    return V();
-  });
-  // The unclamped neighbour: only the stage's size holds it.
-  qtx::SetStubStandIn("tneighu", [] {
-    const V pos = arg(0);
-    return qtx::array(qtx::clamp(pos[0] + arg(1), 0, stage_width), qtx::clamp(pos[1] + arg(2), 0, stage_height));
-  });
-  qtx::SetStubStandIn("get_zone_push", [] {
-    s_push_x = 0;
-    s_push_y = 0;
-    s_push_z = 0;
-    return V();
-  });
   qtx::SetStubStandIn("instance_create_guo",
                       [] { return qtx::instance_create_depth(arg(0), arg(1), 0, arg(2)); });
   qtx::SetStubStandIn("instance_create",
                       [] { return qtx::instance_create_depth(arg(0), arg(1), s_depth, arg(2)); });
-  qtx::SetStubStandIn("tilesy_soft_blow_up", [] {
-    const V gx = Gx(arg(0)), gy = Gy(arg(1)), time = arg(2);
-    const V owner = arg(3).IsUndefined() ? V(-1) : arg(3);
-    if (!ds_map_exists(soft_blocks, kind1[gx][gy])) return V(-4);
-    const V burning = qtx::collision_point(gx * 16 + 8, gy * 16 + 8, obj_dying_soft, false, false);
-    if (qtx::instance_exists(burning)) {
-      if (time > qtx::dot(burning, s_prev_max_time)) {
-        qtx::dot(burning, s_timer) = qtx::max(qtx::dot(burning, s_timer), time);
-        qtx::dot(burning, s_prev_max_time) = time;
-        qtx::dot(burning, s_player) = owner;
-        param2[gx][gy] = owner;
-      }
-      return burning;
-    }
-    const V block = qtx::instance_create_depth(gx * 16, gy * 16, 0, obj_dying_soft);
-    qtx::dot(block, s_timer) = time;
-    qtx::dot(block, s_prev_max_time) = time;
-    qtx::dot(block, s_player) = owner;
-    param2[gx][gy] = owner;
-    return block;
-  });
-  qtx::SetStubStandIn("tilesy_soft_render", [] { return Note("tilesy_soft_render"); });
-  qtx::SetStubStandIn("tilesy_soft_render_blownup", [] { return Note("tilesy_soft_render_blownup"); });
-  qtx::SetStubStandIn("tilesy_detonate", [] { return Note("tilesy_detonate"); });
   qtx::SetStubStandIn("tilesy_switch_surprise_floor", [] { return Note("tilesy_switch_surprise_floor"); });
   qtx::SetStubStandIn("tribal_vine_cut", [] { return Note("tribal_vine_cut"); });
   qtx::SetStubStandIn("tilesy_panel_paint", [] { return Note("tilesy_panel_paint"); });
@@ -190,17 +131,77 @@ inline void InstallStandIns() {
   qtx::SetStubStandIn("bomb_state_mine", [] { return Note("bomb_state_mine"); });
 }
 
-// The starting values of a new bomb that the scripts read, then its plain
-// kind (the bomb object's creation).
+// Every write to a tilemap, as the engine's own tilemap_set makes it:
+// {tilemap, cell, gx, gy}.
+inline TRoutine& TilemapSet() {
+  static TRoutine routine = nullptr;
+  return routine;
+}
+inline void TilemapSetSpy(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+  Call c{"tilemap_set", {}};
+  for (int i = 0; i < argc; ++i) c.args.push_back(RValue_ToReal(&args[i]));
+  Calls().push_back(c);
+  TilemapSet()(result, self, other, argc, args);
+}
+// The Soft-layer drawing that the tile layers made: how often a tile was
+// drawn from its block-layer kind (a cell that is no blow-up frame), and the
+// blow-up frames 0 to 5 drawn on tile (gx, gy) (cells 2 to 7, 10 to 15 for
+// a double soft block).
+inline bool BlowUpCell(double cell) { return (cell >= 2 && cell <= 7) || (cell >= 10 && cell <= 15); }
+inline int SoftRenders() {
+  int n = 0;
+  for (const Call& c : Calls()) n += c.name == "tilemap_set" && !BlowUpCell(c.args[1]);
+  return n;
+}
+inline std::vector<double> BlowUpFrames(int gx, int gy) {
+  std::vector<double> frames;
+  for (const Call& c : Calls())
+    if (c.name == "tilemap_set" && c.args[2] == gx && c.args[3] == gy && BlowUpCell(c.args[1]))
+      frames.push_back(c.args[1] >= 10 ? c.args[1] - 10 : c.args[1] - 2);
+  return frames;
+}
+
+// Whether instances of the object ride moving zones: the children of the
+// zone-push parent among the objects here (the parents are not in the game
+// data yet).
+inline bool RidesZones(int32_t object) {
+  for (int32_t rider : {obj_bomb, obj_coverup_bomb, obj_kicked_soft, obj_explosion, obj_explosion_wing, obj_dying_soft,
+                        obj_impact_gfx})
+    if (object == rider) return true;
+  return false;
+}
+
+// The creation of objects whose Create events are not built yet, as far as
+// the scripts read it: the zone-push parent's fields, a kicked soft block's
+// tile, and a new bomb's starting values and plain kind.
 inline void BombDefaults(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
   F_InstanceCreateDepth(result, self, other, argc, args);
   const int32_t object = BuiltinArg_GetInt32(args, 3);
-  if (object != obj_bomb && object != obj_coverup_bomb) return;
   CInstance* bomb = Instance_FindById(static_cast<int32_t>(result->v64 & 0xffffffff));
   if (!bomb) return;
   auto set = [bomb](const char* name, double value) {
     RValue_AssignReal(bomb->GetVariableForWrite(Variable_FindOrAdd(name)), value);
   };
+  const double gx = static_cast<int>(bomb->x / 16 + 0.5), gy = static_cast<int>(bomb->y / 16 + 0.5);
+  if (object == obj_kicked_soft) {  // a kicked soft block keeps its tile
+    set("gx", gx);
+    set("gy", gy);
+  }
+  if (RidesZones(object)) {
+    // The zone-push parent's creation: locked to the zone of its tile,
+    // unless the object's own creation already chose.
+    const qtx::V zone = GameCodeTest::Global("tile_map_zone")[Gx(qtx::V(gx))][Gy(qtx::V(gy))];
+    const std::pair<const char*, double> push[] = {
+        {"prev_zone", zone.Num()},
+        {"push_snapped", 1},
+        {"push_x", qtx::V(GameCodeTest::Global("zone_push_x")[zone]).Num()},
+        {"push_y", qtx::V(GameCodeTest::Global("zone_push_y")[zone]).Num()},
+        {"push_z", qtx::V(GameCodeTest::Global("zone_push_z")[zone]).Num()},
+    };
+    for (const auto& [name, value] : push)
+      if (!bomb->FindOwnVariable(Variable_FindOrAdd(name))) set(name, value);
+  }
+  if (object != obj_bomb && object != obj_coverup_bomb) return;
   const std::pair<const char*, double> values[] = {
       {"player", -1},       {"count_return", -4}, {"ruse", 0},          {"coverup", 0},         {"coverup_bomb", -4},
       {"coverup_parent", -4}, {"countdown", 150},  {"original_countdown", 150}, {"pulse_divider", 50},
@@ -211,8 +212,7 @@ inline void BombDefaults(RValue* result, CInstance* self, CInstance* other, int 
       {"anime_state", -1},  {"anime_ptimer", 0},   {"anime_timer", 0},    {"anime_time", 1},      {"anime_param", 0},
       {"pbomb_danger_frame", 0}, {"cling_player", -1}, {"action_list", -1}, {"push_x", 0}, {"push_y", 0},
       {"push_z", 0},        {"score_chain", 0},    {"pr_revenge", 0},     {"can_paint", 1},
-      {"gx", static_cast<double>(static_cast<int>(bomb->x / 16 + 0.5))},
-      {"gy", static_cast<double>(static_cast<int>(bomb->y / 16 + 0.5))},
+      {"detonate_gx", 0},   {"detonate_gy", 0},    {"gx", gx},            {"gy", gy},
   };
   for (const auto& [name, value] : values) set(name, value);
   if (GameCodeTest::Global("is_online_mode")) {
@@ -225,6 +225,10 @@ inline void BombDefaults(RValue* result, CInstance* self, CInstance* other, int 
 inline void Install() {
   standins::Install();
   standins::Enter("instance_create_depth", BombDefaults, -1, true);
+  const char* name = nullptr;
+  int32_t argc = 0;
+  Function_GetInfo(Function_FindBuiltin("tilemap_set"), &name, &TilemapSet(), &argc);
+  standins::Enter("tilemap_set", TilemapSetSpy, argc, true);
 }
 
 }  // namespace bombs_test
@@ -237,24 +241,9 @@ class BombsTest : public GameFoldersTest {
     bombs_test::Calls().clear();
     bombs_test::InstallStandIns();
     Script("gamevar_define");
-    SetGlobal("active_map_w", V(bombs_test::kW));
-    SetGlobal("active_map_h", V(bombs_test::kH));
-    SetGlobal("active_map_w_minus_1", V(bombs_test::kW - 1));
-    SetGlobal("active_map_h_minus_1", V(bombs_test::kH - 1));
-    SetGlobal("stage_width", V(bombs_test::kW));
-    SetGlobal("stage_height", V(bombs_test::kH));
-    for (const char* layer : bombs_test::kLayers) Fill(layer, 0);
-    Fill("tile_online_block", -1);
-    Fill("tile_online_block_object", -4);
-    Fill("tile_map_object2", -4);
-    Fill("tile_map_explosion_redirect_src", -1);
-    Fill("tile_map_explosion_redirect_des", -1);
-    SetGlobal("passage_dx", Zeros(8));
-    SetGlobal("passage_dy", Zeros(8));
-    SetGlobal("passage_dz", Zeros(8));
-    SetGlobal("zone_push_x", Zeros(1));
-    SetGlobal("zone_push_y", Zeros(1));
-    SetGlobal("zone_push_z", Zeros(1));
+    Script("gamevar_init");
+    bombs_test::Guarded("battle room start", [] { battleroom::Start({[] { Stage(); }, [] { OpenRing(); }, {}, {}}); });
+    bombs_test::Calls().clear();
     SetGlobal("nes_mode", V(false));
     SetGlobal("gfx_aesthetic", V(0));
     SetGlobal("fxquality", V(1));
@@ -271,16 +260,42 @@ class BombsTest : public GameFoldersTest {
   }
 
  public:
-  // Every cell of a grid layer holds value.
-  static void Fill(const char* layer, double value) {
-    V columns;
-    for (int gx = 0; gx < bombs_test::kW; ++gx) {
-      V column;
-      for (int gy = 0; gy < bombs_test::kH; ++gy)
-        RValue_AssignReal(RValue_ArrayElementForWrite(qtx::Raw(column), gy), value);
-      RValue_ArraySet(qtx::Raw(columns), qtx::Raw(column), nullptr, gx);
+  // The stage of the match controller's creation: the room of kW x kH
+  // tiles, its last column and row.
+  static void Stage() {
+    for (auto [name, value] : {std::pair{"room_width", bombs_test::kW * 16}, {"room_height", bombs_test::kH * 16}}) {
+      RValue v = testvalues::Real(value);
+      Variable_BuiltIn_Set(nullptr, Variable_BuiltIn_Find(name), ARRAY_NO_INDEX, &v);
     }
-    SetGlobal(layer, columns);
+    SetGlobal("stage_width", V(bombs_test::kW - 1));
+    SetGlobal("stage_height", V(bombs_test::kH - 1));
+    SetGlobal("current_frame", V(0));
+  }
+  // A layout without walls: the outer ring that the arena's set-up made of
+  // wrap passages is open floor, and no passage leads anywhere.
+  static void OpenRing() {
+    for (int gx = 0; gx < bombs_test::kW; ++gx)
+      for (int gy = 0; gy < bombs_test::kH; ++gy)
+        if (gx == 0 || gy == 0 || gx == bombs_test::kW - 1 || gy == bombs_test::kH - 1)
+          Script("tilesy_reset", {V(gx), V(gy)});
+    SetGlobal("passage_wrap", Zeros(32));
+    SetGlobal("passage_dx", Zeros(32));
+    SetGlobal("passage_dy", Zeros(32));
+  }
+
+  // Scripts, builtins and events as the base runs them, a script error
+  // escaping with its text.
+  static V Script(const char* name, std::initializer_list<V> args = {}, XevObjectBase* self = nullptr) {
+    return bombs_test::Guarded(name, [&] { return GameFoldersTest::Script(name, args, self); });
+  }
+  static V Builtin(const char* name, std::initializer_list<V> args) {
+    return bombs_test::Guarded(name, [&] { return GameFoldersTest::Builtin(name, args); });
+  }
+
+  // Every cell of a grid layer in the arena holds value.
+  static void Fill(const char* layer, double value) {
+    for (int gx = 0; gx < bombs_test::kW; ++gx)
+      for (int gy = 0; gy < bombs_test::kH; ++gy) SetTile(layer, gx, gy, V(value));
   }
   static void SetTile(const char* layer, int gx, int gy, const V& value) {
     RValue* grid = g_pGlobalObject->FindOwnVariable(Variable_Find(layer));
@@ -292,10 +307,10 @@ class BombsTest : public GameFoldersTest {
   // Runs a user event of an instance with time step dt.
   static void User(const V& inst, int n, double dt = 1) {
     if (dt >= 0) SetField(inst, "dt", V(dt));
-    PerformInstanceEvent(InstanceOf(inst), InstanceOf(inst), EVENT_TYPE_OTHER, 10 + n);
+    Perform(inst, EVENT_TYPE_OTHER, 10 + n);
   }
   static void Perform(const V& inst, int32_t type, int32_t number) {
-    PerformInstanceEvent(InstanceOf(inst), InstanceOf(inst), type, number);
+    bombs_test::Guarded("event", [&] { PerformInstanceEvent(InstanceOf(inst), InstanceOf(inst), type, number); });
   }
   static bool Exists(const V& inst) { return static_cast<bool>(Builtin("instance_exists", {inst})); }
   static V Make(int32_t object, double x, double y) {

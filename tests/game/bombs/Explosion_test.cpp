@@ -62,7 +62,7 @@ TEST_F(ExplosionTest, AnOpenTileGetsAFlameMarkedInTheObjectLayer) {
   EXPECT_EQ(Tile("tile_map_param2", 7, 3).Num(), 2);
   EXPECT_EQ(Tile("tile_map_dir2", 7, 3).Num(), 1);
   EXPECT_TRUE(Inst(Tile("tile_map_object2", 7, 3)) == flame);
-  EXPECT_EQ(bombs_test::Count("tilesy_soft_render"), 1);
+  EXPECT_EQ(bombs_test::SoftRenders(), 1);
   EXPECT_EQ(bombs_test::Count("tilesy_panel_paint"), 1);
   // Coordinates off the arena are clamped onto its border.
   EXPECT_TRUE(Exists(Explode(bomb, 40, -3)));
@@ -181,12 +181,14 @@ TEST_F(ExplosionTest, ACoverUpFlameLeavesTheStageAlone) {
   Explode(bomb, 9, 8, 1, V(true));
   EXPECT_EQ(Field(real, "countdown").Num(), 100);
   EXPECT_EQ(Field(cover, "countdown").Num(), 8);
-  // A solid tile is hit only by a real flame.
+  // A solid tile is hit only by a real flame (the creator keeps the tile
+  // it last set off).
   SetTile("tile_map_kind1", 4, 4, V(1));
   EXPECT_EQ(Explode(bomb, 4, 4, 2, V(true)).Num(), -4);
-  EXPECT_EQ(bombs_test::Count("tilesy_detonate"), 0);
+  EXPECT_EQ(Field(bomb, "detonate_gx").Num(), 0);
   EXPECT_EQ(Explode(bomb, 4, 4, 2).Num(), -4);
-  EXPECT_EQ(bombs_test::Count("tilesy_detonate"), 1);
+  EXPECT_EQ(Field(bomb, "detonate_gx").Num(), 4);
+  EXPECT_EQ(Field(bomb, "detonate_gy").Num(), 4);
 }
 
 TEST_F(ExplosionTest, ARevengeFlameCarriesTheFractionAndStillPaints) {
@@ -317,14 +319,18 @@ TEST_F(ExplosionTest, ThroughAPipeTheFlameHurtsEveryoneAndTheClassicLookEndsInAM
   EXPECT_EQ(Field(FlameOn(6, 9), "dir").Num(), 0);
   EXPECT_EQ(Field(FlameOn(6, 10), "base_frame").Num(), 24);
   // Classic look: no early wall check, so the last flame turns into a
-  // middle piece before the wall refuses the next one.
+  // middle piece before the wall refuses the next one. The wall is a
+  // magnet, which turns once each time it is set off.
   SetGlobal("nes_mode", V(true));
-  SetTile("tile_map_kind1", 2, 2, V(1));
+  const V magnet = Make(obj_kicked_soft, 2 * 16, 2 * 16);
+  SetField(magnet, "dir", V(0));
+  SetTile("tile_map_kind1", 2, 2, V(16));
+  SetTile("tile_map_object1", 2, 2, magnet);
   Script("explosion_wing_create", {V(5), V(2), V(3), V(2), V(false), V(false), V(20), V(10), V(2), V(5), V(1)},
          Obj(bomb));
   RunWings();
   EXPECT_EQ(Field(FlameOn(3, 2), "base_frame").Num(), 4);
-  EXPECT_EQ(bombs_test::Count("tilesy_detonate"), 1);
+  EXPECT_EQ(Field(magnet, "dir").Num(), 1);
 }
 
 TEST_F(ExplosionTest, AWingMarksTheThreatOfTheFlamesStillToCome) {

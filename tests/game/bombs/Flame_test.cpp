@@ -180,12 +180,7 @@ class SoftTest : public BombsTest {
   V Burn(int gx, int gy, double time, double player = 0) {
     return Inst(Script("tilesy_soft_blow_up", {V(gx), V(gy), V(time), V(player)}));
   }
-  std::vector<double> FramesShown() {
-    std::vector<double> frames;
-    for (const auto& c : bombs_test::Calls())
-      if (c.name == "tilesy_soft_render_blownup") frames.push_back(c.args[2]);
-    return frames;
-  }
+  std::vector<double> FramesShown() { return bombs_test::BlowUpFrames(3, 3); }
 };
 
 TEST_F(SoftTest, ABlockBurnsItsTimeThroughSixFramesThenClears) {
@@ -210,7 +205,7 @@ TEST_F(SoftTest, ABlockBurnsItsTimeThroughSixFramesThenClears) {
   EXPECT_EQ(frames[24], 5);
   EXPECT_EQ(Tile("tile_map_kind1", 3, 3).Num(), 0);
   EXPECT_EQ(Tile("tile_map_kind2", 3, 3).Num(), 0);
-  EXPECT_EQ(bombs_test::Count("tilesy_soft_render"), 1);
+  EXPECT_EQ(bombs_test::SoftRenders(), 1);
 }
 
 TEST_F(SoftTest, ADoubleBlockLeavesAnOrdinaryOneAndAShortBurnStartsLate) {
@@ -260,7 +255,7 @@ TEST_F(SoftTest, StoppedTimeHoldsTheBurnAndTheEndingAskEndsItAnyway) {
   Perform(other, EVENT_TYPE_OTHER, 25);
   EXPECT_FALSE(Exists(other));
   EXPECT_EQ(Tile("tile_map_kind1", 5, 5).Num(), 2);
-  EXPECT_EQ(bombs_test::Count("tilesy_soft_render"), 2);
+  EXPECT_EQ(bombs_test::SoftRenders(), 2);
 }
 
 // --- effects ------------------------------------------------------------------------
