@@ -1,7 +1,7 @@
 // Bombs and flames on a 15 x 13 arena of the game's data file, set up by
 // the real stage grid and tile layers: the battle room entered at that size
-// and standardised, its outer ring opened, its Soft layers prepared and
-// drawn. Scripts that are still stubs (passability and spot queries, the
+// and standardised, its outer ring opened, no hidden items, its Soft layers
+// prepared and drawn. Scripts that are still stubs (passability and spot queries, the
 // online reservation layer, gimmick reactions, queued creation, sound) are
 // answered by small stand-ins over the same grid arrays; a new bomb gets the
 // starting values of the bomb object. Writes to tilemaps are recorded, so
@@ -212,7 +212,8 @@ inline void BombDefaults(RValue* result, CInstance* self, CInstance* other, int 
       {"anime_state", -1},  {"anime_ptimer", 0},   {"anime_timer", 0},    {"anime_time", 1},      {"anime_param", 0},
       {"pbomb_danger_frame", 0}, {"cling_player", -1}, {"action_list", -1}, {"push_x", 0}, {"push_y", 0},
       {"push_z", 0},        {"score_chain", 0},    {"pr_revenge", 0},     {"can_paint", 1},
-      {"detonate_gx", 0},   {"detonate_gy", 0},    {"gx", gx},            {"gy", gy},
+      {"detonate_gx", 0},   {"detonate_gy", 0},    {"reduce_countdown", 150}, {"reduce_countdown_timer", 0},
+      {"gx", gx},           {"gy", gy},
   };
   for (const auto& [name, value] : values) set(name, value);
   if (GameCodeTest::Global("is_online_mode")) {
@@ -242,7 +243,10 @@ class BombsTest : public GameFoldersTest {
     bombs_test::InstallStandIns();
     Script("gamevar_define");
     Script("gamevar_init");
-    bombs_test::Guarded("battle room start", [] { battleroom::Start({[] { Stage(); }, [] { OpenRing(); }, {}, {}}); });
+    bombs_test::Guarded("battle room start", [] {
+      // The round's fill hides no item: a soft block a test writes holds none.
+      battleroom::Start({[] { Stage(); }, [] { OpenRing(); }, {}, [] { Fill("tile_map_param1", -1); }});
+    });
     bombs_test::Calls().clear();
     SetGlobal("nes_mode", V(false));
     SetGlobal("gfx_aesthetic", V(0));

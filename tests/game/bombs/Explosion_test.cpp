@@ -354,6 +354,25 @@ TEST_F(ExplosionTest, AWingMarksTheThreatOfTheFlamesStillToCome) {
   EXPECT_FALSE(Exists(empty));
 }
 
+// The threat writer of the tile layers tells a bomb in the wing's path when
+// the flame will reach it; a later, slower flame changes nothing.
+TEST_F(ExplosionTest, AWingsThreatTellsABombInItsPathWhenTheFlameArrives) {
+  const V other = Script("bomb_create", {V(7), V(5)});
+  ASSERT_EQ(Tile("tile_map_kind2", 7, 5).Num(), 512);
+  Script("explosion_wing_create", {V(5), V(5), V(1), V(2), V(false), V(false), V(20), V(10), V(2), V(3), V(2)},
+         Obj(bomb));
+  const V wing = All(obj_explosion_wing)[0];
+  SetField(wing, "spread_timer", V(5));  // no spreading in this run
+  User(wing, 1, 1);
+  EXPECT_EQ(Tile("tile_map_danger", 7, 5).Num(), 11);
+  EXPECT_EQ(Field(other, "reduce_countdown").Num(), 11 + 8);  // + bomb_chain_fuse
+  EXPECT_EQ(Field(other, "reduce_countdown_timer").Num(), 4);
+  SetField(other, "reduce_countdown_timer", V(2));
+  Script("tilesy_set_threat", {V(7), V(5), V(30), V(1)}, Obj(bomb));
+  EXPECT_EQ(Field(other, "reduce_countdown").Num(), 19);
+  EXPECT_EQ(Field(other, "reduce_countdown_timer").Num(), 2);
+}
+
 // --- which flame is shown ------------------------------------------------------
 
 TEST_F(ExplosionTest, OnlyTheLowestScoringFlameAtAPointIsShown) {
