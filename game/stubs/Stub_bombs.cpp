@@ -2,7 +2,6 @@
 // logged no-ops returning undefined, each taken out by the source that
 // defines it.
 #include "game/bombs/Bombs.h"
-#include "game/core/Grid.h"
 #include "game/core/Passability.h"
 #include "game/core/Tiles.h"
 #include "game/online/Online.h"
@@ -32,8 +31,6 @@ QTX_STUB_SCRIPT(is_soft_on_spot)
 QTX_STUB_SCRIPT(is_bomb_on_spot)
 QTX_STUB_SCRIPT(is_item_on_spot)
 QTX_STUB_SCRIPT(is_mine_bomb_burrowed_on_spot)
-
-// Stage grid: the unclamped neighbour and the zone push.
 
 // Rendering support: queued creation and depth.
 QTX_STUB_SCRIPT(instance_create_guo)
