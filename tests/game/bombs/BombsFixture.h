@@ -287,8 +287,8 @@ class BombsTest : public GameFoldersTest {
     SetGlobal("passage_dy", Zeros(32));
   }
 
-  // Scripts, builtins and events as the base runs them, a script error
-  // escaping with its text.
+  // Scripts and builtins as the base runs them, a script error escaping
+  // with its text.
   static V Script(const char* name, std::initializer_list<V> args = {}, XevObjectBase* self = nullptr) {
     return bombs_test::Guarded(name, [&] { return GameFoldersTest::Script(name, args, self); });
   }
@@ -314,7 +314,7 @@ class BombsTest : public GameFoldersTest {
     Perform(inst, EVENT_TYPE_OTHER, 10 + n);
   }
   static void Perform(const V& inst, int32_t type, int32_t number) {
-    bombs_test::Guarded("event", [&] { PerformInstanceEvent(InstanceOf(inst), InstanceOf(inst), type, number); });
+    PerformInstanceEvent(InstanceOf(inst), InstanceOf(inst), type, number);  // an error shows its text and exits
   }
   static bool Exists(const V& inst) { return static_cast<bool>(Builtin("instance_exists", {inst})); }
   static V Make(int32_t object, double x, double y) {
