@@ -15,3 +15,10 @@ QTX_DECLARE_SCRIPT(push_player_off_the_tile)
 
 QTX_DECLARE_SCRIPT(accessible_respawn)
 QTX_DECLARE_SCRIPT(is_item_banned_right_now)
+// Where a mover may go and what lies on a tile: the passability
+// predicates and spot queries over the stage grid.
+
+QTX_DECLARE_SCRIPT(accessible_bomb)
+QTX_DECLARE_SCRIPT(accessible_explosion)
+QTX_DECLARE_SCRIPT(accessible_explosion_unsafe)
+QTX_DECLARE_SCRIPT(is_mine_bomb_burrowed_on_spot)
