@@ -9,7 +9,7 @@
   X(obj_bomber, 91)                                \
   X(obj_chocolate_warp, 112)                       \
   X(obj_control, 115)                              \
-  X(obj_explosion, 120)                            \
+  X(obj_coverup_bomb, 120)                         \
   X(obj_dying_soft, 143)                           \
   X(obj_fade_in, 158)                              \
   X(obj_fade_out, 159)                             \
@@ -59,14 +59,13 @@
   X(obj_moving_platform, 923)                      \
   X(obj_debug_passage_checker, 924)                \
   X(obj_zarvel_spring_gen, 926)                    \
-  X(obj_coverup_bomb, 940)                         \
-  X(obj_zizir_navy_illusion, 941)                  \
-  X(obj_no_random_shuffle_here, 942)               \
-  X(obj_pittrig_pit, 943)                          \
-  X(obj_vent, 944)                                 \
-  X(obj_signal_floor, 945)                         \
-  X(obj_danger_zone, 946)                          \
-  X(obj_pressure_fall, 947)                        \
+  X(obj_zizir_navy_illusion, 940)                  \
+  X(obj_no_random_shuffle_here, 941)               \
+  X(obj_pittrig_pit, 942)                          \
+  X(obj_vent, 943)                                 \
+  X(obj_signal_floor, 944)                         \
+  X(obj_danger_zone, 945)                          \
+  X(obj_pressure_fall, 946)                        \
   X(obj_item_giveaway, 1001)                       \
   X(obj_full_power, 1002)                          \
   X(obj_soft_full_power, 1003)                     \
@@ -81,7 +80,18 @@
   X(obj_musicpuzzle, 1012)                         \
   X(obj_hurry_up, 1013)                            \
   X(obj_bomber_catcher_void, 1014)                 \
-  X(obj_item_get_gfx, 1015)
+  X(obj_item_get_gfx, 1015)                        \
+  X(obj_explosion, 1040)                           \
+  X(obj_explosion_wing, 1041)                      \
+  X(obj_explosion_dummy, 1042)                     \
+  X(obj_explosion_break_gfx, 1043)                 \
+  X(obj_impact_gfx, 1044)                          \
+  X(obj_softblock_break_gfx, 1045)                 \
+  X(obj_darkness, 1046)                            \
+  X(obj_shield, 1047)                              \
+  X(obj_sparkle, 1048)                             \
+  X(obj_smoke, 1049)                               \
+  X(obj_explosion_pulse_lock, 1051)
 
 #define QTX_OBJECT_CONSTANT(name, index) constexpr int name = index;
 QTX_GAME_OBJECTS(QTX_OBJECT_CONSTANT)

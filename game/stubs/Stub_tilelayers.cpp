@@ -14,4 +14,3 @@ QTX_STUB_SCRIPT(npc_a_star_field_clear_mark)
 QTX_STUB_SCRIPT(npc_a_star_field_mark_inaccessible)
 
 // Tribal vines.
-QTX_STUB_SCRIPT(tribal_vine_cut)
