@@ -10,10 +10,6 @@ QTX_STUB_SCRIPT(accessible_hover_npc)
 QTX_STUB_SCRIPT(is_bomber_on_spot)
 QTX_STUB_SCRIPT(push_player_off_the_tile)
 
-// Launch arcs of airborne movers, passed as values.
-
 // The path-finding fields of non-player characters.
 QTX_STUB_SCRIPT(npc_a_star_field_clear_mark)
 QTX_STUB_SCRIPT(npc_a_star_field_mark_inaccessible)
-
-// Tribal vines.
