@@ -7,10 +7,6 @@
 // Pushing off a tile.
 QTX_STUB_SCRIPT(push_player_off_the_tile)
 
-// Launch arcs of airborne movers, passed as values.
-
 // The path-finding fields of non-player characters.
 QTX_STUB_SCRIPT(npc_a_star_field_clear_mark)
 QTX_STUB_SCRIPT(npc_a_star_field_mark_inaccessible)
-
-// Tribal vines.
