@@ -64,6 +64,7 @@ struct Boot : GameFoldersTest {
       IO_Init();
     };
   }
+  using GameFoldersTest::Reports;
   using GameFoldersTest::SetUp;
   using GameFoldersTest::TearDown;
 };
@@ -93,6 +94,9 @@ struct Boot : GameFoldersTest {
     const uint64_t hash = statehash::Hash();
     if (write(out, &hash, sizeof hash) != static_cast<ssize_t>(sizeof hash)) code = 4;
   }
+  // A script error is a failed run: the game would have stopped on it.
+  for (const std::string& report : Boot::Reports()) fprintf(stderr, "replay: reported: %s\n", report.c_str());
+  if (code == 0 && !Boot::Reports().empty()) code = 5;
   IO_Shutdown();
   boot.TearDown();
   if (code == 0 && ::testing::Test::HasFailure()) code = 2;
@@ -104,7 +108,8 @@ struct Boot : GameFoldersTest {
 }  // namespace detail
 
 // One run: the state hash after each frame, fewer when the child stopped
-// early (its reason on stderr, its exit status in *status).
+// early (its reason on stderr, its exit status in *status: 0 when every
+// frame ran without a reported error).
 inline std::vector<uint64_t> Run(const Options& options, int* status = nullptr) {
   std::vector<uint64_t> hashes;
   int fds[2];
