@@ -58,7 +58,7 @@ void Real(RValue* result, double d) { RValue_AssignReal(result, d); }
 // --- creating and testing ----------------------------------------------------------
 
 BUILTIN(F_DateCurrentDatetime) {
-  Real(result, Date_FromSeconds(static_cast<int64_t>(time(nullptr))));
+  Real(result, Date_FromSeconds(Date_NowSeconds()));
 }
 
 BUILTIN(F_DateCreateDatetime) {

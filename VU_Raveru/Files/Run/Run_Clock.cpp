@@ -41,16 +41,23 @@ void GameClock::Tick() {
   m_lastTimestamp.store(t);
 }
 
+ClockSources g_ClockSources = {};
+
 namespace {
 bool s_dateUtc = false;
 }  // namespace
+
+int64_t Date_NowSeconds() {
+  if (g_ClockSources.calendarSeconds) return g_ClockSources.calendarSeconds();
+  return static_cast<int64_t>(time(nullptr));
+}
 
 void Date_SetUtc(bool utc) { s_dateUtc = utc; }
 bool Date_IsUtc() { return s_dateUtc; }
 
 struct tm Date_CurrentTm() {
   struct tm now = {};
-  const time_t t = time(nullptr);
+  const time_t t = static_cast<time_t>(Date_NowSeconds());
   if (s_dateUtc)
     gmtime_r(&t, &now);
   else

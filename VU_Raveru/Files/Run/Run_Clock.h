@@ -29,6 +29,20 @@ class GameClock {
 
 extern GameClock g_GameClock;
 
+// Stand-ins for the two clocks a run reads, so that a run repeats exactly
+// (a test hook): the microsecond timer of Timer_GetMicroseconds
+// (current_time, delta_time, the game clock) and the calendar in seconds
+// since 1970 (date_current_datetime, current_year ... current_second). A
+// null entry reads the system's clock; sleeps always keep to the system's.
+struct ClockSources {
+  int64_t (*microseconds)();
+  int64_t (*calendarSeconds)();
+};
+extern ClockSources g_ClockSources;
+
+// Seconds since 1970 now, from the calendar stand-in when one is set.
+int64_t Date_NowSeconds();
+
 // The zone of dates (the date builtins) and of the current_* variables:
 // local time (the default) or UTC.
 void Date_SetUtc(bool utc);

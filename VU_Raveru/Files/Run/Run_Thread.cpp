@@ -1,5 +1,6 @@
 #include "VU_Raveru/Files/Run/Run_Thread.h"
 
+#include "VU_Raveru/Files/Run/Run_Clock.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
 #include <errno.h>
@@ -44,7 +45,10 @@ int32_t g_SleepMargin = 10;
 
 void Timer_Init() { g_timerStart = MonotonicMicroseconds(); }
 
-int64_t Timer_GetMicroseconds() { return MonotonicMicroseconds() - g_timerStart; }
+int64_t Timer_GetMicroseconds() {
+  if (g_ClockSources.microseconds) return g_ClockSources.microseconds();
+  return MonotonicMicroseconds() - g_timerStart;
+}
 
 void Timer_Sleep(int64_t t, bool precise) {
   if (t <= 0) return;
@@ -53,11 +57,12 @@ void Timer_Sleep(int64_t t, bool precise) {
     SleepFor(t);
     return;
   }
-  int64_t start = Timer_GetMicroseconds();
+  // The system's clock: a stand-in clock need not move while we wait.
+  int64_t start = MonotonicMicroseconds();
   int64_t m = (t - static_cast<int64_t>(g_SleepMargin) * 1000) / 1000;
   if (m > 0) SleepFor(m * 1000);
   for (;;) {
-    int64_t now = Timer_GetMicroseconds();
+    int64_t now = MonotonicMicroseconds();
     if (now >= start + t || now < start) break;
   }
 }

@@ -2,6 +2,8 @@
 
 #include "VU_Raveru/Files/Run/Run_Clock.h"
 
+#include "VU_Raveru/Files/Run/Run_Thread.h"
+
 namespace {
 
 TEST(GameClockTest, StartsWithFixedSteppingAndNoTarget) {
@@ -46,6 +48,33 @@ TEST(GameClockTest, FixedStepsAdvanceByOneFrameOfTheTarget) {
   EXPECT_EQ(clock.m_accumulated.load(), 0);
   EXPECT_FALSE(clock.m_paused.load());
   EXPECT_EQ(clock.m_lastFrameDuration.load(), 0);
+}
+
+// A run whose clocks are stand-ins reads only them; sleeps still pass in
+// real time (a stand-in that stands still does not hold them up).
+TEST(ClockSourcesTest, StandInsTakeTheTimerAndTheCalendarUntilCleared) {
+  static int64_t micro = 0, seconds = 0;
+  g_ClockSources = {[] { return micro; }, [] { return seconds; }};
+  micro = 123456789;
+  seconds = 951782400;  // 2000-02-29 00:00:00 UTC
+  Date_SetUtc(true);
+  EXPECT_EQ(Timer_GetMicroseconds(), 123456789);
+  EXPECT_EQ(Date_NowSeconds(), 951782400);
+  const struct tm now = Date_CurrentTm();
+  EXPECT_EQ(now.tm_year + 1900, 2000);
+  EXPECT_EQ(now.tm_mon + 1, 2);
+  EXPECT_EQ(now.tm_mday, 29);
+  EXPECT_EQ(now.tm_hour, 0);
+  Timer_Sleep(2000, true);
+  EXPECT_EQ(Timer_GetMicroseconds(), 123456789);
+  micro += 16667;
+  EXPECT_EQ(Timer_GetMicroseconds(), 123473456);
+
+  g_ClockSources = {};
+  Date_SetUtc(false);
+  Timer_Init();
+  EXPECT_LT(Timer_GetMicroseconds(), 1000000);
+  EXPECT_GT(Date_NowSeconds(), 951782400);
 }
 
 }  // namespace
