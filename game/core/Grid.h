@@ -33,3 +33,8 @@ V grid_gy(const V& gy);
 bool grid_step(const V& x, const V& y, const V& dx, const V& dy, bool samezone, V& nx, V& ny);
 // The direction number 0..3 of any direction value.
 V grid_direction(const V& dir);
+QTX_DECLARE_SCRIPT(get_zone_push)
+QTX_DECLARE_SCRIPT(get_dynamic_depth)
+QTX_DECLARE_SCRIPT(bomber_grid_place)
+QTX_DECLARE_SCRIPT(bomber_grid_reset)
+QTX_DECLARE_SCRIPT(game_update_threat_grid)

@@ -164,6 +164,33 @@ QTX_BUILTIN(buffer_save)
 QTX_BUILTIN(external_define)
 QTX_BUILTIN(external_call)
 
+// The battle flow: priority queues, stacks, grids, events, collision
+// queries, names.
+QTX_BUILTIN(event_inherited)
+QTX_BUILTIN(ds_priority_clear)
+QTX_BUILTIN(ds_priority_add)
+QTX_BUILTIN(ds_priority_empty)
+QTX_BUILTIN(ds_priority_delete_min)
+QTX_BUILTIN(ds_list_shuffle)
+QTX_BUILTIN(ds_list_copy)
+QTX_BUILTIN(ds_stack_create)
+QTX_BUILTIN(ds_stack_push)
+QTX_BUILTIN(ds_stack_pop)
+QTX_BUILTIN(ds_stack_empty)
+QTX_BUILTIN(ds_stack_destroy)
+QTX_BUILTIN(ds_grid_create)
+QTX_BUILTIN(ds_grid_clear)
+QTX_BUILTIN(ds_grid_get_max)
+QTX_BUILTIN(ds_grid_set)
+QTX_BUILTIN(ds_grid_destroy)
+QTX_BUILTIN(ds_map_find_value)
+QTX_BUILTIN(collision_point)
+QTX_BUILTIN(position_meeting)
+QTX_BUILTIN(choose)
+QTX_BUILTIN(room_get_name)
+QTX_BUILTIN(script_get_name)
+QTX_BUILTIN(file_text_open_write)
+
 // Stubs of the engine until their families land (the stub list of
 // Function_Stubs.cpp): each call is a logged no-op returning undefined.
 QTX_BUILTIN(instance_deactivate_layer)

@@ -43,6 +43,13 @@ constexpr GameObject kObjects[] = {QTX_GAME_OBJECTS(GAME_OBJECT_ROW)};
 // controller is shown only while a pause is asked for.
 bool Persistent(const std::string& name) { return name == "obj_global" || name == "obj_online" || name == "obj_fmod"; }
 bool Visible(const std::string& name) { return name != "obj_control"; }
+// Parents of objects: the update-queue parent stands on the pushable one;
+// field items are members of the update queue.
+int32_t Parent(const std::string& name) {
+  if (name == "par_global_update_object") return par_push_object;
+  if (name == "obj_item") return par_global_update_object;
+  return -1;
+}
 
 const GameObject* FindObject(const std::string& name) {
   for (const GameObject& o : kObjects)
@@ -71,6 +78,7 @@ void AddGameObjects(DataFileWriter& w) {
     ObjectDesc d{o.name};
     d.persistent = Persistent(o.name);
     d.visible = Visible(o.name);
+    d.parent = Parent(o.name);
     Put(objects, o.index, std::move(d));
   }
   // Each event of an object is the compiled function of its name.
