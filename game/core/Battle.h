@@ -43,3 +43,7 @@ QTX_DECLARE_SCRIPT(fade_out_to_room)
 QTX_DECLARE_SCRIPT(fade_out_to_script)
 QTX_DECLARE_SCRIPT(fade_out_to_room_reward_coins)
 QTX_DECLARE_SCRIPT(pause_deactivate)
+
+// The one-of-a-kind rule of the item creators: true when the item kind may
+// exist once only and a bomber holds one or one lies on the stage.
+bool item_one_of_a_kind_refused(const V& kind);
