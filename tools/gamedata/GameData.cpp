@@ -1,6 +1,8 @@
 #include "tools/gamedata/GameData.h"
 
 #include <cstring>
+#include <deque>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -51,8 +53,13 @@ int32_t Parent(const std::string& name) {
   return -1;
 }
 
+// The game's objects and the objects a test adds (their names kept here).
+std::vector<GameObject> g_objects(std::begin(kObjects), std::end(kObjects));
+std::vector<int32_t> g_testParents;
+std::deque<std::string> g_testNames;
+
 const GameObject* FindObject(const std::string& name) {
-  for (const GameObject& o : kObjects)
+  for (const GameObject& o : g_objects)
     if (name == o.name) return &o;
   return nullptr;
 }
@@ -61,7 +68,7 @@ const GameObject* FindObject(const std::string& name) {
 // such name; its event part goes to *event.
 const GameObject* ObjectOfEvent(const std::string& rest, std::string* event) {
   const GameObject* found = nullptr;
-  for (const GameObject& o : kObjects) {
+  for (const GameObject& o : g_objects) {
     const size_t n = strlen(o.name);
     if (rest.size() > n + 1 && rest.compare(0, n, o.name) == 0 && rest[n] == '_' &&
         (found == nullptr || n > strlen(found->name))) {
@@ -74,11 +81,12 @@ const GameObject* ObjectOfEvent(const std::string& rest, std::string* event) {
 
 void AddGameObjects(DataFileWriter& w) {
   std::vector<std::optional<ObjectDesc>> objects;
-  for (const GameObject& o : kObjects) {
+  for (size_t i = 0; i < g_objects.size(); ++i) {
+    const GameObject& o = g_objects[i];
     ObjectDesc d{o.name};
     d.persistent = Persistent(o.name);
     d.visible = Visible(o.name);
-    d.parent = Parent(o.name);
+    d.parent = i < std::size(kObjects) ? Parent(o.name) : g_testParents[i - std::size(kObjects)];
     Put(objects, o.index, std::move(d));
   }
   // Each event of an object is the compiled function of its name.
@@ -208,7 +216,16 @@ std::vector<LayerPlan> GameData_BattleRoomLayers() {
   return layers;
 }
 
-void GameData_Describe(DataFileWriter& w) {
+void GameData_Describe(DataFileWriter& w) { GameData_Describe(w, {}); }
+
+void GameData_Describe(DataFileWriter& w, const std::vector<GameDataTestObject>& testObjects) {
+  g_objects.assign(std::begin(kObjects), std::end(kObjects));
+  g_testParents.clear();
+  g_testNames.clear();
+  for (const GameDataTestObject& t : testObjects) {
+    g_objects.push_back({t.index, g_testNames.emplace_back(t.name).c_str()});
+    g_testParents.push_back(t.parent);
+  }
   GeneralInfo& g = w.General();
   g.version = 17;
   g.projectName = "dru";

@@ -1,0 +1,52 @@
+// Tests of the battle flow: the game started from its own data file with
+// two test objects beside the game's (an update-queue member and a
+// simulated kind, each logging its phase and user events), a log of what
+// ran, and stand-ins for the rule hooks and the scripts of other
+// subsystems that the battle flow calls.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "VU_Raveru/Files/Code/Code_Script.h"
+#include "game/core/Objects.h"
+#include "support/GameFolders.h"
+
+// The test objects: a child of the update-queue parent and a child of the
+// fourth simulated kind.
+constexpr int obj_test_member = 2000;
+constexpr int obj_test_kind = 2001;
+
+class BattleTest : public GameFoldersTest {
+ protected:
+  void SetUp() override {
+    TestObjects() = {{"obj_test_member", obj_test_member, par_global_update_object},
+                     {"obj_test_kind", obj_test_kind, par_simulated_object}};
+    Log().clear();
+    GameFoldersTest::SetUp();
+  }
+  void TearDown() override {
+    GameFoldersTest::TearDown();
+    TestObjects().clear();
+  }
+
+ public:
+  static std::vector<std::string>& Log() {
+    static std::vector<std::string> log;
+    return log;
+  }
+  static V ScriptIndexOf(const char* name) { return V(static_cast<double>(Script_FindByName(name))); }
+
+  // An update-queue member with its priorities and a tag for the log.
+  static V Member(const char* tag, std::initializer_list<double> priority) {
+    const V m = NewInstance(obj_test_member);
+    SetField(m, "tag", V(tag));
+    SetField(m, "ev_priority", Array(priority));
+    return m;
+  }
+  static V Kind(const char* tag) {
+    const V k = NewInstance(obj_test_kind);
+    SetField(k, "tag", V(tag));
+    return k;
+  }
+
+};
