@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "VU_Raveru/Files/Code/Code_Script.h"
+#include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "game/core/Objects.h"
 #include "support/GameFolders.h"
 
@@ -33,6 +34,15 @@ class BattleTest : public GameFoldersTest {
   static std::vector<std::string>& Log() {
     static std::vector<std::string> log;
     return log;
+  }
+  // The instance that a script's result names (an instance reference or
+  // id), as an object value; undefined when none exists.
+  static V Inst(const V& v) {
+    CInstance* inst = Instance_FindById(static_cast<int32_t>(qtx::Raw(v)->v64 & 0xffffffff));
+    if (RValue_Kind(qtx::Raw(v)) != VALUE_REF) inst = Instance_FindById(v.Int());
+    V out;
+    if (inst) RValue_InitObject(qtx::Raw(out), inst);
+    return out;
   }
   static V ScriptIndexOf(const char* name) { return V(static_cast<double>(Script_FindByName(name))); }
 
