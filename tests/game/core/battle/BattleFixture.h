@@ -44,6 +44,32 @@ class BattleTest : public GameFoldersTest {
     if (inst) RValue_InitObject(qtx::Raw(out), inst);
     return out;
   }
+  // An arena of w x h tiles, every layer 0, no passages; the active map
+  // is the whole of it.
+  static void MakeArena(int w, int h) {
+    for (const char* layer : {"tile_map_kind0", "tile_map_kind1", "tile_map_param0", "tile_map_param1", "tile_map_zone"}) {
+      V columns = Builtin("array_create", {V(w), V(0)});
+      for (int gx = 0; gx < w; ++gx) Builtin("array_set", {columns, V(gx), Zeros(h)});
+      SetGlobal(layer, columns);
+    }
+    for (const char* table : {"passage_dx", "passage_dy", "passage_dz"}) SetGlobal(table, Zeros(32));
+    SetGlobal("active_map_w", V(static_cast<double>(w)));
+    SetGlobal("active_map_h", V(static_cast<double>(h)));
+    SetGlobal("active_map_w_minus_1", V(w - 1.0));
+    SetGlobal("active_map_h_minus_1", V(h - 1.0));
+  }
+  static void SetTile(const char* layer, int gx, int gy, double value) {
+    RValue* grid = g_pGlobalObject->FindOwnVariable(Variable_Find(layer));
+    RValue_AssignReal(RValue_ArrayElementForWrite(RValue_ArrayElementForWrite(grid, gx), gy), value);
+  }
+  static double Tile(const char* layer, int gx, int gy) { return At(Global(layer)[gx], gy); }
+  // An array of values.
+  static V Values(std::initializer_list<V> items) {
+    V array = Builtin("array_create", {V(static_cast<int>(items.size())), V(0)});
+    int i = 0;
+    for (const V& item : items) Builtin("array_set", {array, V(i++), item});
+    return array;
+  }
   static V ScriptIndexOf(const char* name) { return V(static_cast<double>(Script_FindByName(name))); }
 
   // An update-queue member with its priorities and a tag for the log.
