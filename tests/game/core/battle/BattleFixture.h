@@ -63,6 +63,12 @@ class BattleTest : public GameFoldersTest {
     RValue_AssignReal(RValue_ArrayElementForWrite(RValue_ArrayElementForWrite(grid, gx), gy), value);
   }
   static double Tile(const char* layer, int gx, int gy) { return At(Global(layer)[gx], gy); }
+  // A plain instance to run scripts with as self (as game code runs them).
+  static XevObjectBase* Caller() {
+    static V caller;
+    if (Instance_Number(obj_confetti_launcher) == 0) caller = NewInstance(obj_confetti_launcher);
+    return qtx::Raw(caller)->pObj;
+  }
   // An array of values.
   static V Values(std::initializer_list<V> items) {
     V array = Builtin("array_create", {V(static_cast<int>(items.size())), V(0)});
