@@ -7,18 +7,12 @@ namespace {
 
 struct Seen {
   std::vector<double> sprites;
-  std::vector<std::vector<double>> camera;
   int spritesets = 0;
 };
 Seen& Saw() {
   static Seen seen;
   return seen;
 }
-
-void F_CameraPos(RValue*, CInstance*, CInstance*, int, RValue* args) {
-  Saw().camera.push_back({RValue_ToReal(&args[0]), RValue_ToReal(&args[1]), RValue_ToReal(&args[2])});
-}
-void F_ViewGetCamera(RValue* result, CInstance*, CInstance*, int, RValue*) { RValue_AssignReal(result, 7); }
 
 class RenderTest : public BattleTest {
  protected:
@@ -28,8 +22,6 @@ class RenderTest : public BattleTest {
     MakeArena(24, 14);
     SetGlobal("zone_base_depth", Array({0, 100, 200}));
     SetGlobal("is_online_mode", V(false));
-    standins::Enter("camera_set_view_pos", F_CameraPos, 3, false);
-    standins::Enter("view_get_camera", F_ViewGetCamera, 1, false);
     qtx::SetStubStandIn("bmbr_set_sprite", [] {
       Saw().sprites.push_back(qtx::arg(0).Num());
       SetField(qtx::self(), "spr", qtx::arg(0));
@@ -124,7 +116,9 @@ TEST_F(RenderTest, TheMinorShakeNudgesTheCameraAndTheMajorOneMakesItsObject) {
   SetGlobal("camera_cling_x", V(0.0));
   SetGlobal("camera_cling_y", V(0.0));
   Script("minor_screen_shake", {}, Caller());
-  EXPECT_EQ(Saw().camera, (std::vector<std::vector<double>>{{7, 0, 1}}));
+  const V cam = Builtin("view_get_camera", {V(0)});
+  EXPECT_EQ(Builtin("camera_get_view_x", {cam}).Num(), 0);
+  EXPECT_EQ(Builtin("camera_get_view_y", {cam}).Num(), 1);
   EXPECT_TRUE(Script("major_screen_shake", {}, Caller()).IsUndefined());
   EXPECT_EQ(Instance_Number(obj_major_screenshake), 1);
 }

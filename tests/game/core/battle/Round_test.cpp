@@ -7,7 +7,6 @@ namespace {
 
 struct Seen {
   std::vector<double> sprites;
-  std::vector<std::vector<double>> camera;
   std::vector<std::vector<double>> resolution;
 };
 Seen& Saw() {
@@ -15,25 +14,11 @@ Seen& Saw() {
   return seen;
 }
 
-// The camera builtins of view 0 as a record: position and size.
-void F_CameraPos(RValue*, CInstance*, CInstance*, int, RValue* args) {
-  Saw().camera.push_back({RValue_ToReal(&args[1]), RValue_ToReal(&args[2])});
-}
-void F_CameraX(RValue* result, CInstance*, CInstance*, int, RValue*) {
-  RValue_AssignReal(result, Saw().camera.empty() ? 0 : Saw().camera.back()[0]);
-}
-void F_CameraY(RValue* result, CInstance*, CInstance*, int, RValue*) {
-  RValue_AssignReal(result, Saw().camera.empty() ? 0 : Saw().camera.back()[1]);
-}
-
 class RoundTest : public BattleTest {
  protected:
   void SetUp() override {
     BattleTest::SetUp();
     Saw() = Seen();
-    standins::Enter("camera_set_view_pos", F_CameraPos, 3, false);
-    standins::Enter("camera_get_view_x", F_CameraX, 1, false);
-    standins::Enter("camera_get_view_y", F_CameraY, 1, false);
     qtx::SetStubStandIn("bmbr_set_sprite", [] {
       Saw().sprites.push_back(qtx::arg(0).Num());
       SetField(qtx::self(), "spr", qtx::arg(0));
@@ -160,8 +145,11 @@ TEST_F(RoundTest, EachFramingSetsItsPortCameraRestPositionAndResolution) {
     EXPECT_EQ(View("view_xport"), 0);
     EXPECT_EQ(View("view_visible"), 1);
     EXPECT_EQ(View("view_enabled"), 1);
-    ASSERT_FALSE(Saw().camera.empty());
-    EXPECT_EQ(Saw().camera.back(), (std::vector<double>{f.camera[0], f.camera[1]}));
+    const V cam = Builtin("view_get_camera", {V(0)});
+    EXPECT_EQ(Builtin("camera_get_view_x", {cam}).Num(), f.camera[0]);
+    EXPECT_EQ(Builtin("camera_get_view_y", {cam}).Num(), f.camera[1]);
+    EXPECT_EQ(Builtin("camera_get_view_width", {cam}).Num(), f.port[0]);
+    EXPECT_EQ(Builtin("camera_get_view_height", {cam}).Num(), f.port[1]);
     EXPECT_EQ(Global("camera_cling_x").Num(), f.camera[0]);
     EXPECT_EQ(Global("camera_cling_y").Num(), f.camera[1]);
     EXPECT_EQ(Saw().resolution, (std::vector<std::vector<double>>{{f.port[0], f.port[1]}}));
