@@ -273,13 +273,13 @@ BUILTIN(F_CameraGetViewTarget) {
 // The view_* builtins: the view variables' own getter and setter.
 template <const char* Name>
 BUILTIN(F_ViewGet) {
-  static const int32_t id = Variable_BuiltIn_Find(Name);
+  const int32_t id = Variable_BuiltIn_Find(Name);
   RValue_AssignReal(result, -1);
   Variable_BuiltIn_Get(self, id, BuiltinArg_GetInt32(args, 0), result);
 }
 template <const char* Name>
 BUILTIN(F_ViewSet) {
-  static const int32_t id = Variable_BuiltIn_Find(Name);
+  const int32_t id = Variable_BuiltIn_Find(Name);
   RValue value;
   value.flags = 0;
   if (Name[9] == 's' && Name[10] == 'u') {  // view_surface_id: the ref as given
