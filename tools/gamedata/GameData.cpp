@@ -46,10 +46,12 @@ constexpr GameObject kObjects[] = {QTX_GAME_OBJECTS(GAME_OBJECT_ROW)};
 bool Persistent(const std::string& name) { return name == "obj_global" || name == "obj_online" || name == "obj_fmod"; }
 bool Visible(const std::string& name) { return name != "obj_control"; }
 // Parents of objects: the update-queue parent stands on the pushable one;
-// field items are members of the update queue.
+// field items are members of the update queue; the respawn marker is
+// stepped as the fourth simulated kind.
 int32_t Parent(const std::string& name) {
   if (name == "par_global_update_object") return par_push_object;
   if (name == "obj_item") return par_global_update_object;
+  if (name == "obj_respawn_anticipation") return par_simulated_object;
   return -1;
 }
 
