@@ -1,5 +1,7 @@
 #include "VU_Raveru/Files/Function/Function_Camera.h"
 
+#include <cstring>
+
 #include "VU_Raveru/Files/Code/Code_Args.h"
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/RefArray.h"
@@ -282,7 +284,7 @@ BUILTIN(F_ViewSet) {
   const int32_t id = Variable_BuiltIn_Find(Name);
   RValue value;
   value.flags = 0;
-  if (Name[9] == 's' && Name[10] == 'u') {  // view_surface_id: the ref as given
+  if (strcmp(Name, "view_surface_id") == 0) {  // the surface ref as given
     RValue_InitUndefined(&value);
     RValue_Assign(&value, &args[1]);
   } else {

@@ -69,6 +69,8 @@ TEST_F(CameraTest, AViewCameraStartsFromTheRoomsViewAndTheViewBuiltinsReachTheSl
   EXPECT_EQ(Num("view_get_visible", {Real(0)}), 1);
   Do("view_set_wport", {Real(2), Real(320.5)});
   EXPECT_EQ(Num("view_get_wport", {Real(2)}), 320);
+  Do("view_set_surface_id", {Real(1), Real(4)});
+  EXPECT_EQ(RefIndex("view_get_surface_id", {Real(1)}, 0x8000004), 4);
   // The default camera is not a view's.
   EXPECT_GE(Num("camera_get_default", {}), 0);
   EXPECT_NE(Num("camera_get_default", {}), cam);
