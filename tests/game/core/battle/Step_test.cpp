@@ -209,4 +209,72 @@ TEST_F(StepTest, OnlineEachPhaseStartsFromItsOwnSeed) {
   EXPECT_EQ(Global("seed").Num(), 1256);
 }
 
+// --- online checks and the remote bombers' occupancy --------------------------------
+
+struct Marks {
+  std::vector<std::string> calls;
+};
+Marks& Marked() {
+  static Marks marks;
+  return marks;
+}
+
+V MarkCall(const char* what) {
+  Marked().calls.push_back(std::string(what) + " " + std::to_string(qtx::arg(0).Int()) + "," +
+                           std::to_string(qtx::arg(1).Int()) + " p" + std::to_string(qtx::arg(2).Int()));
+  return V();
+}
+
+TEST_F(StepTest, OnlineTheStateSyncAndCheckAreQueuedAtTwentyAndFortyPastTheMinute) {
+  const V online = NewInstance(obj_online);
+  SetField(online, "connected", V(true));
+  SetField(online, "online_game_start", V(true));
+  qtx::SetStubStandIn("netpro_emit_state_sync", [] {
+    Log().push_back("sync");
+    return V();
+  });
+  qtx::SetStubStandIn("netpro_emit_state_check", [] {
+    Log().push_back("check");
+    return V();
+  });
+  for (double frame : {1220.0, 1230.0, 1240.0}) {
+    SetGlobal("current_frame", V(frame));
+    Step();
+  }
+  EXPECT_EQ(Log(), (std::vector<std::string>{"sync", "post", "post", "check", "post"}));
+  SetField(online, "online_game_start", V(false));
+  Log().clear();
+  SetGlobal("current_frame", V(1220.0));
+  Step();
+  EXPECT_EQ(Log(), std::vector<std::string>{"post"});
+}
+
+TEST_F(StepTest, ARemoteBomberMarksItsTileAndWalkingTheTilesAheadOfIt) {
+  Marked() = Marks();
+  SetGlobal("active_map_w_minus_1", V(14.0));
+  SetGlobal("active_map_h_minus_1", V(12.0));
+  qtx::SetStubStandIn("bomber_grid_place", [] { return MarkCall("place"); });
+  qtx::SetStubStandIn("bomber_grid_reset", [] { return MarkCall("reset"); });
+  qtx::SetStubStandIn("accessible_bomb_unsafe", [] { return V(true); });
+  qtx::SetStubStandIn("is_bomb_on_spot_unsafe", [] { return V(false); });
+  const V remote = NewInstance(obj_remote_bomber);
+  Builtin("variable_instance_set", {remote, V("x"), V(34.0)});
+  Builtin("variable_instance_set", {remote, V("y"), V(32.0)});
+  for (const auto& [name, value] : std::vector<std::pair<const char*, double>>{
+           {"gx", 2}, {"gy", 2}, {"dir", 1}, {"player", 3}, {"spr", 2}, {"extended_collision_disable", 2}})
+    SetField(remote, name, V(value));
+  SetField(remote, "can_ground", V(true));
+  Step();
+  // Held back: its marks on the four neighbours go, only its own tile.
+  EXPECT_EQ(Marked().calls, (std::vector<std::string>{"reset 2,3 p3", "reset 3,2 p3", "reset 2,1 p3", "reset 1,2 p3",
+                                                      "place 2,2 p3", "place 2,2 p3"}));
+  EXPECT_EQ(Field(remote, "extended_collision_disable").Num(), 1);
+  SetField(remote, "extended_collision_disable", V(0.0));
+  Marked() = Marks();
+  Step();
+  // Walking: 0, 4 and 8 pixels ahead (34, 38, 42: columns 2, 2, 3).
+  EXPECT_EQ(Marked().calls,
+            (std::vector<std::string>{"place 2,2 p3", "place 2,2 p3", "place 2,2 p3", "place 3,2 p3"}));
+}
+
 }  // namespace
