@@ -13,6 +13,7 @@
 #include "VU_Raveru/Files/Object/Instance.h"
 #include "VU_Raveru/Files/Object/Instance_Iterator.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
+#include "VU_Raveru/Files/Object/Object_Table.h"
 #include "VU_Raveru/Files/Room/Room_Table.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
 
@@ -292,14 +293,15 @@ bool CCamera::RunScript(const RValue* script) {
   result.flags = 0;
   RValue_InitUndefined(&result);
   bool ran = true;
+  CInstance* self = g_CameraManager.m_pScriptInstance;
   if ((script->kind & KIND_MASK) == VALUE_OBJECT) {
-    Method_CallIfMethod(nullptr, nullptr, script, 0, nullptr, &result);
+    Method_CallIfMethod(self, self, script, 0, nullptr, &result);
   } else {
     const int32_t index = RValue_ToInt32(script);
     if (index == -1) {
       ran = false;
-    } else {
-      Script_Run(index <= 99999 ? index + 100000 : index, nullptr, nullptr, 0, &result, nullptr);
+    } else if (self) {
+      Script_Run(index <= 99999 ? index + 100000 : index, self, self, 0, &result, nullptr);
     }
   }
   RValue_Release(&result);
@@ -473,6 +475,10 @@ void CCameraManager::RefreshCache() {
 }
 
 void CCameraManager::RoomStart(CRoom* room) {
+  if (!m_pScriptInstance) {
+    m_pScriptInstance = new CInstance(0.0f, 0.0f, 0, g_InternalObjectIndex, false);
+    GC_AddRoot(m_pScriptInstance);
+  }
   if (room) {
     for (int32_t v = 0; v < ROOM_VIEW_COUNT; ++v) {
       RoomView* view = room->m_pViews[v];
@@ -498,6 +504,11 @@ void CCameraManager::RoomStart(CRoom* room) {
 }
 
 void CCameraManager::RoomEnd(CRoom* room) {
+  // The collector takes the script instance.
+  if (m_pScriptInstance) {
+    GC_RemoveRoot(m_pScriptInstance);
+    m_pScriptInstance = nullptr;
+  }
   for (int32_t i = 0; i < m_capacity; ++i) {
     CCamera* c = m_ppCameras[i];
     if (!c || !c->m_roomCamera) continue;

@@ -10,6 +10,7 @@
 
 class IBuffer;
 class CRoom;
+class CInstance;
 class Camera_GCProxy;
 
 // The matrix routines the cameras build with.
@@ -108,6 +109,9 @@ class CCameraManager {
   int32_t Capacity() const { return m_capacity; }
 
   CCamera* m_pActive = nullptr;
+  // Self of the camera scripts: an instance of the internal object made at
+  // room start, let go at room end.
+  CInstance* m_pScriptInstance = nullptr;
   CCamera** m_ppCameras = nullptr;
   CCamera* m_pCache[9] = {};
   int32_t m_capacity = 0;
