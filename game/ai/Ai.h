@@ -1,5 +1,6 @@
-// The AI of CPU bombers.
+// Scripts of the CPU players that other subsystems call.
 #pragma once
 #include "game/qtx/Script.h"
 
+QTX_DECLARE_SCRIPT(nuai_item_favor_update)
 QTX_DECLARE_SCRIPT(ai_get_skin_specific)

@@ -7,13 +7,18 @@
   X(obj_battle_map_crawler, 23)                    \
   X(obj_bomb, 61)                                  \
   X(obj_bomber, 91)                                \
+  X(obj_chocolate_warp, 112)                       \
   X(obj_confetti_launcher, 114)                    \
   X(obj_control, 115)                              \
-  X(obj_explosion, 120)                            \
+  X(obj_coverup_bomb, 120)                         \
+  X(obj_dying_soft, 143)                           \
   X(obj_fade_in, 158)                              \
   X(obj_fade_out, 159)                             \
+  X(obj_pit_side_l, 161)                           \
+  X(obj_pit_side_r, 162)                           \
   X(obj_fmod, 166)                                 \
   X(obj_global, 175)                               \
+  X(obj_hud, 188)                                  \
   X(obj_kicked_soft, 225)                          \
   X(obj_online_pause, 645)                         \
   X(obj_online, 650)                               \
@@ -23,10 +28,12 @@
   X(obj_scheduled_display_reset, 750)              \
   X(obj_sidepanel_old, 757)                        \
   X(obj_sidepanel, 758)                            \
+  X(obj_speed_stage, 771)                          \
+  X(obj_warp, 831)                                 \
   X(par_global_update_object, 870)                 \
   X(obj_tevlive, 880)                              \
   X(obj_md_no_solid, 881)                          \
-  X(obj_md_no_soft, 882)                           \
+  X(obj_md_soft_block, 882)                        \
   X(obj_md_solidsoft3, 883)                        \
   X(obj_md_solidsoft4, 884)                        \
   X(obj_md_solidsoft5, 885)                        \
@@ -44,11 +51,15 @@
   X(obj_healthbar_matchstart_fillup, 897)          \
   X(obj_pause_lock, 898)                           \
   X(obj_demo_controller, 899)                      \
+  X(obj_lighting_orb, 900)                         \
+  X(obj_god_light, 901)                            \
+  X(obj_item, 920)                                 \
+  X(obj_a_star_field_active, 921)                  \
+  X(obj_md_moving_platform, 922)                   \
+  X(obj_moving_platform, 923)                      \
+  X(obj_debug_passage_checker, 924)                \
+  X(obj_zarvel_spring_gen, 926)                    \
   X(par_push_object, 980)                          \
-  X(obj_item, 981)                                 \
-  X(obj_shield, 982)                               \
-  X(obj_random_item_display, 983)                  \
-  X(obj_respawn_anticipation, 984)                 \
   X(obj_bomber_spawn_type1, 985)                   \
   X(obj_full_power_marker, 986)                    \
   X(obj_random_shuffle_spawn_here, 987)            \
@@ -63,7 +74,33 @@
   X(obj_bomber_western_spawns, 996)                \
   X(obj_bomber_robobomber_spawns, 997)             \
   X(obj_bomber_standard_but_12_players, 998)       \
-  X(obj_egg_target, 999)
+  X(obj_egg_target, 999)                           \
+  X(obj_item_giveaway, 1001)                       \
+  X(obj_full_power, 1002)                          \
+  X(obj_soft_full_power, 1003)                     \
+  X(obj_turbo_vars, 1004)                          \
+  X(obj_repel, 1005)                               \
+  X(obj_dodge_floor_preview, 1006)                 \
+  X(obj_hyper_ball_display, 1007)                  \
+  X(obj_king_display, 1008)                        \
+  X(obj_bomber_healthbar, 1009)                    \
+  X(obj_respawn_anticipation, 1010)                \
+  X(obj_random_item_display, 1011)                 \
+  X(obj_musicpuzzle, 1012)                         \
+  X(obj_hurry_up, 1013)                            \
+  X(obj_bomber_catcher_void, 1014)                 \
+  X(obj_item_get_gfx, 1015)                        \
+  X(obj_explosion, 1040)                           \
+  X(obj_explosion_wing, 1041)                      \
+  X(obj_explosion_dummy, 1042)                     \
+  X(obj_explosion_break_gfx, 1043)                 \
+  X(obj_impact_gfx, 1044)                          \
+  X(obj_softblock_break_gfx, 1045)                 \
+  X(obj_darkness, 1046)                            \
+  X(obj_shield, 1047)                              \
+  X(obj_sparkle, 1048)                             \
+  X(obj_smoke, 1049)                               \
+  X(obj_explosion_pulse_lock, 1051)
 
 #define QTX_OBJECT_CONSTANT(name, index) constexpr int name = index;
 QTX_GAME_OBJECTS(QTX_OBJECT_CONSTANT)

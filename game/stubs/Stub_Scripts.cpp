@@ -75,9 +75,7 @@ QTX_STUB_SCRIPT(switch_internal_resolution)
 QTX_STUB_SCRIPT(rule_itemhelp_room_start)
 
 // Bomber states.
-QTX_STUB_SCRIPT(bmbr_end_state_map_define)
 QTX_STUB_SCRIPT(bmbr_set_sprite)
-QTX_STUB_SCRIPT(bmbr_activate_state)
 QTX_STUB_SCRIPT(bmbr_state_filler)
 
 // Bomb states.

@@ -9,6 +9,7 @@ namespace datafile {
 // sprite fonts and the three gamepad icon sets.
 const std::vector<GameSprite>& GameSprites() {
   static const std::vector<GameSprite> sprites = {
+    {920, "spr_tile_mask"},
     {1313, "spr_bomb_c_blow"},
     {1314, "spr_bomb_bowling_1314"},
     {1315, "spr_bomb_c_bubble"},

@@ -32,7 +32,7 @@ class RenderTest : public BattleTest {
       Saw().spritesets += qtx::arg(0) == 5;
       return V();
     });
-    qtx::SetStubStandIn("get_dynamic_depth", [] { return V(-108.0); });
+    SetGlobal("zone_base_dynamic_depth", Array({0, 0, 0}));
   }
   static V At(const V& caller, const char* var) { return Builtin("variable_instance_get", {caller, V(var)}); }
   static void Put(const V& target, const char* var, const V& value) {
@@ -89,7 +89,7 @@ TEST_F(RenderTest, DepthComesFromTheZoneOfTheTileOrTheDynamicDepth) {
       {8, 0, 3, 3},          // column round(0.5) = 0
       {-100, 48, -7, 93},    // column 0, row 3
       {384 + 50, 400, 0, 200},  // clamped to the last tile
-      {24, 0, -8, -108},     // dynamic
+      {24, 100, -8, -108},   // dynamic: base 0 - 8 - y
   };
   const V b = NewInstance(obj_shield);
   for (const DepthCase& c : cases) {
@@ -97,7 +97,7 @@ TEST_F(RenderTest, DepthComesFromTheZoneOfTheTileOrTheDynamicDepth) {
     if (c.offset > -8) EXPECT_EQ(At(b, "depth").Num(), c.depth) << c.x;
   }
   // Far below the room the last depth stays.
-  EXPECT_EQ(Script("set_depth", {V(8), V(2 * 224 + 1.0), V(3)}, qtx::Raw(b)->pObj).Num(), 200);
+  EXPECT_EQ(Script("set_depth", {V(8), V(2 * 224 + 1.0), V(3)}, qtx::Raw(b)->pObj).Num(), -108);
   EXPECT_EQ(Script("set_depth", {V(8), V(2 * 224.0), V(3)}, qtx::Raw(b)->pObj).Num(), 3);
   EXPECT_EQ(Script("set_depth_lerp", {V(10), V(24), V(0), V(3), V(0.5)}, qtx::Raw(b)->pObj).Num(), 56.5);
   EXPECT_EQ(Field(b, "__depth").Num(), 56.5);

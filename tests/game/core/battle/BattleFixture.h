@@ -47,7 +47,9 @@ class BattleTest : public GameFoldersTest {
   // An arena of w x h tiles, every layer 0, no passages; the active map
   // is the whole of it.
   static void MakeArena(int w, int h) {
-    for (const char* layer : {"tile_map_kind0", "tile_map_kind1", "tile_map_param0", "tile_map_param1", "tile_map_zone"}) {
+    for (const char* layer : {"tile_map_kind0", "tile_map_kind1", "tile_map_kind2", "tile_map_param0", "tile_map_param1",
+                              "tile_map_param2", "tile_map_dir0", "tile_map_dir1", "tile_map_dir2", "tile_map_object0",
+                              "tile_map_object1", "tile_map_object2", "tile_map_zone"}) {
       V columns = Builtin("array_create", {V(w), V(0)});
       for (int gx = 0; gx < w; ++gx) Builtin("array_set", {columns, V(gx), Zeros(h)});
       SetGlobal(layer, columns);

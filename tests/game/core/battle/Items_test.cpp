@@ -4,28 +4,13 @@
 
 namespace {
 
-struct Seen {
-  std::vector<std::vector<double>> layer2;
-};
-Seen& Saw() {
-  static Seen seen;
-  return seen;
-}
-
 class ItemsTest : public BattleTest {
  protected:
   void SetUp() override {
     BattleTest::SetUp();
-    Saw() = Seen();
     MakeArena(15, 13);
     SetGlobal("is_online_mode", V(false));
     SetGlobal("item_proof", V(1.0));
-    qtx::SetStubStandIn("tilesy_set_layer2_ex", [] {
-      std::vector<double> args;
-      for (int i = 0; i < 5; ++i) args.push_back(qtx::arg(i).Num());
-      Saw().layer2.push_back(args);
-      return V();
-    });
     // An item of a kind lies on the stage when an obj_item holds it.
     qtx::SetStubStandIn("is_item_on_stage", [] {
       bool found = false;
@@ -50,8 +35,10 @@ TEST_F(ItemsTest, ALyingItemIsRecordedOnItsTileAndOnlySkullsResistFireUnderProof
   EXPECT_EQ(Field(skull, "item_frame").Num(), 13);
   EXPECT_EQ(Field(skull, "hard_item").Num(), 1);
   EXPECT_EQ(Field(bomb, "hard_item").Num(), 0);
-  ASSERT_EQ(Saw().layer2.size(), 2u);
-  EXPECT_EQ(Saw().layer2[0], (std::vector<double>{3, 4, 514, 13, 0}));
+  EXPECT_EQ(Tile("tile_map_kind2", 3, 4), 514);
+  EXPECT_EQ(Tile("tile_map_param2", 3, 4), 13);
+  EXPECT_EQ(Tile("tile_map_dir2", 3, 4), 0);
+  EXPECT_EQ(Tile("tile_map_kind2", 5, 4), 514);
   SetGlobal("item_proof", V(3.0));
   EXPECT_EQ(Field(Inst(Script("create_item", {V(1), V(1), V(13)}, Caller())), "hard_item").Num(), 0);
 }

@@ -10,8 +10,6 @@ namespace {
 
 struct Seen {
   std::vector<std::string> ai;
-  std::vector<std::pair<int, int>> cleared;
-  int handicaps = 0;
   std::set<std::pair<int, int>> walls;  // tiles no bomber may start on
 };
 Seen& Saw() {
@@ -43,13 +41,9 @@ class SpawnTest : public BattleTest {
       Saw().ai.push_back(Text(Field(qtx::self(), "sheet")));
       return V();
     });
-    qtx::SetStubStandIn("tilesy_spawn_clear", [] {
-      Saw().cleared.emplace_back(qtx::arg(0).Int(), qtx::arg(1).Int());
-      return V();
-    });
-    qtx::SetStubStandIn("bmbr_item_inherit_handicap", [] {
-      ++Saw().handicaps;
-      return V();
+    qtx::SetStubStandIn("is_soft_on_spot", [] {
+      const double k = Tile("tile_map_kind1", qtx::arg(0).Int(), qtx::arg(1).Int());
+      return V(k == 2 || k == 3);
     });
     // Inside the border ring, off the walls.
     qtx::SetStubStandIn("accessible_bomber_spawn", [] {
@@ -119,6 +113,9 @@ TEST_F(SpawnTest, AnUnknownCharacterOrANegativePaletteDoesNotReadAMissingRecord)
 TEST_F(SpawnTest, MarkersInLayoutOrderTakeTheActivePlayersInSlotOrder) {
   Activate({0, 2, 5, 7});
   SetGlobal("battle_shuffle", V(0.0));
+  // Soft blocks beside every marker: the used markers clear their row.
+  for (int gx = 0; gx < 15; ++gx)
+    for (int gy = 0; gy < 13; ++gy) SetTile("tile_map_kind1", gx, gy, 2);
   const int tiles[6][2] = {{1, 1}, {13, 1}, {1, 11}, {13, 11}, {7, 6}, {7, 2}};
   for (int s = 0; s < 6; ++s) Marker(s, tiles[s][0], tiles[s][1], {2, 4, 8});
   Marker(1, 5, 5, {8});  // not for four players
@@ -126,10 +123,10 @@ TEST_F(SpawnTest, MarkersInLayoutOrderTakeTheActivePlayersInSlotOrder) {
   EXPECT_EQ(Instance_Number(obj_bomber_spawn_type1), 0);
   EXPECT_EQ(Starts(), (std::map<int, std::pair<int, int>>{{0, {1, 1}}, {2, {13, 1}}, {5, {1, 11}}, {7, {13, 11}}}));
   // Row 1 of each used marker's square: its left and right neighbours.
-  const std::set<std::pair<int, int>> cleared(Saw().cleared.begin(), Saw().cleared.end());
-  EXPECT_EQ(Saw().cleared.size(), 8u);
-  EXPECT_TRUE(cleared.count({0, 1}) && cleared.count({2, 1}) && cleared.count({14, 11}));
-  EXPECT_EQ(Saw().handicaps, 4);
+  for (auto [gx, gy] : std::vector<std::pair<int, int>>{{0, 1}, {2, 1}, {12, 11}, {14, 11}})
+    EXPECT_EQ(Tile("tile_map_kind1", gx, gy), 0) << gx << "," << gy;
+  for (auto [gx, gy] : std::vector<std::pair<int, int>>{{1, 1}, {1, 0}, {6, 6}, {8, 2}})
+    EXPECT_EQ(Tile("tile_map_kind1", gx, gy), 2) << gx << "," << gy;
   const V b = Inst(Builtin("instance_find", {V(obj_bomber), V(0)}));
   EXPECT_EQ(Field(b, "control_lock").Num(), -1);
   EXPECT_EQ(Field(b, "respawn_x").Num(), Field(b, "gx").Num() * 16);

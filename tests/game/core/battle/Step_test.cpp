@@ -211,20 +211,6 @@ TEST_F(StepTest, OnlineEachPhaseStartsFromItsOwnSeed) {
 
 // --- online checks and the remote bombers' occupancy --------------------------------
 
-struct Marks {
-  std::vector<std::string> calls;
-};
-Marks& Marked() {
-  static Marks marks;
-  return marks;
-}
-
-V MarkCall(const char* what) {
-  Marked().calls.push_back(std::string(what) + " " + std::to_string(qtx::arg(0).Int()) + "," +
-                           std::to_string(qtx::arg(1).Int()) + " p" + std::to_string(qtx::arg(2).Int()));
-  return V();
-}
-
 TEST_F(StepTest, OnlineTheStateSyncAndCheckAreQueuedAtTwentyAndFortyPastTheMinute) {
   const V online = NewInstance(obj_online);
   SetField(online, "connected", V(true));
@@ -249,14 +235,17 @@ TEST_F(StepTest, OnlineTheStateSyncAndCheckAreQueuedAtTwentyAndFortyPastTheMinut
   EXPECT_EQ(Log(), std::vector<std::string>{"post"});
 }
 
+// The occupancy grid as bomber_grid_place and bomber_grid_reset leave it:
+// slot 3 of a tile holds the frame it was last marked in, -9 when cleared.
 TEST_F(StepTest, ARemoteBomberMarksItsTileAndWalkingTheTilesAheadOfIt) {
-  Marked() = Marks();
   SetGlobal("active_map_w_minus_1", V(14.0));
   SetGlobal("active_map_h_minus_1", V(12.0));
-  qtx::SetStubStandIn("bomber_grid_place", [] { return MarkCall("place"); });
-  qtx::SetStubStandIn("bomber_grid_reset", [] { return MarkCall("reset"); });
   qtx::SetStubStandIn("accessible_bomb_unsafe", [] { return V(true); });
   qtx::SetStubStandIn("is_bomb_on_spot_unsafe", [] { return V(false); });
+  auto mark = [](int gx, int gy) { return At(V(Global("bomber_grid")[gx])[gy], 3); };
+  SetGlobal("current_frame", V(5.0));
+  for (auto [gx, gy] : std::vector<std::pair<int, int>>{{2, 3}, {3, 2}, {2, 1}, {1, 2}})
+    Script("bomber_grid_place", {V(gx), V(gy), V(3)});
   const V remote = NewInstance(obj_remote_bomber);
   Builtin("variable_instance_set", {remote, V("x"), V(34.0)});
   Builtin("variable_instance_set", {remote, V("y"), V(32.0)});
@@ -264,17 +253,19 @@ TEST_F(StepTest, ARemoteBomberMarksItsTileAndWalkingTheTilesAheadOfIt) {
            {"gx", 2}, {"gy", 2}, {"dir", 1}, {"player", 3}, {"spr", 2}, {"extended_collision_disable", 2}})
     SetField(remote, name, V(value));
   SetField(remote, "can_ground", V(true));
+  SetGlobal("current_frame", V(10.0));
   Step();
   // Held back: its marks on the four neighbours go, only its own tile.
-  EXPECT_EQ(Marked().calls, (std::vector<std::string>{"reset 2,3 p3", "reset 3,2 p3", "reset 2,1 p3", "reset 1,2 p3",
-                                                      "place 2,2 p3", "place 2,2 p3"}));
+  for (auto [gx, gy] : std::vector<std::pair<int, int>>{{2, 3}, {3, 2}, {2, 1}, {1, 2}})
+    EXPECT_EQ(mark(gx, gy), -9) << gx << "," << gy;
+  EXPECT_EQ(mark(2, 2), 10);
   EXPECT_EQ(Field(remote, "extended_collision_disable").Num(), 1);
   SetField(remote, "extended_collision_disable", V(0.0));
-  Marked() = Marks();
   Step();
   // Walking: 0, 4 and 8 pixels ahead (34, 38, 42: columns 2, 2, 3).
-  EXPECT_EQ(Marked().calls,
-            (std::vector<std::string>{"place 2,2 p3", "place 2,2 p3", "place 2,2 p3", "place 3,2 p3"}));
+  EXPECT_EQ(mark(2, 2), 11);
+  EXPECT_EQ(mark(3, 2), 11);
+  EXPECT_EQ(mark(2, 3), -9);
 }
 
 }  // namespace
