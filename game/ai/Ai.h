@@ -4,3 +4,4 @@
 
 QTX_DECLARE_SCRIPT(nuai_item_favor_update)
 QTX_DECLARE_SCRIPT(ai_qaccessible)
+QTX_DECLARE_SCRIPT(ai_get_skin_specific)

@@ -8,6 +8,7 @@
   X(obj_bomb, 61)                                  \
   X(obj_bomber, 91)                                \
   X(obj_chocolate_warp, 112)                       \
+  X(obj_confetti_launcher, 114)                    \
   X(obj_control, 115)                              \
   X(obj_coverup_bomb, 120)                         \
   X(obj_dying_soft, 143)                           \
@@ -31,6 +32,7 @@
   X(obj_sidepanel, 758)                            \
   X(obj_speed_stage, 771)                          \
   X(obj_warp, 831)                                 \
+  X(par_global_update_object, 870)                 \
   X(obj_tevlive, 880)                              \
   X(obj_md_no_solid, 881)                          \
   X(obj_md_soft_block, 882)                        \
@@ -66,6 +68,22 @@
   X(obj_signal_floor, 944)                         \
   X(obj_danger_zone, 945)                          \
   X(obj_pressure_fall, 946)                        \
+  X(par_push_object, 980)                          \
+  X(obj_bomber_spawn_type1, 985)                   \
+  X(obj_full_power_marker, 986)                    \
+  X(obj_random_shuffle_spawn_here, 987)            \
+  X(obj_major_screenshake, 988)                    \
+  X(obj_online_ready_warning, 989)                 \
+  X(obj_explosion_reflector, 990)                  \
+  X(par_simulated_object, 991)                     \
+  X(obj_battle_end_marker, 992)                    \
+  X(obj_field_height_marker, 993)                  \
+  X(obj_onlinepc_marker, 994)                      \
+  X(obj_tall_room_view_marker, 995)                \
+  X(obj_bomber_western_spawns, 996)                \
+  X(obj_bomber_robobomber_spawns, 997)             \
+  X(obj_bomber_standard_but_12_players, 998)       \
+  X(obj_egg_target, 999)                           \
   X(obj_item_giveaway, 1001)                       \
   X(obj_full_power, 1002)                          \
   X(obj_soft_full_power, 1003)                     \

@@ -37,9 +37,6 @@ QTX_STUB_SCRIPT(sfx_bgm_stop_all)
 QTX_STUB_SCRIPT(tile_cache_define)
 
 // Battle flow.
-QTX_STUB_SCRIPT(bomberstat_reset)
-QTX_STUB_SCRIPT(game_update_frame)
-QTX_STUB_SCRIPT(initial_next_room)
 QTX_STUB_SCRIPT(pause_deactivate)
 
 // Boot and shell services: the window size from the settings.
@@ -73,7 +70,6 @@ QTX_STUB_SCRIPT(palette_init)
 QTX_STUB_SCRIPT(set_screen_matrix)
 QTX_STUB_SCRIPT(reset_screen_matrix)
 QTX_STUB_SCRIPT(switch_internal_resolution)
-QTX_STUB_SCRIPT(instance_create)
 
 // Battle rules.
 QTX_STUB_SCRIPT(rule_itemhelp_room_start)
@@ -93,7 +89,6 @@ QTX_STUB_SCRIPT(rule_battle_dodge)
 QTX_STUB_SCRIPT(rule_battle_hyper)
 QTX_STUB_SCRIPT(rule_battle_king)
 QTX_STUB_SCRIPT(rule_battle_royale)
-QTX_STUB_SCRIPT(null_script)
 
 // Mount steeds: step and knock-out scripts.
 QTX_STUB_SCRIPT(steed_step_zizir_blue)

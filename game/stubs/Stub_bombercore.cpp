@@ -60,10 +60,6 @@ QTX_STUB_SCRIPT(reload_is_active)
 QTX_STUB_SCRIPT(reload_activate)
 
 // Battle flow: items on the field, the random mount.
-QTX_STUB_SCRIPT(create_item)
-QTX_STUB_SCRIPT(create_thrown_item)
-QTX_STUB_SCRIPT(does_anybody_have_item)
-QTX_STUB_SCRIPT(game_prepare_determine_RanZizir_outcome)
 
 // Tile layers, movement.
 QTX_STUB_SCRIPT(tilesy_get_new_respawn_position)

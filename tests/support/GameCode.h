@@ -4,6 +4,7 @@
 #pragma once
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "VU_Raveru/Files/Code/Code_Call.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
@@ -25,12 +26,18 @@ class GameCodeTest : public GameTest {
     Variable_BuiltIn_Init();
     Game_Install();
     datafile::DataFileWriter w;
-    datafile::GameData_Describe(w);
+    datafile::GameData_Describe(w, TestObjects());
     ASSERT_TRUE(StartFromData(w.Build()));
   }
 
  public:
   using V = qtx::V;
+
+  // Objects a test adds to the game's data file (set before SetUp).
+  static std::vector<datafile::GameDataTestObject>& TestObjects() {
+    static std::vector<datafile::GameDataTestObject> objects;
+    return objects;
+  }
 
   // Calls script `name` by its script index (100000 + slot), with self.
   static V Script(const char* name, std::initializer_list<V> args = {}, XevObjectBase* self = nullptr) {

@@ -1,6 +1,8 @@
 #include "tools/gamedata/GameData.h"
 
 #include <cstring>
+#include <deque>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -43,6 +45,20 @@ constexpr GameObject kObjects[] = {QTX_GAME_OBJECTS(GAME_OBJECT_ROW)};
 // controller is shown only while a pause is asked for.
 bool Persistent(const std::string& name) { return name == "obj_global" || name == "obj_online" || name == "obj_fmod"; }
 bool Visible(const std::string& name) { return name != "obj_control"; }
+// Parents of objects: the update-queue parent stands on the pushable one;
+// field items are members of the update queue; the respawn marker is
+// stepped as the fourth simulated kind.
+int32_t Parent(const std::string& name) {
+  if (name == "par_global_update_object") return par_push_object;
+  if (name == "obj_item") return par_global_update_object;
+  if (name == "obj_respawn_anticipation") return par_simulated_object;
+  return -1;
+}
+
+// The game's objects and the objects a test adds (their names kept here).
+std::vector<GameObject> g_objects(std::begin(kObjects), std::end(kObjects));
+std::vector<int32_t> g_testParents;
+std::deque<std::string> g_testNames;
 
 // The tile-sized mask of the objects that the tile scripts find by a point
 // inside their tile.
@@ -55,7 +71,7 @@ bool TileMasked(const std::string& name) {
 }
 
 const GameObject* FindObject(const std::string& name) {
-  for (const GameObject& o : kObjects)
+  for (const GameObject& o : g_objects)
     if (name == o.name) return &o;
   return nullptr;
 }
@@ -64,7 +80,7 @@ const GameObject* FindObject(const std::string& name) {
 // such name; its event part goes to *event.
 const GameObject* ObjectOfEvent(const std::string& rest, std::string* event) {
   const GameObject* found = nullptr;
-  for (const GameObject& o : kObjects) {
+  for (const GameObject& o : g_objects) {
     const size_t n = strlen(o.name);
     if (rest.size() > n + 1 && rest.compare(0, n, o.name) == 0 && rest[n] == '_' &&
         (found == nullptr || n > strlen(found->name))) {
@@ -94,10 +110,12 @@ constexpr ObjectLink kObjectLinks[] = {
 
 void AddGameObjects(DataFileWriter& w) {
   std::vector<std::optional<ObjectDesc>> objects;
-  for (const GameObject& o : kObjects) {
+  for (size_t i = 0; i < g_objects.size(); ++i) {
+    const GameObject& o = g_objects[i];
     ObjectDesc d{o.name};
     d.persistent = Persistent(o.name);
     d.visible = Visible(o.name);
+    d.parent = i < std::size(kObjects) ? Parent(o.name) : g_testParents[i - std::size(kObjects)];
     if (TileMasked(o.name)) d.mask = kTileMaskSprite;
     for (const ObjectLink& link : kObjectLinks) {
       if (strcmp(link.name, o.name) != 0) continue;
@@ -264,7 +282,16 @@ std::vector<LayerPlan> GameData_BattleRoomLayers() {
   return layers;
 }
 
-void GameData_Describe(DataFileWriter& w) {
+void GameData_Describe(DataFileWriter& w) { GameData_Describe(w, {}); }
+
+void GameData_Describe(DataFileWriter& w, const std::vector<GameDataTestObject>& testObjects) {
+  g_objects.assign(std::begin(kObjects), std::end(kObjects));
+  g_testParents.clear();
+  g_testNames.clear();
+  for (const GameDataTestObject& t : testObjects) {
+    g_objects.push_back({t.index, g_testNames.emplace_back(t.name).c_str()});
+    g_testParents.push_back(t.parent);
+  }
   GeneralInfo& g = w.General();
   g.version = 17;
   g.projectName = "dru";

@@ -18,6 +18,16 @@ class DataFileWriter;
 // it cannot read, a kind of code it does not place yet).
 void GameData_Describe(DataFileWriter& w);
 
+// An object that tests add to the file beside the game's own (an index
+// the game leaves free), with its parent (-1 none); its events are the
+// registered functions of its name, as for the game's objects.
+struct GameDataTestObject {
+  std::string name;
+  int32_t index;
+  int32_t parent;
+};
+void GameData_Describe(DataFileWriter& w, const std::vector<GameDataTestObject>& testObjects);
+
 // An object event named by its compiled function, qtx_Object_<object>_<Event>_<n>:
 // the event type and number, or false when the event part cannot be read.
 bool GameData_EventOfName(const std::string& event, int32_t* type, int32_t* number);

@@ -12,11 +12,6 @@ namespace {
 
 // The builtins the game calls that are not built yet, in name order.
 constexpr const char* kStubNames[] = {
-    "camera_get_view_height",
-    "camera_get_view_x",
-    "camera_get_view_y",
-    "camera_set_view_pos",
-    "camera_set_view_size",
     "clipboard_get_text",
     "clipboard_has_text",
     "clipboard_set_text",
@@ -99,7 +94,6 @@ constexpr const char* kStubNames[] = {
     "texture_prefetch",
     "texturegroup_get_textures",
     "texturegroup_set_mode",
-    "view_get_camera",
     "window_center",
     "window_set_fullscreen",
     "window_set_min_height",

@@ -8,6 +8,7 @@
 #include "VU_Raveru/Files/Code/Code_Load.h"
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Code/RefString.h"
+#include "VU_Raveru/Files/Graphics/Camera.h"
 #include "VU_Raveru/Files/IO/File_SaveGame_Rooms.h"
 #include "VU_Raveru/Files/IO/IO_Input.h"
 #include "VU_Raveru/Files/IO/LoadSave.h"
@@ -102,19 +103,15 @@ void StoreRunFields(const RunFields& f) {
   g_fDrawingEnabled = f.drawing != 0;
 }
 
-// Cameras: the camera table's capacity, then a flag per slot and the
-// camera's record. There are no cameras yet: an empty table is written,
-// and a table that holds a camera cannot be loaded.
-void SaveCameras(IBuffer* b) { Buffer_WriteS32(b, 0); }
+// Cameras: the camera manager's table (Camera.h); checked on a manager of
+// its own, so that a damaged table leaves the running cameras alone.
+void SaveCameras(IBuffer* b) { g_CameraManager.Serialize(b); }
 
 bool CheckCameras(IBuffer* b) {
-  int32_t capacity;
-  if (!Buffer_ReadS32(b, &capacity) || capacity < 0 || capacity > Buffer_BytesLeft(b) / 4) return false;
-  for (int32_t i = 0; i < capacity; ++i) {
-    int32_t used;
-    if (!Buffer_ReadS32(b, &used) || used != 0) return false;
-  }
-  return true;
+  CCameraManager probe;
+  const bool ok = probe.Deserialize(b);
+  probe.Clear();
+  return ok;
 }
 
 // Reads every section once without changing the game; false at the first
@@ -127,7 +124,7 @@ bool CheckState(IBuffer* b, const RunFields& f) {
 void ApplyState(IBuffer* b, const RunFields& f) {
   StoreRunFields(f);
   Globals_Load(b, false);
-  CheckCameras(b);
+  g_CameraManager.Deserialize(b);
   SaveGame_LoadRooms(b, f.room);
   VirtualKeys_Load(b);
 }
@@ -235,3 +232,88 @@ bool SaveGame_LastLoadOk() { return s_lastOk; }
 bool SaveGame_LoadQueued() { return s_pQueued != nullptr; }
 
 void SaveGame_InstallHooks() { g_RunHooks.LoadQueuedGame = SaveGame_Process; }
+
+// --- cameras in saved games: s32 and f32 values ------------------------------------
+
+namespace {
+
+void WriteF32(IBuffer* b, float f) {
+  RValue v;
+  v.flags = 0;
+  RValue_InitReal(&v, f);
+  b->Write(eBuffer_F32, &v);
+}
+bool ReadF32(IBuffer* b, float* f) {
+  if (Buffer_BytesLeft(b) < 4) return false;
+  RValue v;
+  v.flags = 0;
+  RValue_InitUndefined(&v);
+  b->Read(eBuffer_F32, &v);
+  *f = static_cast<float>(RValue_ToReal(&v));
+  return true;
+}
+int32_t ScriptNumber(const RValue* v) {
+  return (v->kind & KIND_MASK) == VALUE_OBJECT ? -1 : RValue_ToInt32(v);
+}
+}  // namespace
+
+void CCamera::Serialize(IBuffer* b) const {
+  Buffer_WriteS32(b, m_id);
+  for (const float* m : {m_proj, m_view, m_viewProj, m_invProj, m_invView, m_invViewProj})
+    for (int i = 0; i < 16; ++i) WriteF32(b, m[i]);
+  for (float f : {m_viewX, m_viewY, m_viewWidth, m_viewHeight, m_speedX, m_speedY, m_borderX, m_borderY, m_angle})
+    WriteF32(b, f);
+  Buffer_WriteS32(b, m_target);
+  Buffer_WriteS32(b, ScriptNumber(&m_beginScript));
+  Buffer_WriteS32(b, ScriptNumber(&m_endScript));
+  Buffer_WriteS32(b, ScriptNumber(&m_updateScript));
+  Buffer_WriteS32(b, m_is2D ? 1 : 0);
+  Buffer_WriteS32(b, m_dirty ? 1 : 0);
+}
+
+bool CCamera::Deserialize(IBuffer* b) {
+  if (!Buffer_ReadS32(b, &m_id)) return false;
+  for (float* m : {m_proj, m_view, m_viewProj, m_invProj, m_invView, m_invViewProj})
+    for (int i = 0; i < 16; ++i)
+      if (!ReadF32(b, &m[i])) return false;
+  for (float* f : {&m_viewX, &m_viewY, &m_viewWidth, &m_viewHeight, &m_speedX, &m_speedY, &m_borderX, &m_borderY,
+                   &m_angle})
+    if (!ReadF32(b, f)) return false;
+  int32_t scripts[3], is2D = 0, dirty = 0;
+  if (!Buffer_ReadS32(b, &m_target) || !Buffer_ReadS32(b, &scripts[0]) || !Buffer_ReadS32(b, &scripts[1]) ||
+      !Buffer_ReadS32(b, &scripts[2]) || !Buffer_ReadS32(b, &is2D) || !Buffer_ReadS32(b, &dirty))
+    return false;
+  RValue_AssignReal(&m_beginScript, scripts[0]);
+  RValue_AssignReal(&m_endScript, scripts[1]);
+  RValue_AssignReal(&m_updateScript, scripts[2]);
+  m_is2D = is2D != 0;
+  m_dirty = dirty != 0;
+  return true;
+}
+
+void CCameraManager::Serialize(IBuffer* b) const {
+  Buffer_WriteS32(b, m_capacity);
+  for (int32_t i = 0; i < m_capacity; ++i) {
+    Buffer_WriteS32(b, m_ppCameras[i] ? 1 : 0);
+    if (m_ppCameras[i]) m_ppCameras[i]->Serialize(b);
+  }
+}
+
+bool CCameraManager::Deserialize(IBuffer* b) {
+  Clear();
+  int32_t capacity = 0;
+  if (!Buffer_ReadS32(b, &capacity) || capacity < 0 || capacity > Buffer_BytesLeft(b) / 4) return false;
+  for (int32_t i = 0; i < capacity; ++i) {
+    int32_t present = 0;
+    if (!Buffer_ReadS32(b, &present)) return false;
+    if (!present) continue;
+    CCamera* c = new CCamera();
+    if (!c->Deserialize(b) || c->m_id < 0 || c->m_id > (1 << 20)) {
+      delete c;
+      return false;
+    }
+    AddCameraAt(c, c->m_id);
+  }
+  return true;
+}
+

@@ -1,4 +1,5 @@
 #include "VU_Raveru/Files/Run/Run_Room.h"
+
 #include "VU_Raveru/Files/Object/Collision_Trees.h"
 
 #include "VU_Raveru/Files/Code/Code_Call.h"
@@ -7,6 +8,7 @@
 #include "VU_Raveru/Files/Code/GC.h"
 #include "VU_Raveru/Files/Code/GC_Schedule.h"
 #include "VU_Raveru/Files/Code/RValue.h"
+#include "VU_Raveru/Files/Graphics/Camera.h"
 #include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
 #include "VU_Raveru/Files/IO/IO_Gamepad.h"
 #include "VU_Raveru/Files/IO/IO_Input.h"
@@ -299,6 +301,8 @@ void StartRoom(int32_t index, bool gameStarting) {
     room->m_index = index;
   }
   g_GCRoomActive = true;
+  // Every view of the room with a camera of its own.
+  g_CameraManager.RoomStart(room);
 
   // The held UI layers come back and the elements bind their instances;
   // the kept instances find their layers; then every instance is on one.
@@ -380,6 +384,7 @@ void EndRoom(bool gameEnding) {
 
   CRoom* room = g_pCurrentRoom;
   if (!room) return;
+  g_CameraManager.RoomEnd(room);
   // The elements let their run-time objects go (a persistent room keeps its
   // layers for its next entry); the UI layers go with the game.
   Layer_EndRoomRuntime(room);

@@ -58,6 +58,8 @@
 #include "VU_Raveru/Files/Run/Run_Room.h"
 #include "VU_Raveru/Files/Sound/Audio_Null.h"
 #include "VU_Raveru/Files/Sprite/Sprite_Table.h"
+#include "VU_Raveru/Files/Graphics/Camera.h"
+#include "VU_Raveru/Files/Function/Function_Camera.h"
 #include "VU_Raveru/Files/Timeline/Timeline.h"
 
 namespace {
@@ -69,7 +71,7 @@ const BuiltinFamily kFamilies[] = {
     // The value runtime's own builtins, then instances, motion and rooms.
     {"Game..", {Runtime_AddBuiltins, Run_AddBuiltins}},
     {"Math..", {Language_AddBuiltins}},
-    {"Graphic..", {}},
+    {"Graphic..", {Camera_AddBuiltins}},
     {"File..",
      {File_AddBuiltins, FileSystem_AddBuiltins, Parameter_AddBuiltins, Ini_AddBuiltins, Http_AddBuiltins,
       Json_AddBuiltins, Csv_AddBuiltins}},
@@ -139,6 +141,7 @@ bool PrepareGame() {
   Audio_Start();
   XInput_Load();
   g_pDebugConsole->Output("Game_Prepare()\n");
+  Camera_CreateDefault();
   Run_ResetGameState();
   g_pDebugConsole->Output("Script_Prepare() \n");
   if (!Script_Prepare()) {

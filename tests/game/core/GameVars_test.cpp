@@ -109,10 +109,15 @@ TEST_F(GameVarsTest, PerPlayerArraysHave32SlotsAndTheirMatrices) {
     EXPECT_EQ(ArrayOf(Global(name)[31]), std::vector<double>(32, 0)) << name;
   }
   EXPECT_EQ(ArrayOf(Global("team_victory")), std::vector<double>(6, 0));
-  // The player's statistics reset last for each slot, after its arrays.
-  std::vector<std::vector<double>> expected;
-  for (int p = 0; p < 32; ++p) expected.push_back({static_cast<double>(p)});
-  EXPECT_EQ(CallsOf("bomberstat_reset"), expected);
+  // Every slot's statistics reset: health and respawn delay from their
+  // defaults, counters at 0, no result line.
+  ASSERT_EQ(Length(Global("bomber_health")), 32);
+  for (int p = 0; p < 32; ++p) {
+    EXPECT_EQ(V(Global("bomber_health")[p]).Num(), 32) << p;
+    EXPECT_EQ(V(Global("bomber_next_respawn")[p]).Num(), 1) << p;
+    EXPECT_EQ(V(Global("bomberstat_bombset")[p]).Num(), 0) << p;
+    EXPECT_EQ(Text(Global("bomberstat_result_text")[p]), "") << p;
+  }
 }
 
 TEST_F(GameVarsTest, ItemZoneAndPassageTablesAreFlatTablesOfTheirSize) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Object/Event_Dispatch.h"
 #include "VU_Raveru/Files/Object/Object_Table.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
@@ -14,7 +15,6 @@
 namespace {
 
 struct Seen {
-  int frames = 0;
   std::vector<std::pair<double, double>> ruleTimers;  // timer, ptimer
   std::vector<double> sprites;
   std::vector<std::pair<double, double>> gotos;  // room, bombs left then
@@ -41,11 +41,8 @@ class MatchTest : public GameFoldersTest {
   }
   void SetUp() override {
     GameFoldersTest::SetUp();
-    qtx::SetStubStandIn("game_update_frame", [] {
-      ++Saw().frames;
-      return V();
-    });
-    qtx::SetStubStandIn("null_script", [] {
+    // The rule's step hook: a stub script standing in for a rule.
+    qtx::SetStubStandIn("rule_battle_paint", [] {
       Saw().ruleTimers.emplace_back(Field(qtx::self(), "timer").Num(), Field(qtx::self(), "ptimer").Num());
       return V();
     });
@@ -60,6 +57,10 @@ class MatchTest : public GameFoldersTest {
   static void Perform(const V& instance, int32_t type, int32_t number) {
     PerformInstanceEvent(InstanceOf(instance), InstanceOf(instance), type, number);
   }
+  // Simulated frames: each adds one to the frame counter that the
+  // controller's Create reset.
+  static double Frames() { return Global("current_frame").Num(); }
+  static V RuleStep() { return V(static_cast<double>(Script_FindByName("rule_battle_paint"))); }
   static V NewAt(int32_t object, float x, float y) {
     CInstance* inst = Instance_CreateDepth(object, x, y, 0, nullptr, nullptr);
     V v;
@@ -117,10 +118,10 @@ TEST_F(MatchTest, TheControllerResetsTheMatchFromTheSettingsAndTheRoomsMarkers) 
 TEST_F(MatchTest, ExactlyOneSimulatedFrameRunsAFrameFromTheEndStepOrTheStep) {
   const V control = NewInstance(obj_control);
   RunFrames(5);
-  EXPECT_EQ(Saw().frames, 5);
+  EXPECT_EQ(Frames(), 5);
   SetGlobal("flip_step_end_step", V(1.0));
   RunFrames(5);
-  EXPECT_EQ(Saw().frames, 10);
+  EXPECT_EQ(Frames(), 10);
   EXPECT_EQ(Field(control, "timer").Num(), 10);
   EXPECT_EQ(Global("ai_decision_limit").Num(), 2);
   EXPECT_EQ(Global("A_star_limit").Num(), 2);
@@ -130,12 +131,13 @@ TEST_F(MatchTest, TheRuleStepSeesTheNewTimerAndThePtimerFromBeforeTheFrame) {
   const V control = NewInstance(obj_control);
   SetField(control, "timer", V(10.0));
   SetField(control, "ptimer", V(9.0));
+  SetGlobal("game_rule_step", RuleStep());
   Saw().ruleTimers.clear();
   Perform(control, EVENT_TYPE_OTHER, 10);
   ASSERT_EQ(Saw().ruleTimers.size(), 1u);
   EXPECT_EQ(Saw().ruleTimers[0], (std::pair<double, double>{11, 9}));
   EXPECT_EQ(Field(control, "ptimer").Num(), 10);
-  EXPECT_EQ(Saw().frames, 1);
+  EXPECT_EQ(Frames(), 1);
 }
 
 TEST_F(MatchTest, StartAsksForAPauseOnlyWhileTheMatchIsLiveAndNoFadeRuns) {

@@ -29,11 +29,10 @@ class TablesTest : public GameFoldersTest {
     EnterSpy<kPartTypeBlend>();
     EnterSpy<kPartTypeSpeed>();
     EnterSpy<kPartTypeDirection>();
-    qtx::SetStubStandIn("bomberstat_reset", [] { return Record("bomberstat_reset"); });
     qtx::SetStubStandIn("tile_cache_define", [] { return Record("tile_cache_define"); });
   }
   void TearDown() override {
-    for (const char* name : {"bomberstat_reset", "tile_cache_define"})
+    for (const char* name : {"tile_cache_define"})
       qtx::SetStubStandIn(name, nullptr);
     GameFoldersTest::TearDown();
   }

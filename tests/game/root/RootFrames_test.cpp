@@ -10,13 +10,13 @@
 #include "VU_Raveru/Files/IO/IO_Input.h"
 #include "VU_Raveru/Files/Run/Run_Frame.h"
 #include "support/VirtualJoystick.h"
+#include "game/core/Rooms.h"
 #include "tests/game/root/RootFixture.h"
 
 namespace {
 
 // What the stand-ins saw.
 struct Seen {
-  int nextRoom = 0;
   std::vector<double> prefetched;
   std::vector<std::string> saved;
   std::vector<double> sounds;
@@ -72,10 +72,6 @@ class RootFramesTest : public RootTest {
   }
   void SetUp() override {
     RootTest::SetUp();
-    qtx::SetStubStandIn("initial_next_room", [] {
-      ++Saw().nextRoom;
-      return V();
-    });
     qtx::SetStubStandIn("tsfx_play_ex", [] {
       Saw().sounds.push_back(qtx::arg(0).Num());
       return V();
@@ -135,7 +131,11 @@ TEST_F(RootFramesTest, TheLoadingStagesRunEveryFourStepsAndPrefetchOnePageARun) 
   EXPECT_EQ(Saw().prefetched, (std::vector<double>{10, 11}));
   EXPECT_EQ(RootVar("char_init").Num(), 0);
   EXPECT_EQ(RootVar("loading_progress").Num(), 6);
-  EXPECT_EQ(Saw().nextRoom, 1);
+  // Out of the loading screens to the first front-end room, once.
+  int nextRoom = 0;
+  for (const auto& [name, args] : standins::SpiedCalls())
+    if (name == "room_goto" && args == std::vector<double>{rm_pretitle}) ++nextRoom;
+  EXPECT_EQ(nextRoom, 1);
   EXPECT_EQ(Instance_Number(obj_fmod), 1);
   // Diagnosis boxes for the stages that run; no library, no box for it.
   const std::string& text = ConsoleText();

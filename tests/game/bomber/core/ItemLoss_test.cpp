@@ -113,11 +113,16 @@ TEST_F(ItemLossTest, StartingMountsByTheHandicapEncoding) {
   EXPECT_EQ(Num(b, "steed"), 6);  // offline: the mount number
   EXPECT_EQ(ArgsOf("bmbr_spriteset_nzizir").size(), 1u);
   EXPECT_EQ(CallsOf("steed_step_zizir_red").size(), 1u);  // the mount's step script, once
+  // A random mount from a pool of one: the third mount of the list, drawn
+  // offline and computed from the start seeds online.
+  SetGlobal("random_zizir_possibility", Array({0, 0, 1, 0}));
   Inherit(b, true, 1, true, false, false);
-  EXPECT_EQ(ArgsOf("game_prepare_determine_RanZizir_outcome"), (std::vector<std::vector<double>>{{0}}));
+  EXPECT_EQ(Num(b, "steed"), 7);
   Online(true);
+  SetField(NewAt(obj_online, 0, 0), "start_seed", Array({1, 2, 3, 4, 5}));
+  SetField(b, "steed", V(0.0));
   Inherit(b, true, 2, true, false, false);
-  EXPECT_EQ(ArgsOf("game_prepare_determine_RanZizir_outcome").back(), (std::vector<double>{1}));
+  EXPECT_EQ(Num(b, "steed"), 7);
   Inherit(b, true, 3, true, false, false);
   EXPECT_EQ(Num(b, "steed"), 9);  // online 5: entry 3 of the stage's list
 }
@@ -149,7 +154,8 @@ TEST_F(ItemLossTest, RandomHandicapItemsFromTheMatchResults) {
 TEST_F(ItemLossTest, ASingletonRefusedToTheStageIsPassedOver) {
   SetSpawn(124, 1);
   NewAt(obj_full_power, 0, 0);
-  Answers()["create_item"] = [] { return V(-4.0); };
+  // Another player holds the crown: create_item refuses a second one.
+  SetCount(NewBomber(1), 124, 1);
   V b = NewBomber();
   Inherit(b, true, 0, true, true, true);
   EXPECT_EQ(Count(b, 124), 0);
@@ -270,7 +276,7 @@ TEST_F(ItemLossTest, TheCrownTheOrbsAndASingletonSomebodyHolds) {
   SetField(b, "draw_partner", crown);
   SetCount(b, 124, 3);
   SetHardCount(b, 124, 3);
-  Answers()["does_anybody_have_item"] = [] { return V(true); };
+  SetCount(NewBomber(7), 124, 1);
   EXPECT_EQ(Lose(b, 124).Num(), -4);
   EXPECT_EQ(Count(b, 124), 0);
   EXPECT_EQ(At(Field(b, "hard_item_count"), 124), 0);

@@ -257,7 +257,12 @@ TEST_F(ItemPickupTest, ACostumeDrawsAnUnusedLookAndASecondThrowsTheFirstOut) {
   EXPECT_EQ(Fields(b, {"cosplay_original_sheet", "cosplay_original_palette"}), (std::vector<double>{40, 1}));
   EXPECT_EQ(Count(b, 103), 0);
   Pick(b, 103);
-  EXPECT_EQ(ArgsOf("create_thrown_item"), (std::vector<std::vector<double>>{{48, 48, 103, 0, 3, 3.5}}));
+  // The first costume flies off the bomber's place.
+  ASSERT_EQ(Builtin("instance_number", {V(obj_item)}).Num(), 1);
+  const V thrown = Builtin("instance_find", {V(obj_item), V(0)});
+  for (const auto& [var, value] : std::vector<std::pair<const char*, double>>{
+           {"x", 48}, {"y", 48}, {"item", 103}, {"xs", 0}, {"ys", 3}, {"zs", 3.5}})
+    EXPECT_EQ(Builtin("variable_instance_get", {thrown, V(var)}).Num(), value) << var;
   EXPECT_EQ(Num(b, "cosplay_original_sheet"), 40);
 }
 
@@ -280,13 +285,14 @@ TEST_F(ItemPickupTest, RepelAurasPreviewsCrownsAndOrbs) {
   EXPECT_EQ(Builtin("instance_number", {V(obj_hyper_ball_display)}).Num(), 1);
   EXPECT_EQ(Count(b, 126), 2);
   V other = NewBomber(4);
-  Answers()["does_anybody_have_item"] = [] { return V(true); };
+  V holder = NewBomber(5);
+  SetCount(holder, 124, 1);
   Calls().clear();
   Pick(other, 124);
   EXPECT_EQ(Count(other, 124), 0);
   EXPECT_EQ(Num(other, "items_total"), 0);
   EXPECT_EQ(Sounds(), (std::vector<double>{SoundId("snd_item")}));
-  Answers()["does_anybody_have_item"] = [] { return V(false); };
+  Builtin("instance_destroy", {holder});
   Pick(other, 124, false, true);
   Pick(other, 124);
   EXPECT_EQ(Count(other, 124), 1);

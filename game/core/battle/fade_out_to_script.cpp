@@ -1,0 +1,18 @@
+#include "game/core/Battle.h"
+#include "game/core/Objects.h"
+
+// A fade to black that ends in a script; a running fade is kept.
+QTX_SCRIPT_FILE(fade_out_to_script)
+QTX_SELF(target_script);
+QTX_SELF(time);
+
+QTX_SCRIPT(fade_out_to_script) {
+  if (instance_exists(obj_fade_out)) return V();
+  V fade = instance_create_depth(0, 0, 0, obj_fade_out);
+  V target = arg(0), length = arg(1);
+  QTX_WITH(fade) {
+    target_script = target;
+    time = length;
+  }
+  return fade;
+}
