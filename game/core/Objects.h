@@ -19,6 +19,7 @@
   X(obj_fmod, 166)                                 \
   X(obj_global, 175)                               \
   X(obj_hud, 188)                                  \
+  X(obj_item, 212)                                 \
   X(obj_kicked_soft, 225)                          \
   X(obj_zizir_violet_bottle, 245)                  \
   X(obj_npc, 611)                                  \
@@ -55,7 +56,6 @@
   X(obj_demo_controller, 899)                      \
   X(obj_lighting_orb, 900)                         \
   X(obj_god_light, 901)                            \
-  X(obj_item, 920)                                 \
   X(obj_a_star_field_active, 921)                  \
   X(obj_md_moving_platform, 922)                   \
   X(obj_moving_platform, 923)                      \

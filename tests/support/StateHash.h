@@ -52,7 +52,13 @@ inline const std::vector<Entry>& SimulationState() {
       Global("active_map_*"),
       Global("stage_width"),
       Global("stage_height"),
-      // Battle flow and the battle settings.
+      // Battle flow and the battle settings: the simulated kinds and the
+      // update queue's members.
+      Object(obj_revenge_cart),
+      Object(obj_remote_bomber),
+      Object(par_simulated_object),
+      Object(par_global_update_object),
+      Global("cocoa_zizir_aid"),
       Global("battle_*"),
       Global("revenge_*"),
       Global("play_area_*"),

@@ -45,15 +45,6 @@ constexpr GameObject kObjects[] = {QTX_GAME_OBJECTS(GAME_OBJECT_ROW)};
 // controller is shown only while a pause is asked for.
 bool Persistent(const std::string& name) { return name == "obj_global" || name == "obj_online" || name == "obj_fmod"; }
 bool Visible(const std::string& name) { return name != "obj_control"; }
-// Parents of objects: the update-queue parent stands on the pushable one;
-// field items are members of the update queue; the respawn marker is
-// stepped as the fourth simulated kind.
-int32_t Parent(const std::string& name) {
-  if (name == "par_global_update_object") return par_push_object;
-  if (name == "obj_item") return par_global_update_object;
-  if (name == "obj_respawn_anticipation") return par_simulated_object;
-  return -1;
-}
 
 // The game's objects and the objects a test adds (their names kept here).
 std::vector<GameObject> g_objects(std::begin(kObjects), std::end(kObjects));
@@ -92,14 +83,20 @@ const GameObject* ObjectOfEvent(const std::string& rest, std::string* event) {
 }
 
 // Parents and sprites of objects, by name; a parent that the list of
-// objects does not hold (yet) is left out. Flames, burning soft blocks and
-// the markers tested at a tile's centre carry a tile-sized box.
+// objects does not hold (yet) is left out. The update-queue parent stands
+// on the pushable one; field items, flames and burning soft blocks are
+// members of the update queue; the respawn marker is stepped as the fourth
+// simulated kind. Flames, burning soft blocks and the markers tested at a
+// tile's centre carry a tile-sized box.
 struct ObjectLink {
   const char* name;
   const char* parent;
   int32_t sprite;
 };
 constexpr ObjectLink kObjectLinks[] = {
+    {"par_global_update_object", "par_push_object", -1},
+    {"obj_item", "par_global_update_object", -1},
+    {"obj_respawn_anticipation", "par_simulated_object", -1},
     {"obj_explosion", "par_global_update_object", 1040},
     {"obj_explosion_wing", "par_global_update_object", -1},
     {"obj_dying_soft", "par_global_update_object", 1051},
@@ -115,7 +112,7 @@ void AddGameObjects(DataFileWriter& w) {
     ObjectDesc d{o.name};
     d.persistent = Persistent(o.name);
     d.visible = Visible(o.name);
-    d.parent = i < std::size(kObjects) ? Parent(o.name) : g_testParents[i - std::size(kObjects)];
+    if (i >= std::size(kObjects)) d.parent = g_testParents[i - std::size(kObjects)];
     if (TileMasked(o.name)) d.mask = kTileMaskSprite;
     for (const ObjectLink& link : kObjectLinks) {
       if (strcmp(link.name, o.name) != 0) continue;

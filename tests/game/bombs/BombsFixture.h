@@ -52,7 +52,6 @@ inline const qtx::Global kind0("tile_map_kind0"), kind1("tile_map_kind1"), kind2
 inline const qtx::Global online_block("tile_online_block"), online_object("tile_online_block_object");
 inline const qtx::Global soft_blocks("soft_blocks");
 inline const qtx::Global solid2explosion("tprop_solid2explosion"), solid2explosion_pene("tprop_solid2explosion_pene");
-inline const qtx::SelfVar s_depth("depth", true);
 
 // Every call of a stand-in script, by name, with its arguments.
 struct Call {
@@ -99,10 +98,6 @@ inline void InstallStandIns() {
     }
     return Note("tilesy_clear_my_online_block");
   });
-  qtx::SetStubStandIn("instance_create_guo",
-                      [] { return qtx::instance_create_depth(arg(0), arg(1), 0, arg(2)); });
-  qtx::SetStubStandIn("instance_create",
-                      [] { return qtx::instance_create_depth(arg(0), arg(1), s_depth, arg(2)); });
   qtx::SetStubStandIn("tilesy_switch_surprise_floor", [] { return Note("tilesy_switch_surprise_floor"); });
   qtx::SetStubStandIn("tribal_vine_cut", [] { return Note("tribal_vine_cut"); });
   qtx::SetStubStandIn("tilesy_panel_paint", [] { return Note("tilesy_panel_paint"); });

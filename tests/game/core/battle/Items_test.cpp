@@ -11,13 +11,6 @@ class ItemsTest : public BattleTest {
     MakeArena(15, 13);
     SetGlobal("is_online_mode", V(false));
     SetGlobal("item_proof", V(1.0));
-    // An item of a kind lies on the stage when an obj_item holds it.
-    qtx::SetStubStandIn("is_item_on_stage", [] {
-      bool found = false;
-      for (int32_t i = 0; i < Instance_Number(obj_item); ++i)
-        found |= Field(Inst(Builtin("instance_find", {V(obj_item), V(i)})), "item") == qtx::arg(0);
-      return V(found);
-    });
   }
   static V Holder(double player, int item, double count) {
     const V b = NewInstance(obj_bomber);

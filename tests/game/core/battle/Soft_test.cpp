@@ -27,10 +27,9 @@ class SoftTest : public BattleTest {
     SetGlobal("item_zizir_in_egg", Zeros(32));
     SetGlobal("map_soft_number", V(99.0));
     SetGlobal("hyper_target", V(3.0));
-    // A bomber walks where the block layer is empty.
-    qtx::SetStubStandIn("accessible_bomber",
-                        [] { return V(Tile("tile_map_kind1", qtx::arg(0).Int(), qtx::arg(1).Int()) == 0); });
   }
+  // Run as the rules' room-start hooks run it: with an instance as self.
+  static void PrepareSoft() { Script("game_prepare_soft", {}, Caller()); }
   static void Count(int item, double n) { Builtin("array_set", {Global("item_spawn_setting"), V(item), V(n)}); }
   static void Soft(std::initializer_list<std::pair<int, int>> tiles, double kind = 2) {
     for (auto [gx, gy] : tiles) SetTile("tile_map_kind1", gx, gy, kind);
@@ -54,7 +53,7 @@ TEST_F(SoftTest, ThinningLeavesTheStagesCountAndFullPowerHidesNothing) {
   SetGlobal("map_soft_number", V(5.0));
   Count(1, 4);
   NewInstance(obj_full_power_marker);
-  Script("game_prepare_soft");
+  PrepareSoft();
   EXPECT_EQ(Softs(), 5);
   for (int gx = 0; gx < 9; ++gx)
     for (int gy = 0; gy < 5; ++gy) EXPECT_EQ(Tile("tile_map_param1", gx, gy), 0);
@@ -66,7 +65,7 @@ TEST_F(SoftTest, TreasureSpotsReceiveTheItemsInterleavedByNumber) {
   Soft({{2, 2}, {4, 2}, {6, 2}, {7, 3}}, 28);
   Count(1, 2);
   Count(2, 1);
-  Script("game_prepare_soft");
+  PrepareSoft();
   std::vector<double> items;
   for (int32_t i = 0; i < Instance_Number(obj_item); ++i) {
     const V item = Inst(Builtin("instance_find", {V(obj_item), V(i)}));
@@ -86,7 +85,7 @@ TEST_F(SoftTest, HiddenItemsGoByZoneFarFirstItemsToTheFarZone) {
   Count(3, 1);   // speed up: far first, placed first (lowest number)
   Count(64, 2);  // kick: near or middle once the far zone is used up
   Builtin("random_set_seed", {V(9)});
-  Script("game_prepare_soft");
+  PrepareSoft();
   EXPECT_EQ(Tile("tile_map_param1", 6, 2), 3);
   EXPECT_EQ(Tile("tile_map_param1", 8, 2), 0);
   std::map<double, int> hidden;
@@ -99,7 +98,7 @@ TEST_F(SoftTest, WithoutBombersEveryInnerBlockIsFar) {
   Soft({{2, 1}, {2, 2}});
   Count(1, 1);
   Count(2, 1);
-  Script("game_prepare_soft");
+  PrepareSoft();
   EXPECT_EQ(Tile("tile_map_param1", 2, 1) + Tile("tile_map_param1", 2, 2), 3);
 }
 
@@ -110,7 +109,7 @@ TEST_F(SoftTest, AShortageOfHyperTargetsIsLoggedWithoutAFileOrADialog) {
   SetGlobal("hyper_target", V(3.0));
   Soft({{3, 1}, {4, 3}});
   ConsoleText().clear();
-  Script("game_prepare_soft");
+  PrepareSoft();
   EXPECT_EQ(Tile("tile_map_param1", 3, 1), 126);
   EXPECT_EQ(Tile("tile_map_param1", 4, 3), 126);
   EXPECT_NE(ConsoleText().find("tile[3,1] - softblock - HYPER TARGET"), std::string::npos);
@@ -155,7 +154,10 @@ class OutcomeTest : public SoftTest {
     V handicaps = Builtin("array_create", {V(32), V(0)});
     for (int p = 0; p < 32; ++p) Builtin("array_set", {handicaps, V(p), Zeros(128)});
     SetGlobal("bomber_handicap", handicaps);
-    qtx::SetStubStandIn("is_item_banned_right_now", [] { return V(qtx::arg(0) == 13 || qtx::arg(0) == 5); });
+    // The rule bans the skull and tri fire up.
+    const V bans = Builtin("ds_map_create", {});
+    for (int item : {13, 5}) Builtin("ds_map_add", {bans, V(item), V(1)});
+    Builtin("ds_map_set", {Global("db_rules_to_item_ban_map"), Global("game_rule"), bans});
   }
   static void Weight(int item, double w) { Builtin("array_set", {Global("random_item_possibility"), V(item), V(w)}); }
   static void RandomItems(int p, double n) {

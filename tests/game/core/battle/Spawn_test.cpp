@@ -41,16 +41,20 @@ class SpawnTest : public BattleTest {
       Saw().ai.push_back(Text(Field(qtx::self(), "sheet")));
       return V();
     });
-    qtx::SetStubStandIn("is_soft_on_spot", [] {
-      const double k = Tile("tile_map_kind1", qtx::arg(0).Int(), qtx::arg(1).Int());
-      return V(k == 2 || k == 3);
-    });
-    // Inside the border ring, off the walls.
-    qtx::SetStubStandIn("accessible_bomber_spawn", [] {
-      const int gx = qtx::arg(0).Int(), gy = qtx::arg(1).Int();
-      return V(gx > 0 && gy > 0 && gx < 14 && gy < 12 && !Saw().walls.count({gx, gy}));
-    });
   }
+  // A hard block no bomber may start on.
+  static void Wall(int gx, int gy) {
+    SetTile("tile_map_kind1", gx, gy, 1);
+    Saw().walls.insert({gx, gy});
+  }
+  // The arena's border ring of hard blocks.
+  static void BorderRing() {
+    for (int gx = 0; gx < 15; ++gx)
+      for (int gy = 0; gy < 13; ++gy)
+        if (gx == 0 || gy == 0 || gx == 14 || gy == 12) Wall(gx, gy);
+  }
+  // Run as the rules' room-start hooks run it: with an instance as self.
+  static void PrepareSpawns() { Script("game_prepare_bomber_spawns", {}, Caller()); }
   static void Activate(std::initializer_list<int> slots) {
     for (int s : slots) Builtin("array_set", {Global("bomber_active"), V(s), V(true)});
   }
@@ -119,7 +123,7 @@ TEST_F(SpawnTest, MarkersInLayoutOrderTakeTheActivePlayersInSlotOrder) {
   const int tiles[6][2] = {{1, 1}, {13, 1}, {1, 11}, {13, 11}, {7, 6}, {7, 2}};
   for (int s = 0; s < 6; ++s) Marker(s, tiles[s][0], tiles[s][1], {2, 4, 8});
   Marker(1, 5, 5, {8});  // not for four players
-  Script("game_prepare_bomber_spawns");
+  PrepareSpawns();
   EXPECT_EQ(Instance_Number(obj_bomber_spawn_type1), 0);
   EXPECT_EQ(Starts(), (std::map<int, std::pair<int, int>>{{0, {1, 1}}, {2, {13, 1}}, {5, {1, 11}}, {7, {13, 11}}}));
   // Row 1 of each used marker's square: its left and right neighbours.
@@ -141,7 +145,7 @@ TEST_F(SpawnTest, AFullLayoutShuffledKeepsOneBomberPerPlayerOnTheLayoutsPlaces) 
     places.insert({1 + s, 1 + s % 3});
   }
   Builtin("random_set_seed", {V(11)});
-  Script("game_prepare_bomber_spawns");
+  PrepareSpawns();
   const auto starts = Starts();
   ASSERT_EQ(starts.size(), 3u);
   EXPECT_EQ(Instance_Number(obj_bomber), 3);
@@ -154,7 +158,7 @@ TEST_F(SpawnTest, ASlotWithoutABomberSharesTheTileOfARandomBomber) {
   const V first = Inst(Script("game_spawn_bomber", {V(3), V(4), V(0)}));
   SetField(first, "gx", V(3.0));
   SetField(first, "gy", V(4.0));
-  Script("game_prepare_bomber_spawns_finalize");
+  Script("game_prepare_bomber_spawns_finalize", {}, Caller());
   const auto starts = Starts();
   ASSERT_EQ(starts.size(), 2u);
   EXPECT_EQ(starts.at(1), (std::pair<int, int>{3, 4}));
@@ -164,9 +168,10 @@ TEST_F(SpawnTest, NineLocalPlayersOnAStandardStagePlaceAtRandomTheSameWayForTheS
   Activate({0, 1, 2, 3, 4, 5, 6, 7, 8});
   SetGlobal("battle_shuffle", V(0.0));
   Marker(0, 1, 1, {9});
-  for (int gy = 3; gy < 10; ++gy) Saw().walls.insert({7, gy});
+  BorderRing();
+  for (int gy = 3; gy < 10; ++gy) Wall(7, gy);
   Builtin("random_set_seed", {V(3)});
-  Script("game_prepare_bomber_spawns");
+  PrepareSpawns();
   const auto first = Starts();
   ASSERT_EQ(first.size(), 9u);
   std::set<std::pair<int, int>> distinct;
@@ -179,7 +184,7 @@ TEST_F(SpawnTest, NineLocalPlayersOnAStandardStagePlaceAtRandomTheSameWayForTheS
   EXPECT_EQ(Instance_Number(obj_bomber_spawn_type1), 0);
   Builtin("instance_destroy", {V(obj_bomber)});
   Builtin("random_set_seed", {V(3)});
-  Script("game_prepare_bomber_spawns");
+  PrepareSpawns();
   EXPECT_EQ(Starts(), first);
 }
 
@@ -188,9 +193,10 @@ TEST_F(SpawnTest, NineLocalPlayersOnAStandardStagePlaceAtRandomTheSameWayForTheS
 TEST_F(SpawnTest, WithNoStartTileTheRoundBeginsWithoutBombers) {
   Activate({0, 1});
   SetGlobal("battle_shuffle", V(3.0));
-  qtx::SetStubStandIn("accessible_bomber_spawn", [] { return V(false); });
+  for (int gx = 0; gx < 15; ++gx)
+    for (int gy = 0; gy < 13; ++gy) Wall(gx, gy);
   ConsoleText().clear();
-  Script("game_prepare_bomber_spawns");
+  PrepareSpawns();
   EXPECT_EQ(Instance_Number(obj_bomber), 0);
   EXPECT_NE(ConsoleText().find("fatal error type 2 during generating spawnsets"), std::string::npos);
 }

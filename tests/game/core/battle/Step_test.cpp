@@ -240,8 +240,6 @@ TEST_F(StepTest, OnlineTheStateSyncAndCheckAreQueuedAtTwentyAndFortyPastTheMinut
 TEST_F(StepTest, ARemoteBomberMarksItsTileAndWalkingTheTilesAheadOfIt) {
   SetGlobal("active_map_w_minus_1", V(14.0));
   SetGlobal("active_map_h_minus_1", V(12.0));
-  qtx::SetStubStandIn("accessible_bomb_unsafe", [] { return V(true); });
-  qtx::SetStubStandIn("is_bomb_on_spot_unsafe", [] { return V(false); });
   auto mark = [](int gx, int gy) { return At(V(Global("bomber_grid")[gx])[gy], 3); };
   SetGlobal("current_frame", V(5.0));
   for (auto [gx, gy] : std::vector<std::pair<int, int>>{{2, 3}, {3, 2}, {2, 1}, {1, 2}})
