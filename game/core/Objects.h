@@ -14,6 +14,7 @@
   X(obj_fade_in, 158)                              \
   X(obj_fade_out, 159)                             \
   X(obj_fmod, 166)                                 \
+  X(obj_hud, 188)                                  \
   X(obj_global, 175)                               \
   X(obj_kicked_soft, 225)                          \
   X(obj_online_pause, 645)                         \
@@ -52,7 +53,16 @@
   X(obj_md_moving_platform, 922)                   \
   X(obj_moving_platform, 923)                      \
   X(obj_debug_passage_checker, 924)                \
-  X(obj_zarvel_spring_gen, 926)
+  X(obj_zarvel_spring_gen, 926)                    \
+  X(obj_player_marker, 1080)                       \
+  X(obj_intro_text, 1081)                          \
+  X(obj_time_up, 1082)                             \
+  X(obj_hurry_up, 1083)                            \
+  X(obj_random_item_display, 1084)                 \
+  X(obj_respawn_anticipation, 1085)                \
+  X(obj_revenge_mover, 1086)                       \
+  X(obj_a_star_field_to_be_made, 1087)             \
+  X(obj_itemhelp_control, 1088)
 
 #define QTX_OBJECT_CONSTANT(name, index) constexpr int name = index;
 QTX_GAME_OBJECTS(QTX_OBJECT_CONSTANT)

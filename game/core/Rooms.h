@@ -9,7 +9,10 @@
   X(rm_battle_classic1s, 1)     \
   X(rm_menu_main, 2)            \
   X(rm_credits, 3)              \
-  X(rm_itemhelp, 4)
+  X(rm_itemhelp, 4)             \
+  X(rm_online_lobby, 6)         \
+  X(rm_battle_draw, 1080)       \
+  X(rm_battle_results, 1081)
 
 #define QTX_ROOM_CONSTANT(name, index) constexpr int name = index;
 QTX_GAME_ROOMS(QTX_ROOM_CONSTANT)

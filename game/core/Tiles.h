@@ -86,3 +86,4 @@ void tile_notify_bomb(const V& b, const V& c, int passes);
 // One of the arena's soft blocks picked with the engine's generator from
 // the tiles inside the outer ring that `accept` takes, or -1.
 V tile_pick_soft(bool (*accept)(const V& gx, const V& gy));
+QTX_DECLARE_SCRIPT(tilesy_absorb_objects)

@@ -75,9 +75,6 @@ QTX_STUB_SCRIPT(reset_screen_matrix)
 QTX_STUB_SCRIPT(switch_internal_resolution)
 QTX_STUB_SCRIPT(instance_create)
 
-// Battle rules.
-QTX_STUB_SCRIPT(rule_itemhelp_room_start)
-
 // Bomber states.
 QTX_STUB_SCRIPT(bmbr_end_state_map_define)
 QTX_STUB_SCRIPT(bmbr_set_sprite)
@@ -88,13 +85,7 @@ QTX_STUB_SCRIPT(bmbr_state_filler)
 QTX_STUB_SCRIPT(bomb_state_bottled)
 QTX_STUB_SCRIPT(bomb_state_kickstop)
 
-// Battle rules: the rule installers and the empty hook.
-QTX_STUB_SCRIPT(rule_battle_survival)
-QTX_STUB_SCRIPT(rule_battle_paint)
-QTX_STUB_SCRIPT(rule_battle_dodge)
-QTX_STUB_SCRIPT(rule_battle_hyper)
-QTX_STUB_SCRIPT(rule_battle_king)
-QTX_STUB_SCRIPT(rule_battle_royale)
+// Rendering support: the empty hook.
 QTX_STUB_SCRIPT(null_script)
 
 // Mount steeds: step and knock-out scripts.

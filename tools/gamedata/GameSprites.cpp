@@ -10,6 +10,8 @@ namespace datafile {
 const std::vector<GameSprite>& GameSprites() {
   static const std::vector<GameSprite> sprites = {
     {920, "spr_tile_mask"},
+    {1080, "spr_hud_battle"},
+    {1081, "spr_hud_healthbar_small"},
     {1313, "spr_bomb_c_blow"},
     {1314, "spr_bomb_bowling_1314"},
     {1315, "spr_bomb_c_bubble"},

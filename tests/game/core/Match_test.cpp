@@ -126,16 +126,20 @@ TEST_F(MatchTest, ExactlyOneSimulatedFrameRunsAFrameFromTheEndStepOrTheStep) {
   EXPECT_EQ(Global("A_star_limit").Num(), 2);
 }
 
-TEST_F(MatchTest, TheRuleStepSeesTheNewTimerAndThePtimerFromBeforeTheFrame) {
+// The window (ptimer, timer] that the rule step sees holds exactly the
+// tick's frames, so a frame count is reached in one tick only.
+TEST_F(MatchTest, TheRuleStepSeesTheNewTimerAndTheTimerFromBeforeTheTick) {
   const V control = NewInstance(obj_control);
   SetField(control, "timer", V(10.0));
   SetField(control, "ptimer", V(9.0));
   Saw().ruleTimers.clear();
-  Perform(control, EVENT_TYPE_OTHER, 10);
-  ASSERT_EQ(Saw().ruleTimers.size(), 1u);
-  EXPECT_EQ(Saw().ruleTimers[0], (std::pair<double, double>{11, 9}));
-  EXPECT_EQ(Field(control, "ptimer").Num(), 10);
-  EXPECT_EQ(Saw().frames, 1);
+  for (int tick = 0; tick < 3; ++tick) Perform(control, EVENT_TYPE_OTHER, 10);
+  ASSERT_EQ(Saw().ruleTimers.size(), 3u);
+  EXPECT_EQ(Saw().ruleTimers[0], (std::pair<double, double>{11, 10}));
+  EXPECT_EQ(Saw().ruleTimers[1], (std::pair<double, double>{12, 11}));
+  EXPECT_EQ(Saw().ruleTimers[2], (std::pair<double, double>{13, 12}));
+  EXPECT_EQ(Field(control, "ptimer").Num(), 12);
+  EXPECT_EQ(Saw().frames, 3);
 }
 
 TEST_F(MatchTest, StartAsksForAPauseOnlyWhileTheMatchIsLiveAndNoFadeRuns) {

@@ -1,0 +1,25 @@
+#include "game/core/Assets.h"
+#include "game/core/Battle.h"
+#include "game/core/Random.h"
+#include "game/core/Rooms.h"
+#include "game/online/Online.h"
+#include "game/rules/Rules.h"
+
+// Ends the match: online the server decides what follows the reported
+// winner; offline a fade to the draw screen without a winner (a number
+// below 0), else to the results. -5 or no argument: battle_winner.
+QTX_SCRIPT_FILE(rule_finish_battle_match)
+QTX_GLOBAL(battle_winner);
+
+QTX_SCRIPT(rule_finish_battle_match) {
+  V winner = arg(0);
+  if (winner.IsUndefined() || winner == -5) winner = battle_winner;
+  if (is_online_play()) {
+    net_finish_match(winner);
+  } else if (winner < 0) {
+    fade_out_to_room(room_asset(rm_battle_draw), 100);
+  } else {
+    fade_out_to_room(room_asset(rm_battle_results), 100);
+  }
+  return V();
+}
