@@ -51,16 +51,18 @@ V anchor_of(const V& hud, const V& i) {
 
 QTX_SCRIPT(player_marker_create) {
   const V hud = instance_find(obj_hud, 0);
-  const V hud_left = instance_exists(hud) ? V(dot(hud, x)) : V(0);
+  V hud_left = 0;
+  QTX_WITH(hud) hud_left = x;
   for (V i = 0; i < 32; ++i) {
     if (!bomber_active[i] || bomber_cpu[i]) continue;
     if (is_online_play() && bomber_online_control[i] < 0) continue;
     const V marker = instance_create_depth(32, 9, -10000, obj_player_marker);
     const V mx = anchor_of(hud, i);
-    const V s = dot(marker, scale);
-    dot(marker, x) = hud_left + mx * s;
-    dot(marker, y) = 9 * s;
-    dot(marker, player) = i;
+    QTX_WITH(marker) {
+      x = hud_left + mx * scale;
+      y = 9 * scale;
+      player = i;
+    }
   }
   return V();
 }

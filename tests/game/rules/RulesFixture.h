@@ -98,6 +98,13 @@ class RulesTest : public GameFoldersTest {
     InstanceOf(v)->SetPosition(static_cast<float>(x), static_cast<float>(y));
     return v;
   }
+  // Instance n of an object, as a value.
+  static V Nth(int32_t object, int32_t n) {
+    V v;
+    CInstance* inst = Instance_FindById(Builtin("instance_find", {V(object), V(n)}).Int());
+    if (inst) RValue_InitObject(qtx::Raw(v), inst);
+    return v;
+  }
   // n array entries of one value.
   static V Filled(int32_t n, const V& value) {
     V a = Builtin("array_create", {V(n), value});
