@@ -22,9 +22,13 @@ inline std::vector<Call>& Calls() {
 template <const char* kName>
 qtx::V Record() {
   std::vector<double> args;
-  // Texts count as -1.
-  for (int i = 0; i < qtx::argument_count(); ++i)
-    args.push_back(qtx::arg(i).Kind() == VALUE_STRING ? -1.0 : qtx::arg(i).Num());
+  // Texts, undefined and other values that are no number (or asset
+  // reference) count as -1.
+  for (int i = 0; i < qtx::argument_count(); ++i) {
+    const uint32_t k = qtx::arg(i).Kind();
+    const bool number = k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64 || k == VALUE_BOOL || k == VALUE_REF;
+    args.push_back(number ? qtx::arg(i).Num() : -1.0);
+  }
   Calls().emplace_back(kName, args);
   return qtx::V();
 }
