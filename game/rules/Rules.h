@@ -79,6 +79,11 @@ bool survival_one_team(const V& object, bool skip_off_field);
 // The player and team elements between x_left and x_right.
 void hud_add_players(const V& x_left, const V& x_right, int team_kind, int player_kind);
 
+// The stage and match settings that the settings blocks do not carry
+// whole, into the target's copies (to_target) or back: the plain values,
+// and the three arrays entry by entry (never shared).
+void battlesettings_other_copy(const V& target, bool to_target);
+
 // The 42 battle settings of the settings block and the working copies, in
 // the block's field order.
 #define BATTLE_SETTINGS(X)                                                                          \
