@@ -142,6 +142,21 @@ TEST_F(MatchTest, TheRuleStepSeesTheNewTimerAndTheTimerFromBeforeTheTick) {
   EXPECT_EQ(Saw().frames, 3);
 }
 
+// Online a tick may simulate no frame: the rule step then sees an empty
+// window, timer as it was when the tick began.
+TEST_F(MatchTest, OnlineATickWithoutFramesShowsTheRuleStepAnEmptyWindow) {
+  SetGlobal("is_online_mode", V(true));
+  SetField(NewInstance(obj_online), "game_frame", V(5.0));
+  const V control = NewInstance(obj_control);
+  SetField(control, "timer", V(10.0));
+  SetField(control, "ptimer", V(9.0));
+  Saw().ruleTimers.clear();
+  Perform(control, EVENT_TYPE_OTHER, 10);
+  ASSERT_EQ(Saw().ruleTimers.size(), 1u);
+  EXPECT_EQ(Saw().ruleTimers[0], (std::pair<double, double>{10, 10}));
+  EXPECT_EQ(Saw().frames, 0);
+}
+
 TEST_F(MatchTest, StartAsksForAPauseOnlyWhileTheMatchIsLiveAndNoFadeRuns) {
   const V control = NewInstance(obj_control);
   qtx::SetStubStandIn("ginput_pressed", [] { return V(qtx::arg(0).Num() == 4); });
