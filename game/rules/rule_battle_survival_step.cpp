@@ -105,10 +105,12 @@ void judge() {
   state_init = false;
 }
 
-void settle(const V& sound) {
+// The one-time setup of the victory and draw states: the bells, the
+// state's own frame count.
+void settle() {
   if (state_init) return;
   state_init = true;
-  if (!sound.IsUndefined()) sfx_play_ex(sound);
+  sfx_play_ex(snd_bells);
   timer = 0.0;
   ptimer = 0.0;
 }
@@ -124,7 +126,7 @@ void finish_or_end_demo() {
 }
 
 void victory() {
-  settle(snd_bells);
+  settle();
   if (teq(timer, ptimer, 55)) {
     sfx_play_ex(V(vc_good)[0]);
     commentary_win();
@@ -137,7 +139,7 @@ void victory() {
 }
 
 void draw_by_elimination() {
-  settle(snd_bells);
+  settle();
   if (teq(timer, ptimer, 40)) commentary_draw();
   if (teq(timer, ptimer, 100)) {
     match_finished = 1.0;
