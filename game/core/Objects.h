@@ -9,13 +9,15 @@
   X(obj_bomber, 91)                                \
   X(obj_chocolate_warp, 112)                       \
   X(obj_control, 115)                              \
-  X(obj_explosion, 120)                            \
+  X(obj_coverup_bomb, 120)                         \
   X(obj_dying_soft, 143)                           \
   X(obj_fade_in, 158)                              \
   X(obj_fade_out, 159)                             \
+  X(obj_pit_side_l, 161)                           \
+  X(obj_pit_side_r, 162)                           \
   X(obj_fmod, 166)                                 \
-  X(obj_hud, 188)                                  \
   X(obj_global, 175)                               \
+  X(obj_hud, 188)                                  \
   X(obj_kicked_soft, 225)                          \
   X(obj_online_pause, 645)                         \
   X(obj_online, 650)                               \
@@ -25,6 +27,7 @@
   X(obj_scheduled_display_reset, 750)              \
   X(obj_sidepanel_old, 757)                        \
   X(obj_sidepanel, 758)                            \
+  X(obj_speed_stage, 771)                          \
   X(obj_warp, 831)                                 \
   X(obj_tevlive, 880)                              \
   X(obj_md_no_solid, 881)                          \
@@ -54,12 +57,35 @@
   X(obj_moving_platform, 923)                      \
   X(obj_debug_passage_checker, 924)                \
   X(obj_zarvel_spring_gen, 926)                    \
+  X(obj_item_giveaway, 1001)                       \
+  X(obj_full_power, 1002)                          \
+  X(obj_soft_full_power, 1003)                     \
+  X(obj_turbo_vars, 1004)                          \
+  X(obj_repel, 1005)                               \
+  X(obj_dodge_floor_preview, 1006)                 \
+  X(obj_hyper_ball_display, 1007)                  \
+  X(obj_king_display, 1008)                        \
+  X(obj_bomber_healthbar, 1009)                    \
+  X(obj_respawn_anticipation, 1010)                \
+  X(obj_random_item_display, 1011)                 \
+  X(obj_musicpuzzle, 1012)                         \
+  X(obj_hurry_up, 1013)                            \
+  X(obj_bomber_catcher_void, 1014)                 \
+  X(obj_item_get_gfx, 1015)                        \
+  X(obj_explosion, 1040)                           \
+  X(obj_explosion_wing, 1041)                      \
+  X(obj_explosion_dummy, 1042)                     \
+  X(obj_explosion_break_gfx, 1043)                 \
+  X(obj_impact_gfx, 1044)                          \
+  X(obj_softblock_break_gfx, 1045)                 \
+  X(obj_darkness, 1046)                            \
+  X(obj_shield, 1047)                              \
+  X(obj_sparkle, 1048)                             \
+  X(obj_smoke, 1049)                               \
+  X(obj_explosion_pulse_lock, 1051)                \
   X(obj_player_marker, 1080)                       \
   X(obj_intro_text, 1081)                          \
   X(obj_time_up, 1082)                             \
-  X(obj_hurry_up, 1083)                            \
-  X(obj_random_item_display, 1084)                 \
-  X(obj_respawn_anticipation, 1085)                \
   X(obj_revenge_mover, 1086)                       \
   X(obj_a_star_field_to_be_made, 1087)             \
   X(obj_itemhelp_control, 1088)

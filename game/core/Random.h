@@ -17,3 +17,8 @@ QTX_DECLARE_SCRIPT(choose_ex)
 // in reals so that any state below 2^37 steps exactly; the fraction
 // seed / (2^31 - 1) of the new state.
 V drandom_step();
+
+// A whole number from 0 to n - 1 from the presentation generator: for
+// choices that only decide how things look or sound, so the engine
+// generator's draws stay in step between peers.
+V look_irandom(const V& n);

@@ -86,4 +86,12 @@ void tile_notify_bomb(const V& b, const V& c, int passes);
 // One of the arena's soft blocks picked with the engine's generator from
 // the tiles inside the outer ring that `accept` takes, or -1.
 V tile_pick_soft(bool (*accept)(const V& gx, const V& gy));
+QTX_DECLARE_SCRIPT(tilesy_get_new_respawn_position)
+// Layer writes, tile tests, soft blocks, gimmick reactions and the threat
+// grid.
+QTX_DECLARE_SCRIPT(tilesy_set_online_block)
+QTX_DECLARE_SCRIPT(tilesy_clear_my_online_block)
+QTX_DECLARE_SCRIPT(tilesy_switch_surprise_floor)
+QTX_DECLARE_SCRIPT(tilesy_panel_paint)
+QTX_DECLARE_SCRIPT(tilesy_burn_neo_grass)
 QTX_DECLARE_SCRIPT(tilesy_absorb_objects)

@@ -5,3 +5,8 @@
 
 QTX_DECLARE_SCRIPT(itemhint_load)
 QTX_DECLARE_SCRIPT(itemhint_save)
+QTX_DECLARE_SCRIPT(itemhint_activate)
+QTX_DECLARE_SCRIPT(item_is_special)
+QTX_DECLARE_SCRIPT(reload_reset)
+QTX_DECLARE_SCRIPT(reload_is_active)
+QTX_DECLARE_SCRIPT(reload_activate)

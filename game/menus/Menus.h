@@ -4,6 +4,7 @@
 
 QTX_DECLARE_SCRIPT(image_menu_system_init)
 QTX_DECLARE_SCRIPT(ginput_pressed)
+QTX_DECLARE_SCRIPT(sidepanel_refresh)
 QTX_DECLARE_SCRIPT(introtext_start_slidein)
 QTX_DECLARE_SCRIPT(introtext_end_vertvanish)
 QTX_DECLARE_SCRIPT(input_player_usable)

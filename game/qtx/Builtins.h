@@ -179,15 +179,26 @@ QTX_BUILTIN(buffer_crc32)
 // External functions.
 QTX_BUILTIN(external_define)
 QTX_BUILTIN(external_call)
+// Bombs and flames: point queries, list and array tests, directions,
+// the inherited event and sprites.
+QTX_BUILTIN(collision_point)
+QTX_BUILTIN(ds_exists)
+QTX_BUILTIN(array_equals)
+QTX_BUILTIN(lengthdir_y)
+QTX_BUILTIN(choose)
+QTX_BUILTIN(event_inherited)
 
 // Collisions, room layers and tilemaps.
-QTX_BUILTIN(collision_point)
 QTX_BUILTIN(collision_rectangle)
 QTX_BUILTIN(layer_get_id)
 QTX_BUILTIN(layer_get_depth)
 QTX_BUILTIN(tilemap_set)
 QTX_BUILTIN(tilemap_get_tileset)
 QTX_BUILTIN(ds_list_shuffle)
+// Bombers: numbers, choices, lists, maps, instances at a point.
+QTX_BUILTIN(frac)
+QTX_BUILTIN(is_callable)
+QTX_BUILTIN(point_distance)
 
 // Stubs of the engine until their families land (the stub list of
 // Function_Stubs.cpp): each call is a logged no-op returning undefined.
@@ -250,6 +261,9 @@ QTX_BUILTIN(layer_exists)
 QTX_BUILTIN(layer_destroy)
 QTX_BUILTIN(layer_tilemap_get_id)
 QTX_BUILTIN(tilemap_get)
+QTX_BUILTIN(sprite_get_number)
+QTX_BUILTIN(draw_self)
+QTX_BUILTIN(draw_sprite_ext)
 
 // Direct forms for number arguments (one signature each, so every call
 // takes them).

@@ -76,9 +76,7 @@ QTX_STUB_SCRIPT(switch_internal_resolution)
 QTX_STUB_SCRIPT(instance_create)
 
 // Bomber states.
-QTX_STUB_SCRIPT(bmbr_end_state_map_define)
 QTX_STUB_SCRIPT(bmbr_set_sprite)
-QTX_STUB_SCRIPT(bmbr_activate_state)
 QTX_STUB_SCRIPT(bmbr_state_filler)
 
 // Bomb states.

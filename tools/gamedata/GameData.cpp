@@ -75,6 +75,23 @@ const GameObject* ObjectOfEvent(const std::string& rest, std::string* event) {
   return found;
 }
 
+// Parents and sprites of objects, by name; a parent that the list of
+// objects does not hold (yet) is left out. Flames, burning soft blocks and
+// the markers tested at a tile's centre carry a tile-sized box.
+struct ObjectLink {
+  const char* name;
+  const char* parent;
+  int32_t sprite;
+};
+constexpr ObjectLink kObjectLinks[] = {
+    {"obj_explosion", "par_global_update_object", 1040},
+    {"obj_explosion_wing", "par_global_update_object", -1},
+    {"obj_dying_soft", "par_global_update_object", 1051},
+    {"obj_impact_gfx", "par_push_object", 1052},
+    {"obj_explosion_pulse_lock", nullptr, kTileMaskSprite},
+    {"obj_shield", nullptr, kTileMaskSprite},
+};
+
 void AddGameObjects(DataFileWriter& w) {
   std::vector<std::optional<ObjectDesc>> objects;
   for (const GameObject& o : kObjects) {
@@ -82,6 +99,12 @@ void AddGameObjects(DataFileWriter& w) {
     d.persistent = Persistent(o.name);
     d.visible = Visible(o.name);
     if (TileMasked(o.name)) d.mask = kTileMaskSprite;
+    for (const ObjectLink& link : kObjectLinks) {
+      if (strcmp(link.name, o.name) != 0) continue;
+      const GameObject* parent = link.parent ? FindObject(link.parent) : nullptr;
+      if (parent) d.parent = parent->index;
+      d.sprite = link.sprite;
+    }
     Put(objects, o.index, std::move(d));
   }
   // Each event of an object is the compiled function of its name.

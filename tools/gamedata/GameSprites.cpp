@@ -2,14 +2,28 @@
 
 namespace datafile {
 
-// Bombs of the three looks (A classic, B and C the two styles) by power;
-// the bowling bomb's rolling frames; bursts, explosion particles and fuse
+// Flames of the normal and the classic look, wall impacts, debris, booms,
+// the burning soft block and a plain tile-sized box; bombs of the three
+// looks (A classic, B and C the two styles) by power; the bowling bomb's rolling frames; bursts, explosion particles and fuse
 // sparks; bomb trails and magnet particles; the mount sheets; the shadow;
 // the loading picture, the logos, the status bar, the glyph sprites of the
 // sprite fonts and the three gamepad icon sets.
 const std::vector<GameSprite>& GameSprites() {
   static const std::vector<GameSprite> sprites = {
     {920, "spr_tile_mask"},
+    {1040, "spr_explosion"},
+    {1041, "spr_explosion_pene"},
+    {1042, "spr_explosion_cherry"},
+    {1043, "spr_explosion_classic"},
+    {1044, "spr_explosion_classic_cherry"},
+    {1045, "spr_explosion_break"},
+    {1046, "spr_explosion_break_cherry"},
+    {1047, "spr_softblock_break_cherry"},
+    {1048, "spr_boom"},
+    {1049, "spr_boom_streak"},
+    {1050, "spr_dying_soft_overlay"},
+    {1051, "spr_dying_soft"},
+    {1052, "spr_impact"},
     {1080, "spr_hud_battle"},
     {1081, "spr_hud_healthbar_small"},
     {1313, "spr_bomb_c_blow"},

@@ -234,7 +234,11 @@ void TimeLine_CollectIndices(std::vector<int32_t>* out) {
     if (Table()[static_cast<size_t>(i)]) out->push_back(i);
 }
 
+// The current event values while the moments are prepared; the values
+// from before come back after, so a later error outside any event does not
+// name the last timeline.
 bool TimeLine_Prepare() {
+  const int32_t type = g_CurrentEventType, number = g_CurrentEventNumber, object = g_CurrentEventObject;
   for (int32_t i = 0; i < TimeLine_GetCount(); ++i) {
     CTimeLine* timeline = Table()[static_cast<size_t>(i)];
     if (!timeline) continue;
@@ -245,6 +249,9 @@ bool TimeLine_Prepare() {
       // Event code is compiled ahead: preparing it cannot fail.
     }
   }
+  g_CurrentEventType = type;
+  g_CurrentEventNumber = number;
+  g_CurrentEventObject = object;
   return true;
 }
 

@@ -30,6 +30,8 @@
 #include "VU_Raveru/Files/Run/Run_GameValues.h"
 #include "VU_Raveru/Files/Run/Run_Room.h"
 #include "VU_Raveru/Files/Run/Run_Thread.h"
+#include "VU_Raveru/Files/Sprite/Sprite.h"
+#include "VU_Raveru/Files/Sprite/Sprite_Table.h"
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 
@@ -348,10 +350,36 @@ bool Set_image_single(CInstance* self, int32_t, const RValue* v) {
   self->image_speed = 0.0f;
   return true;
 }
-// No sprite table yet: every sprite counts as missing.
-bool Get_no_sprite_size(CInstance* self, int32_t, RValue* out) {
+// The instance's sprite, or null without a valid one.
+const CSprite* InstanceSprite(const CInstance* self) {
+  return Sprite_Exists(self->sprite_index) ? Sprite_Get(self->sprite_index) : nullptr;
+}
+// Frame count and scaled size and origin of the instance's sprite; 0
+// without a valid sprite.
+bool Get_image_number(CInstance* self, int32_t, RValue* out) {
   NEED_SELF;
-  return Real(out, 0.0);
+  const CSprite* s = InstanceSprite(self);
+  return Real(out, s ? s->num_subimages : 0.0);
+}
+bool Get_sprite_width(CInstance* self, int32_t, RValue* out) {
+  NEED_SELF;
+  const CSprite* s = InstanceSprite(self);
+  return Real(out, s ? s->width * static_cast<double>(self->image_xscale) : 0.0);
+}
+bool Get_sprite_height(CInstance* self, int32_t, RValue* out) {
+  NEED_SELF;
+  const CSprite* s = InstanceSprite(self);
+  return Real(out, s ? s->height * static_cast<double>(self->image_yscale) : 0.0);
+}
+bool Get_sprite_xoffset(CInstance* self, int32_t, RValue* out) {
+  NEED_SELF;
+  const CSprite* s = InstanceSprite(self);
+  return Real(out, s ? s->xoffset * static_cast<double>(self->image_xscale) : 0.0);
+}
+bool Get_sprite_yoffset(CInstance* self, int32_t, RValue* out) {
+  NEED_SELF;
+  const CSprite* s = InstanceSprite(self);
+  return Real(out, s ? s->yoffset * static_cast<double>(self->image_yscale) : 0.0);
 }
 
 // ---------------------------------------------------------------------------
@@ -917,11 +945,11 @@ void Variable_BuiltIn_AddInstance() {
   ADD_RW(sprite_index);
   ADD_RW(image_index);
   ADD_RW(image_single);
-  Variable_BuiltIn_Add("image_number", Get_no_sprite_size, nullptr);
-  Variable_BuiltIn_Add("sprite_width", Get_no_sprite_size, nullptr);
-  Variable_BuiltIn_Add("sprite_height", Get_no_sprite_size, nullptr);
-  Variable_BuiltIn_Add("sprite_xoffset", Get_no_sprite_size, nullptr);
-  Variable_BuiltIn_Add("sprite_yoffset", Get_no_sprite_size, nullptr);
+  Variable_BuiltIn_Add("image_number", Get_image_number, nullptr);
+  Variable_BuiltIn_Add("sprite_width", Get_sprite_width, nullptr);
+  Variable_BuiltIn_Add("sprite_height", Get_sprite_height, nullptr);
+  Variable_BuiltIn_Add("sprite_xoffset", Get_sprite_xoffset, nullptr);
+  Variable_BuiltIn_Add("sprite_yoffset", Get_sprite_yoffset, nullptr);
   ADD_RW(image_xscale);
   ADD_RW(image_yscale);
   ADD_RW(image_angle);

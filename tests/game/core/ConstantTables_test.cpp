@@ -184,8 +184,9 @@ TEST_F(ConstantTablesTest, BigBombsFuseEffectsAndNonBlockingStates) {
   EXPECT_FALSE(Has(states, V(ScriptIndex("null_script"))));
 }
 
-// Animation numbers 1 to 67 are legal, as true; then the tile cache and
-// the bomber end states are defined, once each and last.
+// Animation numbers 1 to 67 are legal, as true; then the tile cache is
+// defined, once and last but for the bomber end states, whose table holds
+// its seven states.
 TEST_F(ConstantTablesTest, LegalAnimationsThenTheCacheAndEndStates) {
   const V legal = Global("legal_bmspr");
   std::vector<double> keys;
@@ -194,9 +195,9 @@ TEST_F(ConstantTablesTest, LegalAnimationsThenTheCacheAndEndStates) {
   EXPECT_EQ(Find(legal, V(67)).Kind(), static_cast<uint32_t>(VALUE_BOOL));
   EXPECT_TRUE(Find(legal, V(1.0)) == V(true));
   for (double n : {0.0, 68.0, 1.5}) EXPECT_FALSE(Has(legal, V(n))) << n;
-  ASSERT_EQ(Calls().size(), 3u);
+  ASSERT_EQ(Calls().size(), 2u);
   EXPECT_EQ(Calls()[1].first, "tile_cache_define");
-  EXPECT_EQ(Calls()[2].first, "bmbr_end_state_map_define");
+  EXPECT_EQ(Keys(Global("bmbr_end_state_map")).size(), 7u);
 }
 
 }  // namespace

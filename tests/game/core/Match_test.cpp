@@ -179,6 +179,7 @@ TEST_F(MatchTest, WithNoWinnerEveryMovableBomberPlaysTheLoseAnimation) {
     SetField(b, "merger_countdown", V(9.0));
     SetField(b, "can_walk", V(i != 2));
     SetField(b, "can_bomb", V(true));
+    SetField(b, "state", V(-1.0));
     SetField(b, "player", V(static_cast<double>(i)));
   }
   SetGlobal("battle_winner", V(-1.0));

@@ -31,10 +31,9 @@ class TablesTest : public GameFoldersTest {
     EnterSpy<kPartTypeDirection>();
     qtx::SetStubStandIn("bomberstat_reset", [] { return Record("bomberstat_reset"); });
     qtx::SetStubStandIn("tile_cache_define", [] { return Record("tile_cache_define"); });
-    qtx::SetStubStandIn("bmbr_end_state_map_define", [] { return Record("bmbr_end_state_map_define"); });
   }
   void TearDown() override {
-    for (const char* name : {"bomberstat_reset", "tile_cache_define", "bmbr_end_state_map_define"})
+    for (const char* name : {"bomberstat_reset", "tile_cache_define"})
       qtx::SetStubStandIn(name, nullptr);
     GameFoldersTest::TearDown();
   }

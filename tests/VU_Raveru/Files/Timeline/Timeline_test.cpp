@@ -167,16 +167,21 @@ TEST_F(TimelineTest, BuiltinsEditMomentsThroughReferences) {
   EXPECT_EQ(r.v.val, 0.0);
 }
 
-TEST_F(TimelineTest, PrepareVisitsEveryMomentUnderTheTimelineEvent) {
+// Preparing runs under the timeline event but leaves no timeline behind as
+// the current event: a later error outside any event must not name one.
+TEST_F(TimelineTest, PrepareGivesBackTheCurrentEventItFound) {
   int32_t a = TimeLine_Add();
   TimeLine_Add();
   TimeLine_GetByIndex(a)->AddMomentScript(7, 1);
   TimeLine_GetByIndex(1)->AddMomentScript(3, 1);
   TimeLine_GetByIndex(1)->AddMomentScript(12, 1);
+  g_CurrentEventType = EVENT_TYPE_NONE;
+  g_CurrentEventNumber = 0;
+  g_CurrentEventObject = -1;
   EXPECT_TRUE(TimeLine_Prepare());
-  EXPECT_EQ(g_CurrentEventType, 100000);
-  EXPECT_EQ(g_CurrentEventObject, 1);
-  EXPECT_EQ(g_CurrentEventNumber, 12);
+  EXPECT_EQ(g_CurrentEventType, EVENT_TYPE_NONE);
+  EXPECT_EQ(g_CurrentEventObject, -1);
+  EXPECT_EQ(g_CurrentEventNumber, 0);
 }
 
 }  // namespace

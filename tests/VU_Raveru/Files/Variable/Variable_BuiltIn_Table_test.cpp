@@ -10,6 +10,8 @@
 #include "VU_Raveru/Files/Run/Run_Clock.h"
 #include "VU_Raveru/Files/Run/Run_GameValues.h"
 #include "VU_Raveru/Files/Run/Run_Room.h"
+#include "VU_Raveru/Files/Sprite/Sprite.h"
+#include "VU_Raveru/Files/Sprite/Sprite_Table.h"
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn.h"
 #include "support/Runtime.h"
 
@@ -341,3 +343,27 @@ TEST_F(BuiltinTableTest, PhysicsSettersReportWithoutBodyOrWorld) {
 }
 
 }  // namespace
+
+// The sprite's frame count, size and origin follow the instance's sprite and
+// scale; without a valid sprite every one reads 0.
+TEST_F(BuiltinTableTest, SpriteSizesFollowTheInstancesSpriteAndScale) {
+  Sprite_Init();
+  const int32_t index = Sprite_New("spr_three");
+  CSprite* s = Sprite_Get(index);
+  s->num_subimages = 3;
+  s->width = 16;
+  s->height = 8;
+  s->xoffset = 4;
+  s->yoffset = 2;
+  const char* names[] = {"image_number", "sprite_width", "sprite_height", "sprite_xoffset", "sprite_yoffset"};
+  for (const char* n : names) EXPECT_EQ(Real(n), 0.0) << n;
+  inst->sprite_index = index;
+  inst->image_xscale = 2.0f;
+  inst->image_yscale = -0.5f;
+  const double expected[] = {3, 32, -4, 8, -1};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Real(names[i]), expected[i]) << names[i];
+  inst->sprite_index = index + 100;
+  for (const char* n : names) EXPECT_EQ(Real(n), 0.0) << n;
+  inst->sprite_index = -1;
+  Sprite_FreeAll();
+}

@@ -1,0 +1,346 @@
+// Bombs and flames on a 15 x 13 arena of the game's data file, set up by
+// the real stage grid and tile layers: the battle room entered at that size
+// and standardised, its outer ring opened, no hidden items, its Soft layers
+// prepared and drawn. Scripts that are still stubs (passability and spot queries, the
+// online reservation layer, gimmick reactions, queued creation, sound) are
+// answered by small stand-ins over the same grid arrays; a new bomb gets the
+// starting values of the bomb object. Writes to tilemaps are recorded, so
+// the real Soft-layer drawing can be counted.
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "VU_Raveru/Files/Code/Code_Exception.h"
+#include "VU_Raveru/Files/Function/Function_Instance.h"
+#include "VU_Raveru/Files/Object/Event_Dispatch.h"
+#include "VU_Raveru/Files/Object/Instance_Lists.h"
+#include "VU_Raveru/Files/Object/Object_Table.h"
+#include "game/core/Objects.h"
+#include "game/qtx/Script.h"
+#include "support/BattleRoomStart.h"
+#include "support/GameFolders.h"
+
+namespace bombs_test {
+
+// The text of a script error or thrown value: its long message (the message
+// with the script stack) when it is an error, its string form otherwise.
+inline std::string ThrownText(XevQTXException& e) {
+  const RValue* thrown = XevQTXException::GetValue(&e);
+  if (RValue_Kind(thrown) == VALUE_OBJECT && thrown->pObj)
+    for (const char* member : {"longMessage", "message"})
+      if (RValue* text = thrown->pObj->FindMember(member); text && RValue_Kind(text) == VALUE_STRING)
+        return RValue_GetStringOrEmpty(text);
+  if (RValue_Kind(thrown) == VALUE_STRING) return RValue_GetStringOrEmpty(thrown);
+  return "a thrown value of kind " + std::to_string(RValue_Kind(thrown));
+}
+// Runs f; a script error escaping it leaves as a standard exception that
+// carries the error's text, so the failing test names its cause.
+template <typename F>
+auto Guarded(const char* what, F&& f) -> decltype(f()) {
+  try {
+    return f();
+  } catch (XevQTXException& e) {
+    throw std::runtime_error(std::string(what) + ": " + ThrownText(e));
+  }
+}
+
+constexpr int kW = 15, kH = 13;
+
+// The grid as the stand-ins see it.
+inline const qtx::Global kind0("tile_map_kind0"), kind1("tile_map_kind1"), kind2("tile_map_kind2");
+inline const qtx::Global online_block("tile_online_block"), online_object("tile_online_block_object");
+inline const qtx::Global soft_blocks("soft_blocks");
+inline const qtx::Global solid2explosion("tprop_solid2explosion"), solid2explosion_pene("tprop_solid2explosion_pene");
+inline const qtx::SelfVar s_depth("depth", true);
+
+// Every call of a stand-in script, by name, with its arguments.
+struct Call {
+  std::string name;
+  std::vector<double> args;
+};
+inline std::vector<Call>& Calls() {
+  static std::vector<Call> calls;
+  return calls;
+}
+inline qtx::V Note(const char* name) {
+  Call c{name, {}};
+  for (int i = 0; i < qtx::argument_count(); ++i) {
+    const uint32_t k = qtx::arg(i).Kind();
+    const bool number = k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64 || k == VALUE_BOOL || k == VALUE_REF;
+    c.args.push_back(number ? qtx::arg(i).Num() : -999999.0);
+  }
+  Calls().push_back(c);
+  return qtx::V();
+}
+inline int Count(const std::string& name) {
+  int n = 0;
+  for (const Call& c : Calls()) n += c.name == name;
+  return n;
+}
+
+inline qtx::V Gx(const qtx::V& v) { return qtx::clamp(qtx::round(v), 0, kW - 1); }
+inline qtx::V Gy(const qtx::V& v) { return qtx::clamp(qtx::round(v), 0, kH - 1); }
+
+// Whether a flame may stand on the tile, by the game's own tables.
+inline bool Open(const qtx::V& gx, const qtx::V& gy, bool pene) {
+  const qtx::Global& table = pene ? solid2explosion_pene : solid2explosion;
+  for (const qtx::Global* layer : {&kind0, &kind1, &kind2})
+    if (qtx::ds_map_find_value(table, (*layer)[gx][gy]) == 1) return false;
+  return true;
+}
+
+inline void InstallStandIns() {
+  using qtx::arg;
+  using qtx::V;
+  qtx::SetStubStandIn("accessible_bomb", [] {
+    const V gx = Gx(arg(0)), gy = Gy(arg(1));
+    return V(kind1[gx][gy] == 0 && kind2[gx][gy] == 0);
+  });
+  qtx::SetStubStandIn("tilesy_set_online_block", [] {
+    const V gx = Gx(arg(0)), gy = Gy(arg(1));
+    online_block[gx][gy] = arg(2);
+    online_object[gx][gy] = arg(3);
+    return Note("tilesy_set_online_block");
+  });
+  qtx::SetStubStandIn("tilesy_clear_my_online_block", [] {
+    const V gx = Gx(arg(0)), gy = Gy(arg(1));
+    if (online_object[gx][gy].Get().Num() == qtx::self().Num()) {
+      online_block[gx][gy] = -1;
+      online_object[gx][gy] = -4;
+    }
+    return Note("tilesy_clear_my_online_block");
+  });
+  qtx::SetStubStandIn("is_soft_on_spot", [] { return V(ds_map_exists(soft_blocks, kind1[Gx(arg(0))][Gy(arg(1))])); });
+  qtx::SetStubStandIn("is_bomb_on_spot", [] { return V(kind2[Gx(arg(0))][Gy(arg(1))] == 512); });
+  qtx::SetStubStandIn("is_item_on_spot", [] { return V(kind2[Gx(arg(0))][Gy(arg(1))] == 514); });
+  qtx::SetStubStandIn("is_mine_bomb_burrowed_on_spot", [] { return V(false); });
+  qtx::SetStubStandIn("accessible_explosion_unsafe",
+                      [] { return V(Open(arg(0), arg(1), static_cast<bool>(arg(2)))); });
+  qtx::SetStubStandIn("accessible_explosion",
+                      [] { return V(Open(Gx(arg(0)), Gy(arg(1)), static_cast<bool>(arg(2)))); });
+  qtx::SetStubStandIn("instance_create_guo",
+                      [] { return qtx::instance_create_depth(arg(0), arg(1), 0, arg(2)); });
+  qtx::SetStubStandIn("instance_create",
+                      [] { return qtx::instance_create_depth(arg(0), arg(1), s_depth, arg(2)); });
+  qtx::SetStubStandIn("tilesy_switch_surprise_floor", [] { return Note("tilesy_switch_surprise_floor"); });
+  qtx::SetStubStandIn("tribal_vine_cut", [] { return Note("tribal_vine_cut"); });
+  qtx::SetStubStandIn("tilesy_panel_paint", [] { return Note("tilesy_panel_paint"); });
+  qtx::SetStubStandIn("tilesy_burn_neo_grass", [] { return Note("tilesy_burn_neo_grass"); });
+  qtx::SetStubStandIn("sfx_play_ex", [] { return Note("sfx_play_ex"); });
+  qtx::SetStubStandIn("bomb_state_mine", [] { return Note("bomb_state_mine"); });
+}
+
+// Every write to a tilemap, as the engine's own tilemap_set makes it:
+// {tilemap, cell, gx, gy}.
+inline TRoutine& TilemapSet() {
+  static TRoutine routine = nullptr;
+  return routine;
+}
+inline void TilemapSetSpy(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+  Call c{"tilemap_set", {}};
+  for (int i = 0; i < argc; ++i) c.args.push_back(RValue_ToReal(&args[i]));
+  Calls().push_back(c);
+  TilemapSet()(result, self, other, argc, args);
+}
+// The Soft-layer drawing that the tile layers made: how often a tile was
+// drawn from its block-layer kind (a cell that is no blow-up frame), and the
+// blow-up frames 0 to 5 drawn on tile (gx, gy) (cells 2 to 7, 10 to 15 for
+// a double soft block).
+inline bool BlowUpCell(double cell) { return (cell >= 2 && cell <= 7) || (cell >= 10 && cell <= 15); }
+inline int SoftRenders() {
+  int n = 0;
+  for (const Call& c : Calls()) n += c.name == "tilemap_set" && !BlowUpCell(c.args[1]);
+  return n;
+}
+inline std::vector<double> BlowUpFrames(int gx, int gy) {
+  std::vector<double> frames;
+  for (const Call& c : Calls())
+    if (c.name == "tilemap_set" && c.args[2] == gx && c.args[3] == gy && BlowUpCell(c.args[1]))
+      frames.push_back(c.args[1] >= 10 ? c.args[1] - 10 : c.args[1] - 2);
+  return frames;
+}
+
+// Whether instances of the object ride moving zones: the children of the
+// zone-push parent among the objects here (the parents are not in the game
+// data yet).
+inline bool RidesZones(int32_t object) {
+  for (int32_t rider : {obj_bomb, obj_coverup_bomb, obj_kicked_soft, obj_explosion, obj_explosion_wing, obj_dying_soft,
+                        obj_impact_gfx})
+    if (object == rider) return true;
+  return false;
+}
+
+// The creation of objects whose Create events are not built yet, as far as
+// the scripts read it: the zone-push parent's fields, a kicked soft block's
+// tile, and a new bomb's starting values and plain kind.
+inline void BombDefaults(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
+  F_InstanceCreateDepth(result, self, other, argc, args);
+  const int32_t object = BuiltinArg_GetInt32(args, 3);
+  CInstance* bomb = Instance_FindById(static_cast<int32_t>(result->v64 & 0xffffffff));
+  if (!bomb) return;
+  auto set = [bomb](const char* name, double value) {
+    RValue_AssignReal(bomb->GetVariableForWrite(Variable_FindOrAdd(name)), value);
+  };
+  const double gx = static_cast<int>(bomb->x / 16 + 0.5), gy = static_cast<int>(bomb->y / 16 + 0.5);
+  if (object == obj_kicked_soft) {  // a kicked soft block keeps its tile
+    set("gx", gx);
+    set("gy", gy);
+  }
+  if (RidesZones(object)) {
+    // The zone-push parent's creation: locked to the zone of its tile,
+    // unless the object's own creation already chose.
+    const qtx::V zone = GameCodeTest::Global("tile_map_zone")[Gx(qtx::V(gx))][Gy(qtx::V(gy))];
+    const std::pair<const char*, double> push[] = {
+        {"prev_zone", zone.Num()},
+        {"push_snapped", 1},
+        {"push_x", qtx::V(GameCodeTest::Global("zone_push_x")[zone]).Num()},
+        {"push_y", qtx::V(GameCodeTest::Global("zone_push_y")[zone]).Num()},
+        {"push_z", qtx::V(GameCodeTest::Global("zone_push_z")[zone]).Num()},
+    };
+    for (const auto& [name, value] : push)
+      if (!bomb->FindOwnVariable(Variable_FindOrAdd(name))) set(name, value);
+  }
+  if (object != obj_bomb && object != obj_coverup_bomb) return;
+  const std::pair<const char*, double> values[] = {
+      {"player", -1},       {"count_return", -4}, {"ruse", 0},          {"coverup", 0},         {"coverup_bomb", -4},
+      {"coverup_parent", -4}, {"countdown", 150},  {"original_countdown", 150}, {"pulse_divider", 50},
+      {"state", -1},        {"fire_range", 6},     {"prediction_range", 6}, {"damage_multiplier", 1},
+      {"spread_timer", 4},  {"still_time", 30},    {"still_delta", 4},    {"disappear_time", 16}, {"skip_wing", -1},
+      {"pile_power", 0},    {"kicked", -1},        {"kicked_speed", 0},   {"launched", 0},        {"z", 0},
+      {"missile_dir", 0},   {"propel_dir", -1},    {"tracing_rot", 0},    {"tracing_yt", 0},      {"sindex", 0},
+      {"anime_state", -1},  {"anime_ptimer", 0},   {"anime_timer", 0},    {"anime_time", 1},      {"anime_param", 0},
+      {"pbomb_danger_frame", 0}, {"cling_player", -1}, {"action_list", -1}, {"push_x", 0}, {"push_y", 0},
+      {"push_z", 0},        {"score_chain", 0},    {"pr_revenge", 0},     {"can_paint", 1},
+      {"detonate_gx", 0},   {"detonate_gy", 0},    {"reduce_countdown", 150}, {"reduce_countdown_timer", 0},
+      {"gx", gx},           {"gy", gy},
+  };
+  for (const auto& [name, value] : values) set(name, value);
+  if (GameCodeTest::Global("is_online_mode")) {
+    const qtx::V list = GameFoldersTest::Builtin("ds_list_create", {});
+    RValue_Assign(bomb->GetVariableForWrite(Variable_FindOrAdd("action_list")), qtx::Raw(list));
+  }
+  GameCodeTest::Script("bomb_reset_type", {}, bomb);
+}
+
+inline void Install() {
+  standins::Install();
+  standins::Enter("instance_create_depth", BombDefaults, -1, true);
+  const char* name = nullptr;
+  int32_t argc = 0;
+  Function_GetInfo(Function_FindBuiltin("tilemap_set"), &name, &TilemapSet(), &argc);
+  standins::Enter("tilemap_set", TilemapSetSpy, argc, true);
+}
+
+}  // namespace bombs_test
+
+class BombsTest : public GameFoldersTest {
+ protected:
+  void BeforeStart() override { BeforeLinkUp() = bombs_test::Install; }
+  void SetUp() override {
+    GameFoldersTest::SetUp();
+    bombs_test::Calls().clear();
+    bombs_test::InstallStandIns();
+    Script("gamevar_define");
+    Script("gamevar_init");
+    bombs_test::Guarded("battle room start", [] {
+      // The round's fill hides no item: a soft block a test writes holds none.
+      battleroom::Start({[] { Stage(); }, [] { OpenRing(); }, {}, [] { Fill("tile_map_param1", -1); }});
+    });
+    bombs_test::Calls().clear();
+    SetGlobal("nes_mode", V(false));
+    SetGlobal("gfx_aesthetic", V(0));
+    SetGlobal("fxquality", V(1));
+    SetGlobal("bomb_chain_fuse", V(8));
+    SetGlobal("is_online_mode", V(false));
+    for (const char* map : {"sfx_aesthetic_explosion_type", "gfx_aesthetic_bomb_animation",
+                            "gfx_aesthetic_explosion_type", "gfx_aesthetic_landing_animation"}) {
+      V m = Builtin("ds_map_create", {});
+      Builtin("ds_map_set", {m, V(0), V(1)});
+      Builtin("ds_map_set", {m, V(1), V(0)});
+      SetGlobal(map, m);
+    }
+    SetGlobal("col_list", Builtin("ds_list_create", {}));
+  }
+
+ public:
+  // The stage of the match controller's creation: the room of kW x kH
+  // tiles, its last column and row.
+  static void Stage() {
+    for (auto [name, value] : {std::pair{"room_width", bombs_test::kW * 16}, {"room_height", bombs_test::kH * 16}}) {
+      RValue v = testvalues::Real(value);
+      Variable_BuiltIn_Set(nullptr, Variable_BuiltIn_Find(name), ARRAY_NO_INDEX, &v);
+    }
+    SetGlobal("stage_width", V(bombs_test::kW - 1));
+    SetGlobal("stage_height", V(bombs_test::kH - 1));
+    SetGlobal("current_frame", V(0));
+  }
+  // A layout without walls: the outer ring that the arena's set-up made of
+  // wrap passages is open floor, and no passage leads anywhere.
+  static void OpenRing() {
+    for (int gx = 0; gx < bombs_test::kW; ++gx)
+      for (int gy = 0; gy < bombs_test::kH; ++gy)
+        if (gx == 0 || gy == 0 || gx == bombs_test::kW - 1 || gy == bombs_test::kH - 1)
+          Script("tilesy_reset", {V(gx), V(gy)});
+    SetGlobal("passage_wrap", Zeros(32));
+    SetGlobal("passage_dx", Zeros(32));
+    SetGlobal("passage_dy", Zeros(32));
+  }
+
+  // Scripts and builtins as the base runs them, a script error escaping
+  // with its text.
+  static V Script(const char* name, std::initializer_list<V> args = {}, XevObjectBase* self = nullptr) {
+    return bombs_test::Guarded(name, [&] { return GameFoldersTest::Script(name, args, self); });
+  }
+  static V Builtin(const char* name, std::initializer_list<V> args) {
+    return bombs_test::Guarded(name, [&] { return GameFoldersTest::Builtin(name, args); });
+  }
+
+  // Every cell of a grid layer in the arena holds value.
+  static void Fill(const char* layer, double value) {
+    for (int gx = 0; gx < bombs_test::kW; ++gx)
+      for (int gy = 0; gy < bombs_test::kH; ++gy) SetTile(layer, gx, gy, V(value));
+  }
+  static void SetTile(const char* layer, int gx, int gy, const V& value) {
+    RValue* grid = g_pGlobalObject->FindOwnVariable(Variable_Find(layer));
+    RValue* column = RValue_ArrayElementForWrite(grid, gx);
+    RValue_Assign(RValue_ArrayElementForWrite(column, gy), qtx::Raw(value));
+  }
+  static V Tile(const char* layer, int gx, int gy) { return Global(layer)[gx][gy]; }
+
+  // Runs a user event of an instance with time step dt.
+  static void User(const V& inst, int n, double dt = 1) {
+    if (dt >= 0) SetField(inst, "dt", V(dt));
+    Perform(inst, EVENT_TYPE_OTHER, 10 + n);
+  }
+  static void Perform(const V& inst, int32_t type, int32_t number) {
+    PerformInstanceEvent(InstanceOf(inst), InstanceOf(inst), type, number);  // an error shows its text and exits
+  }
+  static bool Exists(const V& inst) { return static_cast<bool>(Builtin("instance_exists", {inst})); }
+  static V Make(int32_t object, double x, double y) {
+    return Builtin("instance_create_depth", {V(x), V(y), V(0), V(object)});
+  }
+  // Every instance of an object, in instance order.
+  static std::vector<V> All(int32_t object) {
+    std::vector<V> out;
+    const int n = Builtin("instance_number", {V(object)}).Int();
+    for (int i = 0; i < n; ++i) out.push_back(Builtin("instance_find", {V(object), V(i)}));
+    return out;
+  }
+  // An instance value as an object value (builtins hand out references).
+  static V Inst(const V& v) {
+    if (RValue_Kind(qtx::Raw(v)) != VALUE_REF) return v;
+    V out;
+    CInstance* inst = Instance_FindById(static_cast<int32_t>(qtx::Raw(v)->v64 & 0xffffffff));
+    if (inst) RValue_InitObject(qtx::Raw(out), inst);
+    return out;
+  }
+  static XevObjectBase* Obj(const V& v) { return qtx::Raw(Inst(v))->pObj; }
+  static CInstance* InstanceOf(const V& v) { return reinterpret_cast<CInstance*>(Obj(v)); }
+  static V Field(const V& target, const char* name) { return GameFoldersTest::Field(Inst(target), name); }
+  static void SetField(const V& target, const char* name, const V& value) {
+    GameFoldersTest::SetField(Inst(target), name, value);
+  }
+  // A sprite as the game names it.
+  static V Sprite(int32_t index) { return V(qtx::Asset{1, index}); }
+};
