@@ -87,3 +87,4 @@ void bmbr_merger_place(bool show);
 QTX_DECLARE_SCRIPT(bmbr_update_sprite)
 QTX_DECLARE_SCRIPT(bmbr_get_spriteset)
 QTX_DECLARE_SCRIPT(bmbr_set_spriteset)
+QTX_DECLARE_SCRIPT(bmbr_handle_game_start)

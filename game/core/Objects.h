@@ -109,7 +109,13 @@
   X(obj_shield, 1047)                              \
   X(obj_sparkle, 1048)                             \
   X(obj_smoke, 1049)                               \
-  X(obj_explosion_pulse_lock, 1051)
+  X(obj_explosion_pulse_lock, 1051)                \
+  X(obj_player_marker, 1080)                       \
+  X(obj_intro_text, 1081)                          \
+  X(obj_time_up, 1082)                             \
+  X(obj_revenge_mover, 1086)                       \
+  X(obj_a_star_field_to_be_made, 1087)             \
+  X(obj_itemhelp_control, 1088)
 
 #define QTX_OBJECT_CONSTANT(name, index) constexpr int name = index;
 QTX_GAME_OBJECTS(QTX_OBJECT_CONSTANT)

@@ -12,7 +12,9 @@
   X(rm_itemhelp, 4)             \
   X(rm_pretitle, 5)             \
   X(rm_online_lobby, 6)         \
-  X(rm_reward_coins, 7)
+  X(rm_reward_coins, 7)         \
+  X(rm_battle_draw, 1080)       \
+  X(rm_battle_results, 1081)
 
 #define QTX_ROOM_CONSTANT(name, index) constexpr int name = index;
 QTX_GAME_ROOMS(QTX_ROOM_CONSTANT)

@@ -137,6 +137,7 @@ QTX_BUILTIN(instance_deactivate_object)
 QTX_BUILTIN(instance_deactivate_region)
 QTX_BUILTIN(room_goto)
 QTX_BUILTIN(room_get_name)
+QTX_BUILTIN(room_exists)
 QTX_BUILTIN(instance_number)
 QTX_BUILTIN(instance_exists)
 QTX_BUILTIN(instance_find)
@@ -173,6 +174,10 @@ QTX_BUILTIN(buffer_write)
 QTX_BUILTIN(buffer_get_size)
 QTX_BUILTIN(buffer_sizeof)
 QTX_BUILTIN(buffer_save)
+QTX_BUILTIN(buffer_exists)
+QTX_BUILTIN(buffer_peek)
+QTX_BUILTIN(buffer_poke)
+QTX_BUILTIN(buffer_crc32)
 // External functions.
 QTX_BUILTIN(external_define)
 QTX_BUILTIN(external_call)
@@ -256,6 +261,8 @@ QTX_BUILTIN(gpu_set_blendmode)
 QTX_BUILTIN(gpu_set_blendmode_ext)
 QTX_BUILTIN(draw_enable_drawevent)
 QTX_BUILTIN(draw_sprite)
+QTX_BUILTIN(draw_sprite_part_ext)
+QTX_BUILTIN(shader_reset)
 QTX_BUILTIN(draw_clear)
 QTX_BUILTIN(draw_set_colour)
 QTX_BUILTIN(draw_set_alpha)
@@ -294,5 +301,10 @@ inline V array(const A&... a) {
   QTX_PACK_ARGS(a);
   return CallBuiltin(qtx_fn_new_array, qtx_argc_, qtx_args_);
 }
+
+// The struct literal {}: a new empty struct, its fields written with
+// dot(s, var) = value.
+inline NameRecord* const qtx_fn_new_struct = FunctionRecord("@@NewQTXObject@@");
+inline V new_struct() { return CallBuiltin(qtx_fn_new_struct, 0, nullptr); }
 
 }  // namespace qtx

@@ -71,9 +71,6 @@ QTX_STUB_SCRIPT(set_screen_matrix)
 QTX_STUB_SCRIPT(reset_screen_matrix)
 QTX_STUB_SCRIPT(switch_internal_resolution)
 
-// Battle rules.
-QTX_STUB_SCRIPT(rule_itemhelp_room_start)
-
 // Bomber states.
 QTX_STUB_SCRIPT(bmbr_set_sprite)
 QTX_STUB_SCRIPT(bmbr_state_filler)
@@ -81,14 +78,6 @@ QTX_STUB_SCRIPT(bmbr_state_filler)
 // Bomb states.
 QTX_STUB_SCRIPT(bomb_state_bottled)
 QTX_STUB_SCRIPT(bomb_state_kickstop)
-
-// Battle rules: the rule installers and the empty hook.
-QTX_STUB_SCRIPT(rule_battle_survival)
-QTX_STUB_SCRIPT(rule_battle_paint)
-QTX_STUB_SCRIPT(rule_battle_dodge)
-QTX_STUB_SCRIPT(rule_battle_hyper)
-QTX_STUB_SCRIPT(rule_battle_king)
-QTX_STUB_SCRIPT(rule_battle_royale)
 
 // Mount steeds: step and knock-out scripts.
 QTX_STUB_SCRIPT(steed_step_zizir_blue)

@@ -8,8 +8,6 @@
 #include "game/roster/Roster.h"
 #include "game/stage/Stage.h"
 
-// Passability and spot queries.
-
 // Bomber sprites.
 QTX_STUB_SCRIPT(bmbr_update_sprite)
 QTX_STUB_SCRIPT(bmbr_get_spriteset)

@@ -24,6 +24,8 @@ const std::vector<GameSprite>& GameSprites() {
     {1050, "spr_dying_soft_overlay"},
     {1051, "spr_dying_soft"},
     {1052, "spr_impact"},
+    {1080, "spr_hud_battle"},
+    {1081, "spr_hud_healthbar_small"},
     {1313, "spr_bomb_c_blow"},
     {1314, "spr_bomb_bowling_1314"},
     {1315, "spr_bomb_c_bubble"},

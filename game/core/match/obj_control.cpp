@@ -461,13 +461,15 @@ QTX_EVENT(obj_control, Destroy_0) {
   return V();
 }
 
-// The tick: AI budgets, the simulated frames, the rule step (seeing timer
-// after the frames and ptimer from before them) and the pause request.
+// The tick: AI budgets, the simulated frames, the rule step and the pause
+// request. The rule step sees the window (timer at the tick's start, timer
+// after the tick's frames], so a frame count reached in this tick tests
+// true in this tick only (an empty window when no frame ran).
 QTX_EVENT(obj_control, Other_10) {
   ai_decision_limit = 2.0;
   ai_pathfinding_limit = 1.0;
   A_star_limit = 2.0;
-  rptimer = ptimer;
+  rptimer = timer;
   advance_simulation();
   if (room == room_asset(rm_itemhelp)) return V();
   V p = ptimer;

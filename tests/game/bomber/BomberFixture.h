@@ -68,7 +68,7 @@ qtx::V Record() {
   X(bmbr_save_throw_position) X(bmbr_disable_painting_stuff) X(game_prepare_determine_RanZizir_outcome)            \
   X(chara_get_palette_no) X(chara_get_sprite) X(chara_get_palette) X(chara_get_walk_type) X(net_axcord)            \
   X(net_aycord) X(bmbr_state_lose_steed) X(bmbr_state_revenge_respawn) X(bmbr_state_dash) X(steed_ko_zizir)        \
-  X(bmbr_end_state_powerglove) X(rule_battle_king) X(steed_step_zizir_red)
+  X(bmbr_end_state_powerglove) X(rule_battle_royale_ko) X(steed_step_zizir_red)
 
 #define BOMBER_TEST_NAME(name) inline constexpr char kStub_##name[] = #name;
 BOMBER_TEST_STUBS(BOMBER_TEST_NAME)
@@ -231,8 +231,9 @@ class BomberTest : public GameFoldersTest {
     SetGlobal("item_scatter", V(true));
     SetGlobal("team_battle", V(false));
     SetGlobal("bomber_team", Padded({0, 1, 2, 3, 4, 5}, 16));
-    // The rule's knock-out hook: a stub script that records its calls.
-    SetGlobal("game_rule_ko", V(ScriptIndex("rule_battle_king")));
+    // The rule's knock-out hook: a stub script (another rule's hook) that
+    // records its calls.
+    SetGlobal("game_rule_ko", V(ScriptIndex("rule_battle_royale_ko")));
     SetUpFreshScores();
     SetGlobal("max_bombs", V(8.0));
     SetGlobal("max_fire_range", V(8.0));

@@ -41,8 +41,8 @@ class MatchTest : public GameFoldersTest {
   }
   void SetUp() override {
     GameFoldersTest::SetUp();
-    // The rule's step hook: a stub script standing in for a rule.
-    qtx::SetStubStandIn("rule_battle_paint", [] {
+    // The rule's step hook: a stub script standing in for a rule's.
+    qtx::SetStubStandIn("rule_battle_paint_step", [] {
       Saw().ruleTimers.emplace_back(Field(qtx::self(), "timer").Num(), Field(qtx::self(), "ptimer").Num());
       return V();
     });
@@ -60,7 +60,7 @@ class MatchTest : public GameFoldersTest {
   // Simulated frames: each adds one to the frame counter that the
   // controller's Create reset.
   static double Frames() { return Global("current_frame").Num(); }
-  static V RuleStep() { return V(static_cast<double>(Script_FindByName("rule_battle_paint"))); }
+  static V RuleStep() { return V(static_cast<double>(Script_FindByName("rule_battle_paint_step"))); }
   static V NewAt(int32_t object, float x, float y) {
     CInstance* inst = Instance_CreateDepth(object, x, y, 0, nullptr, nullptr);
     V v;
@@ -127,7 +127,28 @@ TEST_F(MatchTest, ExactlyOneSimulatedFrameRunsAFrameFromTheEndStepOrTheStep) {
   EXPECT_EQ(Global("A_star_limit").Num(), 2);
 }
 
-TEST_F(MatchTest, TheRuleStepSeesTheNewTimerAndThePtimerFromBeforeTheFrame) {
+// The window (ptimer, timer] that the rule step sees holds exactly the
+// tick's frames, so a frame count is reached in one tick only.
+TEST_F(MatchTest, TheRuleStepSeesTheNewTimerAndTheTimerFromBeforeTheTick) {
+  const V control = NewInstance(obj_control);
+  SetField(control, "timer", V(10.0));
+  SetField(control, "ptimer", V(9.0));
+  SetGlobal("game_rule_step", RuleStep());
+  Saw().ruleTimers.clear();
+  for (int tick = 0; tick < 3; ++tick) Perform(control, EVENT_TYPE_OTHER, 10);
+  ASSERT_EQ(Saw().ruleTimers.size(), 3u);
+  EXPECT_EQ(Saw().ruleTimers[0], (std::pair<double, double>{11, 10}));
+  EXPECT_EQ(Saw().ruleTimers[1], (std::pair<double, double>{12, 11}));
+  EXPECT_EQ(Saw().ruleTimers[2], (std::pair<double, double>{13, 12}));
+  EXPECT_EQ(Field(control, "ptimer").Num(), 12);
+  EXPECT_EQ(Frames(), 3);
+}
+
+// Online a tick may simulate no frame: the rule step then sees an empty
+// window, timer as it was when the tick began.
+TEST_F(MatchTest, OnlineATickWithoutFramesShowsTheRuleStepAnEmptyWindow) {
+  SetGlobal("is_online_mode", V(true));
+  SetField(NewInstance(obj_online), "game_frame", V(5.0));
   const V control = NewInstance(obj_control);
   SetField(control, "timer", V(10.0));
   SetField(control, "ptimer", V(9.0));
@@ -135,9 +156,8 @@ TEST_F(MatchTest, TheRuleStepSeesTheNewTimerAndThePtimerFromBeforeTheFrame) {
   Saw().ruleTimers.clear();
   Perform(control, EVENT_TYPE_OTHER, 10);
   ASSERT_EQ(Saw().ruleTimers.size(), 1u);
-  EXPECT_EQ(Saw().ruleTimers[0], (std::pair<double, double>{11, 9}));
-  EXPECT_EQ(Field(control, "ptimer").Num(), 10);
-  EXPECT_EQ(Frames(), 1);
+  EXPECT_EQ(Saw().ruleTimers[0], (std::pair<double, double>{10, 10}));
+  EXPECT_EQ(Frames(), 0);
 }
 
 TEST_F(MatchTest, StartAsksForAPauseOnlyWhileTheMatchIsLiveAndNoFadeRuns) {

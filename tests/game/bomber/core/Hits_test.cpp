@@ -90,7 +90,7 @@ TEST_F(HitsTest, TheScorerAndTheRevengerOfTheKillerArgument) {
     const double scored = std::string(r.table) == "bomber_sd" ? At(Global("bomber_sd"), r.i)
                                                                 : Cell(r.table, r.i, r.victim);
     EXPECT_EQ(scored, 1) << r.killer << " " << r.table;
-    EXPECT_EQ(ArgsOf("rule_battle_king").back(), (std::vector<double>{r.rule_arg})) << r.killer;
+    EXPECT_EQ(ArgsOf("rule_battle_royale_ko").back(), (std::vector<double>{r.rule_arg})) << r.killer;
   }
 }
 
@@ -165,7 +165,7 @@ TEST_F(HitsTest, OrbsFlyAroundTheDamageDirection) {
   EXPECT_EQ(dirs, (std::vector<double>{1, 2, 0, 3, 1, 2}));
   EXPECT_EQ(ArgsOf("netpro_add").back(), (std::vector<double>{13, 80, 0, 0}));
   // Online the rule hook and scores come from the procedure.
-  EXPECT_TRUE(ArgsOf("rule_battle_king").empty());
+  EXPECT_TRUE(ArgsOf("rule_battle_royale_ko").empty());
   EXPECT_EQ(Cell("bomber_ko1", 4, 0), 0);
   V c = NewBomber(1);
   Ko(c, 4.1);

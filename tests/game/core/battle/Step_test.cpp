@@ -78,17 +78,17 @@ class StepTest : public BattleTest {
     BattleTest::SetUp();
     m_control = NewInstance(obj_control);
     SetGlobal("seed", V(0.0));
-    // The rule's hooks: stub scripts that log.
-    qtx::SetStubStandIn("rule_battle_king", [] {
+    // The rule's hooks: stub scripts of another rule's hooks, logging.
+    qtx::SetStubStandIn("rule_battle_king_post_frame", [] {
       Log().push_back("post");
       return V();
     });
-    qtx::SetStubStandIn("rule_battle_dodge", [] {
+    qtx::SetStubStandIn("rule_battle_dodge_clock_update", [] {
       Log().push_back("clock");
       return V();
     });
-    SetGlobal("game_rule_post_frame", ScriptIndexOf("rule_battle_king"));
-    SetGlobal("game_rule_clock_update", ScriptIndexOf("rule_battle_dodge"));
+    SetGlobal("game_rule_post_frame", ScriptIndexOf("rule_battle_king_post_frame"));
+    SetGlobal("game_rule_clock_update", ScriptIndexOf("rule_battle_dodge_clock_update"));
   }
   void Step(int n = 1) {
     for (int i = 0; i < n; ++i) Script("game_update_frame", {}, InstanceOf(m_control));
