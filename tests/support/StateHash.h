@@ -63,6 +63,9 @@ inline const std::vector<Entry>& SimulationState() {
       Global("revenge_*"),
       Global("play_area_*"),
       Global("time_flux*"),
+      // Battle rules: the installed hooks and the end of the match.
+      Global("game_rule*"),
+      Global("match_finished"),
       // Bombers.
       Object(obj_bomber),
       Global("bomber_grid*"),
