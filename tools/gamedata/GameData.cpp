@@ -43,6 +43,18 @@ constexpr GameObject kObjects[] = {QTX_GAME_OBJECTS(GAME_OBJECT_ROW)};
 // controller is shown only while a pause is asked for.
 bool Persistent(const std::string& name) { return name == "obj_global" || name == "obj_online" || name == "obj_fmod"; }
 bool Visible(const std::string& name) { return name != "obj_control"; }
+// Parents of objects: the update-queue parent stands on the pushable one;
+// bombs and field items are members of the update queue; the bomb and item
+// effects that follow a moving floor are pushable, the blow-up burst through
+// the smash effect.
+int32_t Parent(const std::string& name) {
+  for (const char* pushed : {"par_global_update_object", "obj_punch_smash", "obj_bomb_salt", "obj_bomb_salt_nes",
+                             "obj_bomb_squirted", "obj_item_vanish", "obj_item_farewell_gfx"})
+    if (name == pushed) return par_push_object;
+  if (name == "obj_bomb" || name == "obj_item") return par_global_update_object;
+  if (name == "obj_bomb_blowup_gfx") return obj_punch_smash;
+  return -1;
+}
 
 const GameObject* FindObject(const std::string& name) {
   for (const GameObject& o : kObjects)
@@ -71,6 +83,7 @@ void AddGameObjects(DataFileWriter& w) {
     ObjectDesc d{o.name};
     d.persistent = Persistent(o.name);
     d.visible = Visible(o.name);
+    d.parent = Parent(o.name);
     Put(objects, o.index, std::move(d));
   }
   // Each event of an object is the compiled function of its name.
