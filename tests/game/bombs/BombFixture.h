@@ -1,0 +1,259 @@
+// Tests of the bomb object and its effects: the game started from its own
+// data file on an arena of 15 x 13 tiles, the globals a match sets, and
+// small stand-ins for the scripts of other subsystems that the bomb calls
+// (the object layer written, movement along the grid, passability by the
+// block and object layers), each call recorded with its arguments.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "VU_Raveru/Files/Object/Event_Dispatch.h"
+#include "VU_Raveru/Files/Object/Instance_Lists.h"
+#include "game/core/Objects.h"
+#include "tests/game/core/GridFixture.h"
+
+struct Call {
+  std::string name;
+  std::vector<double> args;
+};
+
+// Every sprite has four frames, 16 x 16 pixels.
+inline void F_SpriteFrames(RValue* result, CInstance*, CInstance*, int, RValue*) { RValue_AssignReal(result, 4); }
+inline void F_SpriteSide(RValue* result, CInstance*, CInstance*, int, RValue*) { RValue_AssignReal(result, 16); }
+inline void InstallBombStandIns() {
+  standins::Install();
+  standins::Enter("sprite_get_number", F_SpriteFrames, 1, true);
+  standins::Enter("sprite_get_width", F_SpriteSide, 1, true);
+  standins::Enter("sprite_get_height", F_SpriteSide, 1, true);
+}
+
+class BombTest : public GridTest {
+ protected:
+  void BeforeStart() override { BeforeLinkUp() = InstallBombStandIns; }
+  void SetUp() override {
+    GridTest::SetUp();
+    Calls().clear();
+    MakeArena();
+    for (const char* layer : {"tile_map_dir0", "tile_map_dir1", "tile_map_param2", "tile_online_block_object"})
+      SetGlobal(layer, Grid(kW, kH, 0));
+    SetGlobal("tile_map_dir2", Grid(kW, kH, -1));
+    SetGlobal("score_chain", Zeros(256));
+    SetGlobal("score_chain_i", V(0.0));
+    SetGlobal("obj_priority_iter", V(0.0));
+    SetGlobal("obj_priority_iter_delta", V(0.004));
+    SetGlobal("bomb_flash", V(0.0));
+    SetGlobal("battle_cpu_level", V(4.0));
+    SetGlobal("timer_delta", V(1.0));
+    SetGlobal("bomb_chain_fuse", V(8.0));
+    SetGlobal("power_fire_range", V(12.0));
+    SetGlobal("max_fire_range", V(14.0));
+    SetGlobal("rain_state_down", V(false));
+    SetGlobal("nes_mode", V(false));
+    SetGlobal("fxquality", V(true));
+    SetGlobal("is_online_mode", V(0.0));
+    SetGlobal("bombsoundlock", Zeros(10));
+    SetGlobal("bombsoundlock_time", V(100.0));
+    SetGlobal("bomb_explosion_additional_scr", V(-1.0));
+    SetGlobal("low_gravity_mode", V(false));
+    SetGlobal("seed", V(12345.0));
+    for (const char* sound : {"snd_nes_explosion", "snd_explosionlight", "snd_explosionelec", "snd_explosionsalt",
+                              "snd_explosion", "snd_kickstop", "snd_magnetbomb", "snd_defuse"})
+      SetGlobal(sound, V(1.0));
+    StandIns();
+  }
+
+ public:
+  static std::vector<Call>& Calls() {
+    static std::vector<Call> calls;
+    return calls;
+  }
+  // The stub's call, recorded with its numeric arguments (NaN for others).
+  static void Record(const char* name) {
+    Call c{name, {}};
+    for (int i = 0; i < qtx::argument_count(); ++i) {
+      const V& a = qtx::arg(i);
+      if (RValue_Kind(qtx::Raw(a)) == VALUE_ARRAY) {  // an action record: its elements
+        for (int32_t k = 0; k < Builtin("array_length", {a}).Int(); ++k) c.args.push_back(At(a, k));
+      } else {
+        c.args.push_back(Numeric(a) ? a.Num() : NAN);
+      }
+    }
+    Calls().push_back(c);
+  }
+  static bool Numeric(const V& a) {
+    const int32_t k = RValue_Kind(qtx::Raw(a));
+    return k == VALUE_REAL || k == VALUE_INT32 || k == VALUE_INT64 || k == VALUE_BOOL;
+  }
+  static std::vector<Call> CallsOf(const std::string& name) {
+    std::vector<Call> out;
+    for (const Call& c : Calls())
+      if (c.name == name) out.push_back(c);
+    return out;
+  }
+
+  static V Self() { return qtx::self(); }
+  static double X(const V& inst) { return InstanceOf(inst)->x; }
+  static double Y(const V& inst) { return InstanceOf(inst)->y; }
+  static void MoveTo(const V& inst, double x, double y) {
+    InstanceOf(inst)->SetPosition(static_cast<float>(x), static_cast<float>(y));
+  }
+  static double Tile(const char* layer, int gx, int gy) { return At(Global(layer)[gx], gy); }
+  static bool Open(int gx, int gy) {
+    if (gx < 0 || gy < 0 || gx >= kW || gy >= kH) return false;
+    return Tile("tile_map_kind1", gx, gy) == 0 && Tile("tile_map_kind2", gx, gy) == 0;
+  }
+
+  // The stand-ins of the other subsystems' scripts.
+  static void StandIns() {
+    using qtx::arg;
+    qtx::SetStubStandIn("bomb_reset_type", [] {
+      for (const char* flag : {"pr_gold", "pr_remocon", "pr_remocon_detonated", "pr_pene", "pr_rubber", "pr_power",
+                               "pr_landmine", "pr_trace", "pr_danger", "pr_cherry", "pr_bubble", "pr_pile",
+                               "pr_heavy", "pr_magnet", "pr_lighting", "pr_rc", "pr_blow", "pr_crumble",
+                               "pr_bowling", "pr_missile", "pr_ice", "pr_light", "pr_salt", "pr_gravity", "pr_wind",
+                               "pr_star", "pr_vacuum", "pr_propel"})
+        SetField(Self(), flag, V(false));
+      SetField(Self(), "fuse_script", V(static_cast<double>(Script_FindByName("bomb_fuse_script"))));
+      SetField(Self(), "update_script", V(-1.0));
+      return V();
+    });
+    qtx::SetStubStandIn("bomb_fuse_script", [] {
+      SetField(Self(), "countdown", V(Field(Self(), "countdown").Num() - Field(Self(), "dt").Num()));
+      return V();
+    });
+    qtx::SetStubStandIn("bomb_get_sprite", [] { return V(1357.0); });
+    qtx::SetStubStandIn("net_acord_single", [] { return V(arg(0).Num() + 64 * arg(1).Num()); });
+#define BOMB_TEST_RECORDER(name) \
+  qtx::SetStubStandIn(#name, [] { \
+    Record(#name);                \
+    return V();                   \
+  });
+    BOMB_TEST_RECORDER(bomb_register_action)
+    BOMB_TEST_RECORDER(bomb_tune_timers)
+    BOMB_TEST_RECORDER(bomb_activate_anime)
+    BOMB_TEST_RECORDER(tilesy_panel_paint)
+    BOMB_TEST_RECORDER(sfx_play_ex)
+    BOMB_TEST_RECORDER(sfx_play_pitch)
+    BOMB_TEST_RECORDER(bomb_entered_tile)
+    BOMB_TEST_RECORDER(tilesy_clear_my_online_block)
+    BOMB_TEST_RECORDER(tilesy_set_online_block)
+    BOMB_TEST_RECORDER(tilesy_set_threat)
+    BOMB_TEST_RECORDER(bomb_send_threat_wing)
+    BOMB_TEST_RECORDER(bomb_send_diagonal_threat_wing)
+    BOMB_TEST_RECORDER(tilesy_movement_snap_to_other_axis)
+    BOMB_TEST_RECORDER(bomb_tracing_update_path)
+    BOMB_TEST_RECORDER(item_blow_up_effect)
+    BOMB_TEST_RECORDER(midair_launch_1tilehop_arc)
+    BOMB_TEST_RECORDER(netsec_item_inst_register)
+#undef BOMB_TEST_RECORDER
+    qtx::SetStubStandIn("tilesy_set_layer2", [] {
+      Record("tilesy_set_layer2");
+      SetTile("tile_map_kind2", arg(0).Int(), arg(1).Int(), arg(2));
+      SetTile("tile_map_object2", arg(0).Int(), arg(1).Int(), V(-4.0));
+      return V();
+    });
+    qtx::SetStubStandIn("tilesy_set_layer2_ex", [] {
+      Record("tilesy_set_layer2_ex");
+      SetTile("tile_map_kind2", arg(0).Int(), arg(1).Int(), arg(2));
+      SetTile("tile_map_param2", arg(0).Int(), arg(1).Int(), arg(3));
+      SetTile("tile_map_dir2", arg(0).Int(), arg(1).Int(), arg(4));
+      SetTile("tile_map_object2", arg(0).Int(), arg(1).Int(), arg(5));
+      return V();
+    });
+    qtx::SetStubStandIn("explosion_create", [] {
+      Record("explosion_create");
+      return NewAt(obj_explosion, arg(0).Num() * 16, arg(1).Num() * 16);
+    });
+    qtx::SetStubStandIn("explosion_wing_create", [] {
+      Record("explosion_wing_create");
+      return NewAt(obj_explosion, arg(0).Num() * 16, arg(1).Num() * 16);
+    });
+    for (const char* name : {"accessible_bomb", "accessible_bomb_unsafe", "accessible_bomb_nobomber",
+                             "accessible_explosion_unsafe", "accessible_bomber"})
+      qtx::SetStubStandIn(name, [] { return V(Open(arg(0).Int(), arg(1).Int())); });
+    qtx::SetStubStandIn("is_bomber_on_spot", [] { return V(false); });
+    qtx::SetStubStandIn("is_bomb_on_spot", [] { return V(Tile("tile_map_kind2", arg(0).Int(), arg(1).Int()) == 512); });
+    qtx::SetStubStandIn("tilesy_is_pipe_tile", [] { return V(false); });
+    // Movement along the grid: the tile's corner, then steps that stop at
+    // the edge of a closed tile.
+    qtx::SetStubStandIn("tilesy_movement_clear_lite", [] {
+      const V s = Self();
+      SetField(s, "grid_x", V(Field(s, "gx").Num() * 16));
+      SetField(s, "grid_y", V(Field(s, "gy").Num() * 16));
+      SetField(s, "og_gx", Field(s, "gx"));
+      SetField(s, "og_gy", Field(s, "gy"));
+      SetField(s, "collided_tile", Array({-1, -1}));
+      return V();
+    });
+    qtx::SetStubStandIn("tilesy_movement_move_lite", [] {
+      const V s = Self();
+      const int d = std::clamp(arg(0).Int(), 0, 3);
+      const double dist = std::clamp(arg(1).Num(), 0.0, 8.0);
+      const int dx[] = {0, 1, 0, -1}, dy[] = {1, 0, -1, 0};
+      double x = X(s) + dx[d] * dist, y = Y(s) + dy[d] * dist;
+      const int gx = static_cast<int>(Field(s, "gx").Num()), gy = static_cast<int>(Field(s, "gy").Num());
+      const int tx = gx + dx[d], ty = gy + dy[d];
+      const bool past = dx[d] * (x - gx * 16.0) > 0 || dy[d] * (y - gy * 16.0) > 0;
+      if (past && !Open(tx, ty)) {
+        MoveTo(s, gx * 16.0, gy * 16.0);
+        SetField(s, "collided_tile", Array({static_cast<double>(tx), static_cast<double>(ty)}));
+        return V(false);
+      }
+      MoveTo(s, x, y);
+      return V(true);
+    });
+    qtx::SetStubStandIn("tilesy_movement_post", [] {
+      const V s = Self();
+      const double gx = std::round(X(s) / 16), gy = std::round(Y(s) / 16);
+      const double ogx = Field(s, "gx").Num(), ogy = Field(s, "gy").Num();
+      if (gx == ogx && gy == ogy) return V(false);
+      SetField(s, "last_gx", V(ogx));
+      SetField(s, "last_gy", V(ogy));
+      SetField(s, "gx", V(gx));
+      SetField(s, "gy", V(gy));
+      return V(true);
+    });
+  }
+  // A flame on the tile: a floor kind that sets off bombs and burns items.
+  static void Burn(int gx, int gy) {
+    constexpr double kFlameFloor = 999;
+    for (const char* map : {"tprop_explode2bomb", "tprop_explode2item"})
+      Builtin("ds_map_set", {Global(map), V(kFlameFloor), V(1.0)});
+    SetTile("tile_map_kind0", gx, gy, kFlameFloor);
+  }
+
+  // The id of an instance, as its id variable gives it.
+  static V Id(const V& inst) { return V(static_cast<double>(InstanceOf(inst)->i_id)); }
+
+  // A bomb made as bomb_create makes it: the instance on the tile's
+  // corner, then its mark in the object layer.
+  static V NewBomb(int gx, int gy) {
+    V bomb = NewAt(obj_bomb, gx * 16.0, gy * 16.0);
+    Pushed(bomb);
+    SetTile("tile_map_kind2", gx, gy, 512);
+    SetTile("tile_map_object2", gx, gy, Id(bomb));
+    return bomb;
+  }
+  // The fields of the pushable parent, as its Create leaves them on a
+  // floor that does not move.
+  static void Pushed(const V& inst) {
+    for (const char* name : {"push_x", "push_y", "push_z", "__depth", "__sx", "__sy", "prev_zone"})
+      SetField(inst, name, V(0.0));
+    SetField(inst, "push_snapped", V(1.0));
+  }
+  static void Perform(const V& instance, int32_t type, int32_t number) {
+    PerformInstanceEvent(InstanceOf(instance), InstanceOf(instance), type, number);
+  }
+  // One update of phase n, as the update queue runs it.
+  static void Phase(const V& instance, int n) {
+    SetField(instance, "dt", Global("timer_delta"));
+    Perform(instance, EVENT_TYPE_OTHER, 10 + n);
+  }
+  // Whether the instance exists and is not marked for removal.
+  static bool Alive(const V& instance) {
+    CInstance* inst = Instance_FindById(InstanceOf(instance)->i_id);
+    return inst != nullptr && (inst->m_instFlags & INSTFLAG_MARKED_DESTROYED) == 0;
+  }
+};

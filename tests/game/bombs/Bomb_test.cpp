@@ -1,0 +1,238 @@
+// The bomb object: its state record at creation, the simulation step with
+// the fuse and the detonation, and the removal.
+#include "VU_Raveru/Files/Object/Object_Table.h"
+#include "tests/game/bombs/BombFixture.h"
+
+namespace {
+
+class BombLifeTest : public BombTest {
+ protected:
+  // A bomber with bombs to give back.
+  static V NewBomber(double bombs) {
+    V b = NewAt(obj_bomber, 0, 0);
+    SetField(b, "pr_bombs", V(bombs));
+    return b;
+  }
+  static std::vector<double> Wings() {
+    std::vector<double> dirs;
+    for (const Call& c : CallsOf("explosion_wing_create")) dirs.push_back(c.args[2]);
+    return dirs;
+  }
+};
+
+TEST_F(BombLifeTest, ANewBombHoldsItsStateRecordAndRunsInCreationOrderInPhasesOneAndTwo) {
+  SetGlobal("score_chain_i", V(7.0));
+  const V a = NewBomb(3, 4), b = NewBomb(5, 4);
+  EXPECT_EQ(At(Field(a, "ev_priority"), 0), -1);
+  EXPECT_DOUBLE_EQ(At(Field(a, "ev_priority"), 1), 64.004);
+  EXPECT_DOUBLE_EQ(At(Field(a, "ev_priority"), 2), 64.004);
+  EXPECT_DOUBLE_EQ(At(Field(b, "ev_priority"), 1), 64.008);
+  EXPECT_EQ(Field(a, "score_chain").Num(), 7);
+  EXPECT_EQ(Field(b, "score_chain").Num(), 8);
+  EXPECT_EQ(Global("score_chain_i").Num(), 9);
+  EXPECT_EQ(Field(a, "gx").Num(), 3);
+  EXPECT_EQ(Field(a, "first_gy").Num(), 4);
+  for (const auto& [name, value] : std::vector<std::pair<const char*, double>>{
+           {"countdown", 150}, {"original_countdown", 150}, {"state", -1}, {"kicked", -1}, {"fire_range", 6},
+           {"prediction_range", 6}, {"spread_timer", 4}, {"still_time", 30}, {"still_delta", 4},
+           {"disappear_time", 16}, {"threat_update_max", 4}, {"threat_update", 1}, {"threat_delay", 0},
+           {"activation_delay", 4}, {"count_return", -4}, {"action_list", -1}, {"notification", 0},
+           {"fresh", 6}, {"stop_speed", 1}, {"chain_kick_timer_default", 20}, {"update_script", -1}})
+    EXPECT_EQ(Field(a, name).Num(), value) << name;
+  EXPECT_FALSE(static_cast<bool>(Field(a, "initial_tuning")));
+  EXPECT_FALSE(static_cast<bool>(Field(a, "pr_power")));
+  EXPECT_EQ(InstanceOf(a)->GetAlarm(0), 3);
+  EXPECT_EQ(Field(a, "midair_scr_accessible").Num(), Script_FindByName("accessible_bomb"));
+  EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(BombLifeTest, CrowdsDelayTheThreatOfflineByTheCpuLevelAndFlashTheBomb) {
+  NewAt(obj_bomber, 48, 64, true);
+  NewAt(obj_bomber, 48, 64, true);
+  SetGlobal("bomb_flash", V(1.0));
+  SetGlobal("battle_cpu_level", V(0.0));  // counts as level 1
+  const V crowded = NewBomb(3, 4);
+  EXPECT_GE(Field(crowded, "threat_delay").Num(), 14);
+  EXPECT_LE(Field(crowded, "threat_delay").Num(), 40);
+  EXPECT_EQ(Field(crowded, "notification").Num(), 10);
+  SetGlobal("battle_cpu_level", V(9.0));  // counts as level 4
+  EXPECT_EQ(Field(NewBomb(3, 4), "threat_delay").Num(), 0);
+  const V alone = NewBomb(10, 10);
+  EXPECT_EQ(Field(alone, "threat_delay").Num(), 0);
+  EXPECT_EQ(Field(alone, "notification").Num(), 0);
+  SetGlobal("bomb_flash", V(2.0));
+  EXPECT_EQ(Field(NewBomb(10, 10), "notification").Num(), 10);
+  EXPECT_EQ(Builtin("ds_list_size", {Global("col_list")}).Num(), 0);
+}
+
+TEST_F(BombLifeTest, TheFuseBurnsByDtEachStepAndTheBombExplodesAtZeroAndGivesItsBombBack) {
+  const V bomber = NewBomber(0);
+  const V bomb = NewBomb(6, 6);
+  SetField(bomb, "countdown", V(3.0));
+  SetField(bomb, "count_return", bomber);
+  SetField(bomb, "player", V(2.0));
+  SetField(bomb, "damage_multiplier", V(1.5));
+  SetGlobal("timer_delta", V(0.5));
+  Phase(bomb, 1);
+  EXPECT_DOUBLE_EQ(Field(bomb, "countdown").Num(), 2.5);
+  EXPECT_TRUE(static_cast<bool>(Field(bomb, "initial_tuning")));
+  ASSERT_EQ(CallsOf("bomb_register_action").size(), 1u);
+  EXPECT_EQ(CallsOf("bomb_tune_timers").size(), 1u);
+  SetGlobal("timer_delta", V(1.0));
+  Phase(bomb, 1);
+  Phase(bomb, 1);
+  EXPECT_DOUBLE_EQ(Field(bomb, "countdown").Num(), 0.5);
+  EXPECT_TRUE(CallsOf("explosion_create").empty());
+  Phase(bomb, 1);  // to -0.5: the bomb explodes in this step
+  EXPECT_FALSE(Alive(bomb));
+  EXPECT_EQ(Tile("tile_map_kind2", 6, 6), 0);
+  const auto centre = CallsOf("explosion_create");
+  ASSERT_EQ(centre.size(), 1u);
+  EXPECT_EQ(centre[0].args, (std::vector<double>{6, 6, 0, -1, 2, 0, 0, 26, 16, 0, 1}));
+  EXPECT_EQ(Wings(), (std::vector<double>{0, 1, 2, 3}));
+  EXPECT_EQ(CallsOf("explosion_wing_create")[0].args[9], 6);  // the range
+  EXPECT_EQ(CallsOf("bomb_tune_timers").size(), 3u);
+  EXPECT_EQ(Field(bomber, "pr_bombs").Num(), 1);
+  EXPECT_EQ(CallsOf("tilesy_panel_paint").size(), 1u);
+  EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(BombLifeTest, TheRangeIsTheFloorsThenThePowerBombsThenTheRainsAndWingsSkipFlamesInTheirFirstFrame) {
+  struct Case {
+    bool power, rain;
+    double floor, range;
+  };
+  for (const Case& c : std::vector<Case>{{false, false, 0, 6}, {true, true, 0, 12}, {false, true, 0, 1},
+                                         {true, false, 259, 14}, {false, true, 272, 14}}) {
+    Calls().clear();
+    SetGlobal("rain_state_down", V(c.rain));
+    SetTile("tile_map_kind0", 6, 6, c.floor);
+    const V bomb = NewBomb(6, 6);
+    SetField(bomb, "pr_power", V(c.power));
+    SetField(bomb, "initial_tuning", V(true));
+    SetField(bomb, "countdown", V(0.5));
+    Phase(bomb, 1);
+    ASSERT_EQ(CallsOf("explosion_wing_create").size(), 4u);
+    EXPECT_EQ(CallsOf("explosion_wing_create")[0].args[9], c.range) << c.power << c.rain << c.floor;
+  }
+  // A neighbour's flame in its first frame east, and the bomb's own skip
+  // west: two wings.
+  Calls().clear();
+  SetTile("tile_map_kind0", 6, 6, 0);
+  const V flame = NewAt(obj_explosion, 7 * 16, 6 * 16, true);
+  SetField(flame, "first_frame", V(true));
+  const V bomb = NewBomb(6, 6);
+  SetField(bomb, "initial_tuning", V(true));
+  SetField(bomb, "countdown", V(0.0));
+  SetField(bomb, "skip_wing", V(3.0));
+  Phase(bomb, 1);
+  EXPECT_EQ(Wings(), (std::vector<double>{0, 2}));
+}
+
+TEST_F(BombLifeTest, AFlameOnTheTileShortensTheFuseAndAStateScriptHoldsTheDetonation) {
+  const V bomb = NewBomb(4, 4);
+  Burn(4, 4);
+  SetTile("tile_map_dir2", 4, 4, 1);
+  Phase(bomb, 1);  // first step: at most 2, burnt to 1
+  EXPECT_EQ(Field(bomb, "countdown").Num(), 1);
+  EXPECT_EQ(Field(bomb, "skip_wing").Num(), 3);  // reverse of the flame's direction
+  EXPECT_EQ(Field(bomb, "threat_update").Num(), 0);
+  SetField(bomb, "state", V(static_cast<double>(Script_FindByName("bomb_state_post_land"))));
+  Phase(bomb, 1);
+  Phase(bomb, 1);
+  EXPECT_TRUE(Alive(bomb));
+  EXPECT_EQ(Field(bomb, "countdown").Num(), 1);
+  SetField(bomb, "state", V(-1.0));
+  Phase(bomb, 1);
+  EXPECT_FALSE(Alive(bomb));
+}
+
+TEST_F(BombLifeTest, UnderABlockOfKind36TheFuseRestsAboveTheChainFuse) {
+  const V bomb = NewBomb(4, 4);
+  SetTile("tile_map_kind1", 4, 4, 36);
+  SetField(bomb, "countdown", V(20.0));
+  Phase(bomb, 1);
+  Phase(bomb, 1);
+  EXPECT_EQ(Field(bomb, "countdown").Num(), 20);
+  SetField(bomb, "countdown", V(8.0));  // the chain fuse
+  Phase(bomb, 1);
+  EXPECT_EQ(Field(bomb, "countdown").Num(), 7);
+}
+
+TEST_F(BombLifeTest, ADecoyNeverExplodesAndLeavesItsVanishingEffect) {
+  const V bomb = NewBomb(4, 4);
+  SetField(bomb, "ruse", V(true));
+  SetField(bomb, "countdown", V(0.0));
+  Phase(bomb, 1);
+  EXPECT_FALSE(Alive(bomb));
+  EXPECT_TRUE(CallsOf("explosion_create").empty());
+  EXPECT_EQ(Instance_Number(obj_ruse_disappear), 1);
+  const V squirted = NewBomb(8, 4);
+  SetField(squirted, "ruse", V(4.0));
+  Perform(squirted, EVENT_TYPE_OTHER, 5);  // room end
+  EXPECT_FALSE(Alive(squirted));
+  EXPECT_EQ(Instance_Number(obj_bomb_squirted), 1);
+}
+
+TEST_F(BombLifeTest, RemovalFreesOnlyTheTilesThatStillNameTheBombAndGivesTheBombBack) {
+  const V bomber = NewBomber(2);
+  const V bomb = NewBomb(4, 4);
+  const V other = NewAt(obj_bomb_fuse_gfx, 0, 0);
+  SetField(bomb, "count_return", bomber);
+  SetTile("tile_map_object2", 4, 4, Id(other));  // taken over
+  Perform(bomb, EVENT_TYPE_DESTROY, 0);
+  EXPECT_EQ(Tile("tile_map_kind2", 4, 4), 512);
+  EXPECT_EQ(Field(bomber, "pr_bombs").Num(), 3);
+
+  // A launched bomb frees every tile that still names it.
+  const V launched = NewBomb(6, 6);
+  SetField(launched, "launched", V(1.0));
+  SetTile("tile_map_kind2", 9, 2, 512);
+  SetTile("tile_map_object2", 9, 2, Id(launched));
+  Perform(launched, EVENT_TYPE_DESTROY, 0);
+  EXPECT_EQ(Tile("tile_map_kind2", 9, 2), 0);
+  EXPECT_EQ(Tile("tile_map_kind2", 6, 6), 0);
+  EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(BombLifeTest, DestroyingABombTakesItsCoverUpsWithIt) {
+  const V bomb = NewBomb(4, 4);
+  const V recorded = NewAt(obj_coverup_bomb, 64, 64), unrecorded = NewAt(obj_coverup_bomb, 64, 64),
+          stranger = NewAt(obj_coverup_bomb, 64, 64);
+  SetField(bomb, "coverup_bomb", Id(recorded));
+  SetField(recorded, "coverup_parent", Id(bomb));
+  SetField(unrecorded, "coverup_parent", Id(bomb));
+  SetField(stranger, "coverup_parent", V(-4.0));
+  Perform(bomb, EVENT_TYPE_DESTROY, 0);
+  EXPECT_FALSE(Alive(recorded));
+  EXPECT_FALSE(Alive(unrecorded));
+  EXPECT_TRUE(Alive(stranger));
+}
+
+// --- mended: wraps of the chain ring and of the priority fraction ----------------
+
+TEST_F(BombLifeTest, ANewBombRunsAfterTheOlderOnesAcrossTheWrapOfThePriorityFraction) {
+  SetGlobal("obj_priority_iter", V(0.992));
+  const V older = NewBomb(1, 1), old = NewBomb(2, 1);  // 64.996, then the wrap
+  const V young = NewBomb(3, 1);
+  const double po = At(Field(older, "ev_priority"), 1), p = At(Field(old, "ev_priority"), 1),
+               py = At(Field(young, "ev_priority"), 1);
+  EXPECT_DOUBLE_EQ(po, 64.004);
+  EXPECT_DOUBLE_EQ(p, 64.008);
+  EXPECT_DOUBLE_EQ(py, 64.012);
+  EXPECT_EQ(At(Field(old, "ev_priority"), 2), p);
+  EXPECT_LT(Global("obj_priority_iter").Num(), 1);
+}
+
+TEST_F(BombLifeTest, ANewBombPassesOverTheChainSlotsThatLivingBombsHold) {
+  SetGlobal("score_chain_i", V(255.0));
+  const V a = NewBomb(1, 1), b = NewBomb(2, 1);
+  EXPECT_EQ(Field(a, "score_chain").Num(), 255);
+  EXPECT_EQ(Field(b, "score_chain").Num(), 0);
+  SetGlobal("score_chain_i", V(255.0));  // the ring comes round
+  const V c = NewBomb(3, 1);
+  EXPECT_EQ(Field(c, "score_chain").Num(), 1);
+  EXPECT_EQ(Global("score_chain_i").Num(), 2);
+}
+
+}  // namespace
