@@ -58,6 +58,14 @@ class BombTest : public GridTest {
     SetGlobal("bomb_explosion_additional_scr", V(-1.0));
     SetGlobal("low_gravity_mode", V(false));
     SetGlobal("seed", V(12345.0));
+    SetGlobal("gfx_aesthetic", V(0.0));
+    SetGlobal("sfx_aesthetic", V(0.0));
+    for (const char* push : {"zone_push_x", "zone_push_y", "zone_push_z"}) SetGlobal(push, Zeros(8));
+    for (const char* map : {"gfx_aesthetic_landing_animation", "gfx_aesthetic_bomb_trail", "gfx_aesthetic_smash_animation",
+                            "gfx_aesthetic_explosion_type", "sfx_aesthetic_explosion_type", "bomb_burst_sprite_map",
+                            "bomb_explosion_particle_sprite_map", "bomb_nonblocking_state", "tprop_explode2bomb",
+                            "tprop_explode2item", "db_item_tsa_outline"})
+      if (Global(map).IsUndefined()) SetGlobal(map, Builtin("ds_map_create", {}));
     for (const char* sound : {"snd_nes_explosion", "snd_explosionlight", "snd_explosionelec", "snd_explosionsalt",
                               "snd_explosion", "snd_kickstop", "snd_magnetbomb", "snd_defuse"})
       SetGlobal(sound, V(1.0));
@@ -173,6 +181,29 @@ class BombTest : public GridTest {
     for (const char* name : {"accessible_bomb", "accessible_bomb_unsafe", "accessible_bomb_nobomber",
                              "accessible_explosion_unsafe", "accessible_bomber"})
       qtx::SetStubStandIn(name, [] { return V(Open(arg(0).Int(), arg(1).Int())); });
+    qtx::SetStubStandIn("bomb_get_kicked_into", [] {
+      Record("bomb_get_kicked_into");
+      return V(true);
+    });
+    qtx::SetStubStandIn("instance_create_new_depth", [] {
+      CInstance* inst = Instance_CreateDepth(arg(3).Int(), static_cast<float>(arg(0).Num()),
+                                             static_cast<float>(arg(1).Num()), arg(2).Int(), nullptr, nullptr);
+      V v;
+      RValue_InitObject(qtx::Raw(v), inst);
+      return v;
+    });
+    qtx::SetStubStandIn("instance_create_guo", [] {
+      CInstance* inst = Instance_CreateDepth(arg(2).Int(), static_cast<float>(arg(0).Num()),
+                                             static_cast<float>(arg(1).Num()), 0, nullptr, nullptr);
+      V v;
+      RValue_InitObject(qtx::Raw(v), inst);
+      // The one-shot animation's own defaults (its Create is not here).
+      if (arg(2).Int() == obj_sprite_anime) {
+        SetField(v, "anime_offx", V(8.0));
+        SetField(v, "anime_offy", V(8.0));
+      }
+      return v;
+    });
     qtx::SetStubStandIn("is_bomber_on_spot", [] { return V(false); });
     qtx::SetStubStandIn("is_bomb_on_spot", [] { return V(Tile("tile_map_kind2", arg(0).Int(), arg(1).Int()) == 512); });
     qtx::SetStubStandIn("tilesy_is_pipe_tile", [] { return V(false); });
