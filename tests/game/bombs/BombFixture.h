@@ -84,6 +84,10 @@ class BombTest : public GridTest {
       const V& a = qtx::arg(i);
       if (RValue_Kind(qtx::Raw(a)) == VALUE_ARRAY) {  // an action record: its elements
         for (int32_t k = 0; k < Builtin("array_length", {a}).Int(); ++k) c.args.push_back(At(a, k));
+      } else if (RValue_Kind(qtx::Raw(a)) == VALUE_OBJECT) {  // an instance: its id
+        c.args.push_back(InstanceOf(a)->i_id);
+      } else if (RValue_Kind(qtx::Raw(a)) == VALUE_REF) {  // a reference: its index
+        c.args.push_back(static_cast<int32_t>(qtx::Raw(a)->v64 & 0xffffffff));
       } else {
         c.args.push_back(Numeric(a) ? a.Num() : NAN);
       }
@@ -255,6 +259,12 @@ class BombTest : public GridTest {
     SetTile("tile_map_kind0", gx, gy, kFlameFloor);
   }
 
+  // The instance that a reference value names, as an instance value.
+  static V Instance(const V& ref) {
+    V v;
+    RValue_InitObject(qtx::Raw(v), Instance_FindById(static_cast<int32_t>(qtx::Raw(ref)->v64 & 0xffffffff)));
+    return v;
+  }
   // The id of an instance, as its id variable gives it.
   static V Id(const V& inst) { return V(static_cast<double>(InstanceOf(inst)->i_id)); }
 
