@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "VU_Raveru/Files/Code/Code_Conversions.h"
+#include "VU_Raveru/Files/Function/Function_Asset.h"
 #include "VU_Raveru/Files/Object/Event_Dispatch.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "game/core/Objects.h"
@@ -265,8 +267,18 @@ class BombTest : public GridTest {
     RValue_InitObject(qtx::Raw(v), Instance_FindById(static_cast<int32_t>(qtx::Raw(ref)->v64 & 0xffffffff)));
     return v;
   }
+  // The instance id that a value names (a reference or a number).
+  static double IdOf(const V& v) {
+    if (RValue_Kind(qtx::Raw(v)) == VALUE_REF) return static_cast<int32_t>(qtx::Raw(v)->v64 & 0xffffffff);
+    if (RValue_Kind(qtx::Raw(v)) == VALUE_OBJECT) return InstanceOf(v)->i_id;
+    return v.Num();
+  }
   // The id of an instance, as its id variable gives it.
-  static V Id(const V& inst) { return V(static_cast<double>(InstanceOf(inst)->i_id)); }
+  static V Id(const V& inst) {
+    V ref;
+    RValue_SetRef(qtx::Raw(ref), REFTYPE_INSTANCE, InstanceOf(inst)->i_id);
+    return ref;
+  }
 
   // A bomb made as bomb_create makes it: the instance on the tile's
   // corner, then its mark in the object layer.

@@ -44,7 +44,7 @@ TEST_F(BombMotionTest, AKickedBombSlidesAtItsSpeedTileByTileAndStopsAtABlock) {
   // The bomb moved its mark along the object layer and registered each tile.
   EXPECT_EQ(Tile("tile_map_kind2", 2, 5), 0);
   EXPECT_EQ(Tile("tile_map_kind2", 5, 5), 512);
-  EXPECT_EQ(Tile("tile_map_object2", 5, 5), Id(bomb).Num());
+  EXPECT_EQ(IdOf(Global("tile_map_object2")[5][5]), IdOf(Id(bomb)));
   const auto actions = Actions();
   int entered = 0;
   for (const auto& a : actions) entered += a[0] == 0;
@@ -108,6 +108,23 @@ TEST_F(BombMotionTest, ARedirectFloorTurnsTheBombNearTheTileUnlessTheTurnIsLocke
   SetField(locked, "kicked_turn_lock", V(1.0));
   Phase(locked, 1);
   EXPECT_EQ(Field(locked, "kicked").Num(), 1);
+}
+
+TEST_F(BombMotionTest, AWallOnAWarpWithAFreeTargetLetsTheBombPassOnUnlessItJustWarpedInLine) {
+  const V warp = NewAt(obj_chocolate_warp, 4 * 16, 4 * 16);
+  SetField(warp, "target_x", V(10 * 16.0));
+  SetField(warp, "target_y", V(8 * 16.0));
+  for (bool inLine : {false, true}) {
+    SetTile("tile_map_kind1", 4, 4, 32);
+    SetTile("tile_map_object1", 4, 4, Id(warp));
+    SetTile("tile_map_kind1", 5, 4, 1);
+    const V bomb = Kicked(4, 4, 1, 4);
+    if (inLine) SetField(bomb, "last_warp_gx", V(4.0));
+    Phase(bomb, 1);
+    EXPECT_EQ(Field(bomb, "kicked").Num(), inLine ? -1 : 1) << inLine;
+    EXPECT_EQ(CallsOf("bomb_get_kicked_into").size(), inLine ? 1u : 0u) << inLine;
+    Perform(bomb, EVENT_TYPE_DESTROY, 0);
+  }
 }
 
 TEST_F(BombMotionTest, FastSlidesLeaveAfterImagesAtTileCentres) {

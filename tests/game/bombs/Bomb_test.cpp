@@ -209,6 +209,39 @@ TEST_F(BombLifeTest, DestroyingABombTakesItsCoverUpsWithIt) {
   EXPECT_TRUE(Alive(stranger));
 }
 
+TEST_F(BombLifeTest, ACoverUpGoingBeforeItsBombHandsItsBomberToAReturner) {
+  const V bomber = NewBomber(0);
+  const V parent = NewBomb(4, 4);
+  SetField(parent, "countdown", V(90.0));
+  const V copy = NewBomb(6, 4);
+  SetField(copy, "coverup", V(1.0));
+  SetField(copy, "coverup_parent", Id(parent));
+  SetField(copy, "count_return", Id(bomber));
+  SetField(copy, "countdown", V(70.0));
+  SetField(copy, "state", V(static_cast<double>(Script_FindByName("bomb_state_post_land"))));
+  SetTile("tile_online_block_object", 7, 2, Id(copy));
+  Perform(copy, EVENT_TYPE_DESTROY, 0);
+  const V returner = Instance(Builtin("instance_find", {V(obj_coverup_bomb_returner), V(0)}));
+  EXPECT_EQ(IdOf(Field(returner, "keep_watch")), IdOf(Id(parent)));
+  EXPECT_EQ(Field(returner, "keep_watch_countdown").Num(), 90);
+  EXPECT_EQ(IdOf(Field(returner, "count_return")), IdOf(Id(bomber)));
+  EXPECT_EQ(Field(returner, "countdown").Num(), 70);
+  EXPECT_EQ(Field(bomber, "pr_bombs").Num(), 0);  // the returner gives it back later
+  EXPECT_EQ(Field(parent, "snap_display").Num(), 6);
+  EXPECT_EQ(Field(parent, "snap_display_x").Num(), 96);
+  const auto freed = CallsOf("tilesy_set_online_block");
+  ASSERT_EQ(freed.size(), 1u);
+  EXPECT_EQ(freed[0].args, (std::vector<double>{7, 2, -1, -4}));
+  // Without its bomb a copy gives the bomb back at once.
+  const V orphan = NewBomb(8, 8);
+  SetField(orphan, "coverup", V(1.0));
+  SetField(orphan, "coverup_parent", V(-4.0));
+  SetField(orphan, "count_return", Id(bomber));
+  Perform(orphan, EVENT_TYPE_DESTROY, 0);
+  EXPECT_EQ(Field(bomber, "pr_bombs").Num(), 1);
+  EXPECT_EQ(Instance_Number(obj_coverup_bomb_returner), 1);
+}
+
 // --- mended: wraps of the chain ring and of the priority fraction ----------------
 
 TEST_F(BombLifeTest, ANewBombRunsAfterTheOlderOnesAcrossTheWrapOfThePriorityFraction) {

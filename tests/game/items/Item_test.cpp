@@ -20,7 +20,7 @@ class ItemTest : public BombTest {
     qtx::SetStubStandIn("accessible_item", [] {
       const int gx = arg(0).Int(), gy = arg(1).Int();
       return V(Tile("tile_map_kind1", gx, gy) == 0 &&
-               (Tile("tile_map_kind2", gx, gy) != 514 || Tile("tile_map_object2", gx, gy) == Id(Self()).Num()));
+               (Tile("tile_map_kind2", gx, gy) != 514 || IdOf(Global("tile_map_object2")[gx][gy]) == IdOf(Self())));
     });
 #define ITEM_TEST_RECORDER(name) \
   qtx::SetStubStandIn(#name, [] { \
@@ -98,7 +98,7 @@ TEST_F(ItemTest, AHiddenItemGrowsUnderItsBlockAndAppearsOnItsTileWhenTheBlockBur
   EXPECT_EQ(Field(item, "timer").Num(), 0);
   const auto cell = CallsOf("tilesy_set_layer2_ex");
   ASSERT_EQ(cell.size(), 1u);
-  EXPECT_EQ(cell[0].args, (std::vector<double>{5, 5, 514, 3, 0, Id(item).Num()}));
+  EXPECT_EQ(cell[0].args, (std::vector<double>{5, 5, 514, 3, 0, IdOf(Id(item))}));
   EXPECT_GE(CallsOf("netsec_item_inst_register").size(), 1u);
   EXPECT_EQ(Tile("tile_map_kind2", 5, 5), 514);
   // Destroy frees the cell while it still holds 514, and only then.
@@ -189,7 +189,7 @@ TEST_F(ItemTest, AMarkedItemWaitsByItsTileThenHomesInOnItsBomberWhoGetsACopy) {
       ++steps;
     }
     EXPECT_EQ(steps, c.wait) << c.gx << "," << c.gy;
-    EXPECT_EQ(Field(item, "target").Num(), Id(bomber).Num());
+    EXPECT_EQ(IdOf(Field(item, "target")), IdOf(Id(bomber)));
     for (int i = 0; i < 7; ++i) Step(item);
     EXPECT_DOUBLE_EQ(X(item), c.gx * 16 + (160 - c.gx * 16) * 0.5);
     for (int i = 0; i < 7; ++i) Step(item);
