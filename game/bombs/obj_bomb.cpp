@@ -668,8 +668,8 @@ void show_burst(const V& range) {
   if (particle.IsUndefined()) return;
   V alive = instance_number(V(obj_bomb_blowup_gfx));
   if (!(alive < 32 || (alive < 48 && fx_random(2) < 1))) return;
-  V blowup = instance_create_depth(gx * 16 + 8, gy * 16 + 8 - 6 * (pile_scale - 1), __depth - 1,
-                                   V(obj_bomb_blowup_gfx));
+  V blowup = instance_create_new_depth(gx * 16 + 8, gy * 16 + 8 - 6 * (pile_scale - 1), __depth - 1,
+                                       V(obj_bomb_blowup_gfx));
   if (!instance_exists(blowup)) return;
   const bool danger = static_cast<bool>(pr_danger);
   QTX_WITH(blowup) {
