@@ -84,3 +84,4 @@ const qtx::SelfVar& bmbr_d_item_flag(int kind);
 // Every bomber that the carrier holds onto the carrier (hidden while
 // carried, shown on release), with 150 frames of protection.
 void bmbr_merger_place(bool show);
+QTX_DECLARE_SCRIPT(instance_create_new_depth)

@@ -5,6 +5,7 @@
 // X(name, index) for each object, in index order.
 #define QTX_GAME_OBJECTS(X)                        \
   X(obj_battle_map_crawler, 23)                    \
+  X(obj_bomb_impact_gfx, 53)                       \
   X(obj_bomb, 61)                                  \
   X(obj_bomber, 91)                                \
   X(obj_chocolate_warp, 112)                       \
@@ -18,6 +19,7 @@
   X(obj_fmod, 166)                                 \
   X(obj_global, 175)                               \
   X(obj_hud, 188)                                  \
+  X(obj_item, 212)                                 \
   X(obj_kicked_soft, 225)                          \
   X(obj_zizir_violet_bottle, 245)                  \
   X(obj_npc, 611)                                  \
@@ -26,11 +28,14 @@
   X(obj_pause, 663)                                \
   X(obj_remote_bomber, 721)                        \
   X(obj_revenge_cart, 732)                         \
+  X(obj_ruse_disappear, 743)                       \
   X(obj_scheduled_display_reset, 750)              \
   X(obj_sidepanel_old, 757)                        \
   X(obj_sidepanel, 758)                            \
   X(obj_speed_stage, 771)                          \
+  X(obj_sprite_anime, 773)                         \
   X(obj_warp, 831)                                 \
+  X(par_global_update_object, 870)                 \
   X(obj_tevlive, 880)                              \
   X(obj_md_no_solid, 881)                          \
   X(obj_md_soft_block, 882)                        \
@@ -53,7 +58,6 @@
   X(obj_demo_controller, 899)                      \
   X(obj_lighting_orb, 900)                         \
   X(obj_god_light, 901)                            \
-  X(obj_item, 920)                                 \
   X(obj_a_star_field_active, 921)                  \
   X(obj_md_moving_platform, 922)                   \
   X(obj_moving_platform, 923)                      \
@@ -66,6 +70,7 @@
   X(obj_signal_floor, 944)                         \
   X(obj_danger_zone, 945)                          \
   X(obj_pressure_fall, 946)                        \
+  X(par_push_object, 980)                          \
   X(obj_item_giveaway, 1001)                       \
   X(obj_full_power, 1002)                          \
   X(obj_soft_full_power, 1003)                     \
@@ -91,7 +96,22 @@
   X(obj_shield, 1047)                              \
   X(obj_sparkle, 1048)                             \
   X(obj_smoke, 1049)                               \
-  X(obj_explosion_pulse_lock, 1051)
+  X(obj_explosion_pulse_lock, 1051)                \
+  X(obj_coverup_bomb_returner, 1061)               \
+  X(obj_after_image, 1063)                         \
+  X(obj_punch_smash, 1064)                         \
+  X(obj_bomb_blowup_gfx, 1065)                     \
+  X(obj_bomb_fuse_gfx, 1066)                       \
+  X(obj_bomb_kick_trail, 1067)                     \
+  X(obj_bomb_salt, 1068)                           \
+  X(obj_bomb_salt_nes, 1069)                       \
+  X(obj_bomb_squirted, 1070)                       \
+  X(obj_bomb_vacuum_gfx, 1071)                     \
+  X(obj_bomb_whoosh, 1072)                         \
+  X(obj_item_vanish, 1073)                         \
+  X(obj_item_trail, 1074)                          \
+  X(obj_item_farewell_gfx, 1075)                   \
+  X(obj_turbo_emergency_spawn, 1077)
 
 #define QTX_OBJECT_CONSTANT(name, index) constexpr int name = index;
 QTX_GAME_OBJECTS(QTX_OBJECT_CONSTANT)

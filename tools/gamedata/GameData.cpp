@@ -43,7 +43,6 @@ constexpr GameObject kObjects[] = {QTX_GAME_OBJECTS(GAME_OBJECT_ROW)};
 // controller is shown only while a pause is asked for.
 bool Persistent(const std::string& name) { return name == "obj_global" || name == "obj_online" || name == "obj_fmod"; }
 bool Visible(const std::string& name) { return name != "obj_control"; }
-
 // The tile-sized mask of the objects that the tile scripts find by a point
 // inside their tile.
 constexpr int32_t kTileMaskSprite = 920;
@@ -77,7 +76,11 @@ const GameObject* ObjectOfEvent(const std::string& rest, std::string* event) {
 
 // Parents and sprites of objects, by name; a parent that the list of
 // objects does not hold (yet) is left out. Flames, burning soft blocks and
-// the markers tested at a tile's centre carry a tile-sized box.
+// the markers tested at a tile's centre carry a tile-sized box. The
+// update-queue parent stands on the pushable one; bombs, field items and
+// flames are members of the update queue; the bomb and item effects that
+// follow a moving floor are pushable, the blow-up burst through the smash
+// effect.
 struct ObjectLink {
   const char* name;
   const char* parent;
@@ -90,6 +93,16 @@ constexpr ObjectLink kObjectLinks[] = {
     {"obj_impact_gfx", "par_push_object", 1052},
     {"obj_explosion_pulse_lock", nullptr, kTileMaskSprite},
     {"obj_shield", nullptr, kTileMaskSprite},
+    {"par_global_update_object", "par_push_object", -1},
+    {"obj_bomb", "par_global_update_object", -1},
+    {"obj_item", "par_global_update_object", -1},
+    {"obj_punch_smash", "par_push_object", -1},
+    {"obj_bomb_salt", "par_push_object", -1},
+    {"obj_bomb_salt_nes", "par_push_object", -1},
+    {"obj_bomb_squirted", "par_push_object", -1},
+    {"obj_item_vanish", "par_push_object", -1},
+    {"obj_item_farewell_gfx", "par_push_object", -1},
+    {"obj_bomb_blowup_gfx", "obj_punch_smash", -1},
 };
 
 void AddGameObjects(DataFileWriter& w) {

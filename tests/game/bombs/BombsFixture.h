@@ -20,6 +20,7 @@
 #include "game/qtx/Script.h"
 #include "support/BattleRoomStart.h"
 #include "support/GameFolders.h"
+#include "support/MatchStart.h"
 
 namespace bombs_test {
 
@@ -227,6 +228,7 @@ class BombsTest : public GameFoldersTest {
       // The round's fill hides no item: a soft block a test writes holds none.
       battleroom::Start({[] { Stage(); }, [] { OpenRing(); }, {}, [] { Fill("tile_map_param1", -1); }});
     });
+    matchstart::BombGlobals();
     bombs_test::Calls().clear();
     SetGlobal("nes_mode", V(false));
     SetGlobal("gfx_aesthetic", V(0));
