@@ -26,12 +26,6 @@ class ItemTest : public BombObjectTest {
     ITEM_TEST_RECORDER(item_egg_animate)
     ITEM_TEST_RECORDER(item_power_animate)
 #undef ITEM_TEST_RECORDER
-    qtx::SetStubStandIn("create_thrown_item_no_safety", [] {
-      Record("create_thrown_item_no_safety");
-      V copy = NewAt(obj_item, qtx::arg(0).Num(), qtx::arg(1).Num());
-      SetField(copy, "item", qtx::arg(2));  // an item of the kind asked for
-      return copy;
-    });
   }
 
   // An item lying on its tile, as create_item leaves it.
@@ -195,7 +189,8 @@ TEST_F(ItemTest, AMarkedItemWaitsByItsTileThenHomesInOnItsBomberWhoGetsACopy) {
     EXPECT_DOUBLE_EQ(X(item), c.gx * 16 + (160 - c.gx * 16) * 0.5);
     for (int i = 0; i < 7; ++i) Step(item);
     EXPECT_FALSE(Alive(item));
-    EXPECT_EQ(CallsOf("create_thrown_item_no_safety").size(), 1u);
+    // The copy made for the bomber was picked up: no item is left.
+    EXPECT_EQ(Instance_Number(obj_item), 0);
     EXPECT_EQ(At(Field(bomber, "item_count"), 19), ++picked);  // the bomber picked the copy up
     ASSERT_EQ(CallsOf("netpro_add").size(), 1u);
     EXPECT_EQ(CallsOf("netpro_add")[0].args, (std::vector<double>{11, 19, 0, 0}));
