@@ -89,7 +89,7 @@ const GameObject* ObjectOfEvent(const std::string& rest, std::string* event) {
 // flames and burning soft blocks are members of the update queue; the
 // respawn marker is stepped as the fourth simulated kind; the bomb and item
 // effects that follow a moving floor are pushable, the blow-up burst through
-// the smash effect.
+// the smash effect; the one-shot animation plays in the update queue.
 struct ObjectLink {
   const char* name;
   const char* parent;
@@ -113,6 +113,7 @@ constexpr ObjectLink kObjectLinks[] = {
     {"obj_item_vanish", "par_push_object", -1},
     {"obj_item_farewell_gfx", "par_push_object", -1},
     {"obj_bomb_blowup_gfx", "obj_punch_smash", -1},
+    {"obj_sprite_anime", "par_global_update_object", -1},
 };
 
 void AddGameObjects(DataFileWriter& w) {

@@ -176,4 +176,23 @@ TEST_F(BombBurstTest, ADetonationMakesItsBurstWithinTheBudgetAndOnlyWithAParticl
   EXPECT_EQ(Instance_Number(obj_bomb_blowup_gfx), 48);
 }
 
+TEST_F(BombBurstTest, TheBurstAnimationPlaysOnceInPhaseZeroAndGoes) {
+  Explode(3, 3);
+  ASSERT_EQ(Instance_Number(obj_sprite_anime), 1);
+  const V anime = Instance(Builtin("instance_find", {V(obj_sprite_anime), V(0)}));
+  const V priority = Field(anime, "ev_priority");
+  EXPECT_EQ(At(priority, 0), 10);
+  EXPECT_EQ(At(priority, 1), -1);
+  EXPECT_EQ(At(priority, 2), -1);
+  EXPECT_EQ(Field(anime, "anime_sprite").Num(), 1316);  // the burst sprite of the bomb's sprite
+  EXPECT_EQ(Field(anime, "anime_offx").Num(), 8);
+  EXPECT_EQ(Field(anime, "anime_offy").Num(), 4);  // 8, lowered by 4
+  EXPECT_EQ(Field(anime, "anime_depth").Num(), -8);
+  // Four frames at a quarter frame an update: sixteen updates.
+  for (int i = 0; i < 15; ++i) Phase(anime, 0);
+  EXPECT_TRUE(Alive(anime));
+  Phase(anime, 0);
+  EXPECT_FALSE(Alive(anime));
+}
+
 }  // namespace

@@ -154,18 +154,6 @@ class BombObjectTest : public GridTest {
       RValue_InitObject(qtx::Raw(v), inst);
       return v;
     });
-    qtx::SetStubStandIn("instance_create_guo", [] {
-      CInstance* inst = Instance_CreateDepth(arg(2).Int(), static_cast<float>(arg(0).Num()),
-                                             static_cast<float>(arg(1).Num()), 0, nullptr, nullptr);
-      V v;
-      RValue_InitObject(qtx::Raw(v), inst);
-      // The one-shot animation's own defaults (its Create is not here).
-      if (arg(2).Int() == obj_sprite_anime) {
-        SetField(v, "anime_offx", V(8.0));
-        SetField(v, "anime_offy", V(8.0));
-      }
-      return v;
-    });
     // Movement along the grid: the tile's corner, then steps that stop at
     // the edge of a closed tile.
     qtx::SetStubStandIn("tilesy_movement_clear_lite", [] {
