@@ -1,7 +1,7 @@
 // Bombs and flames: placing a bomb, the bomb's kind, timers, sprites and
 // action record, the explosion on a tile and its wings, the threat that a
 // coming explosion casts, and the fuse scripts; the bombers' bomb actions
-// that other subsystems call.
+// that other subsystems call; the bomb's flight and state scripts.
 #pragma once
 #include "game/qtx/Script.h"
 
@@ -60,3 +60,15 @@ QTX_DECLARE_SCRIPT(bomb_propel_update_script)
 // The 28 kind flags of a bomb (pr_gold to pr_propel), in the order in
 // which a bomb's kind is cleared and copied.
 extern const qtx::SelfVar bomb_kind_flags[28];
+QTX_DECLARE_SCRIPT(bomb_anime_kickstop)
+QTX_DECLARE_SCRIPT(bomb_anime_pilepower)
+// What a bomb meets on the grid, its flight and its states.
+QTX_DECLARE_SCRIPT(bomb_entered_tile)
+QTX_DECLARE_SCRIPT(bomb_get_kicked_into)
+QTX_DECLARE_SCRIPT(bomb_coverup_lock_in)
+QTX_DECLARE_SCRIPT(bomb_land_on_top)
+QTX_DECLARE_SCRIPT(bomb_midair_launch)
+QTX_DECLARE_SCRIPT(bomb_midair_land)
+QTX_DECLARE_SCRIPT(bomb_state_post_land)
+QTX_DECLARE_SCRIPT(bomb_tracing_update_path)
+QTX_DECLARE_SCRIPT(bomb_execute_vacuum)

@@ -5,6 +5,7 @@
 // X(name, index) for each object, in index order.
 #define QTX_GAME_OBJECTS(X)                        \
   X(obj_battle_map_crawler, 23)                    \
+  X(obj_bomb_impact_gfx, 53)                       \
   X(obj_bomb, 61)                                  \
   X(obj_bomber, 91)                                \
   X(obj_chocolate_warp, 112)                       \
@@ -28,10 +29,12 @@
   X(obj_pause, 663)                                \
   X(obj_remote_bomber, 721)                        \
   X(obj_revenge_cart, 732)                         \
+  X(obj_ruse_disappear, 743)                       \
   X(obj_scheduled_display_reset, 750)              \
   X(obj_sidepanel_old, 757)                        \
   X(obj_sidepanel, 758)                            \
   X(obj_speed_stage, 771)                          \
+  X(obj_sprite_anime, 773)                         \
   X(obj_warp, 831)                                 \
   X(par_global_update_object, 870)                 \
   X(obj_tevlive, 880)                              \
@@ -110,6 +113,21 @@
   X(obj_sparkle, 1048)                             \
   X(obj_smoke, 1049)                               \
   X(obj_explosion_pulse_lock, 1051)                \
+  X(obj_coverup_bomb_returner, 1061)               \
+  X(obj_after_image, 1063)                         \
+  X(obj_punch_smash, 1064)                         \
+  X(obj_bomb_blowup_gfx, 1065)                     \
+  X(obj_bomb_fuse_gfx, 1066)                       \
+  X(obj_bomb_kick_trail, 1067)                     \
+  X(obj_bomb_salt, 1068)                           \
+  X(obj_bomb_salt_nes, 1069)                       \
+  X(obj_bomb_squirted, 1070)                       \
+  X(obj_bomb_vacuum_gfx, 1071)                     \
+  X(obj_bomb_whoosh, 1072)                         \
+  X(obj_item_vanish, 1073)                         \
+  X(obj_item_trail, 1074)                          \
+  X(obj_item_farewell_gfx, 1075)                   \
+  X(obj_turbo_emergency_spawn, 1077)               \
   X(obj_player_marker, 1080)                       \
   X(obj_intro_text, 1081)                          \
   X(obj_time_up, 1082)                             \

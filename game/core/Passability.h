@@ -112,3 +112,4 @@ V col_list_take();
 void hazard_hit_bomber(const V& b, const V& dmg, const V& healthbars, const V& stun, bool undress);
 // Hits NPC n when it stands on the floor and is not invincible.
 void hazard_hit_npc(const V& n);
+

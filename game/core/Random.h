@@ -1,6 +1,8 @@
 // Deterministic random and choice of the game: drawn from the global
 // `seed` (MINSTD) in online play, from the engine generator offline.
 #pragma once
+#include <initializer_list>
+
 #include "game/qtx/Script.h"
 
 QTX_DECLARE_SCRIPT(is_online_play)
@@ -18,7 +20,12 @@ QTX_DECLARE_SCRIPT(choose_ex)
 // seed / (2^31 - 1) of the new state.
 V drandom_step();
 
-// A whole number from 0 to n - 1 from the presentation generator: for
-// choices that only decide how things look or sound, so the engine
-// generator's draws stay in step between peers.
-V look_irandom(const V& n);
+// The generator of presentation (effects, sparks, wobble, voices): a
+// sequence of its own, so that how things look or sound never moves the
+// engine generator that the simulation draws from and peers stay in step. fx_random(n): a real in [0, n);
+// fx_random_range(a, b): a real in [a, b); fx_irandom_range(a, b): a whole
+// number from a to b inclusive; fx_choose: one of its values.
+V fx_random(const V& n);
+V fx_random_range(const V& a, const V& b);
+V fx_irandom_range(const V& a, const V& b);
+V fx_choose(std::initializer_list<V> values);

@@ -346,6 +346,8 @@ class Field {
   operator V() const;
   explicit operator bool() const { return static_cast<bool>(V(*this)); }
   const Field& operator=(const V& value) const;
+  // dot(a, x) = dot(b, y) writes the value that dot(b, y) reads.
+  const Field& operator=(const Field& other) const { return *this = V(other); }
 
  private:
   V m_target;

@@ -71,9 +71,14 @@ inline const std::vector<Entry>& SimulationState() {
       Global("bomber_grid*"),
       // Bombs and flames.
       Object(obj_bomb),
+      Object(obj_coverup_bomb),
+      Object(obj_coverup_bomb_returner),
       Object(obj_explosion),
+      Global("score_chain*"),
+      Global("obj_priority_iter*"),
       // Field items.
       Object(obj_item),
+      Object(obj_turbo_emergency_spawn),
       // The deterministic generator of online play.
       Global("seed"),
   };

@@ -83,11 +83,13 @@ const GameObject* ObjectOfEvent(const std::string& rest, std::string* event) {
 }
 
 // Parents and sprites of objects, by name; a parent that the list of
-// objects does not hold (yet) is left out. The update-queue parent stands
-// on the pushable one; field items, flames and burning soft blocks are
-// members of the update queue; the respawn marker is stepped as the fourth
-// simulated kind. Flames, burning soft blocks and the markers tested at a
-// tile's centre carry a tile-sized box.
+// objects does not hold (yet) is left out. Flames, burning soft blocks and
+// the markers tested at a tile's centre carry a tile-sized box. The
+// update-queue parent stands on the pushable one; bombs, field items,
+// flames and burning soft blocks are members of the update queue; the
+// respawn marker is stepped as the fourth simulated kind; the bomb and item
+// effects that follow a moving floor are pushable, the blow-up burst through
+// the smash effect; the one-shot animation plays in the update queue.
 struct ObjectLink {
   const char* name;
   const char* parent;
@@ -103,6 +105,15 @@ constexpr ObjectLink kObjectLinks[] = {
     {"obj_impact_gfx", "par_push_object", 1052},
     {"obj_explosion_pulse_lock", nullptr, kTileMaskSprite},
     {"obj_shield", nullptr, kTileMaskSprite},
+    {"obj_bomb", "par_global_update_object", -1},
+    {"obj_punch_smash", "par_push_object", -1},
+    {"obj_bomb_salt", "par_push_object", -1},
+    {"obj_bomb_salt_nes", "par_push_object", -1},
+    {"obj_bomb_squirted", "par_push_object", -1},
+    {"obj_item_vanish", "par_push_object", -1},
+    {"obj_item_farewell_gfx", "par_push_object", -1},
+    {"obj_bomb_blowup_gfx", "obj_punch_smash", -1},
+    {"obj_sprite_anime", "par_global_update_object", -1},
 };
 
 void AddGameObjects(DataFileWriter& w) {

@@ -6,6 +6,8 @@ namespace datafile {
 // the burning soft block and a plain tile-sized box; bombs of the three
 // looks (A classic, B and C the two styles) by power; the bowling bomb's rolling frames; bursts, explosion particles and fuse
 // sparks; bomb trails and magnet particles; the mount sheets; the shadow;
+// the impact puffs and the rolling bowling bomb; the item sheets, frames
+// and trail images; salt;
 // the loading picture, the logos, the status bar, the glyph sprites of the
 // sprite fonts and the three gamepad icon sets.
 const std::vector<GameSprite>& GameSprites() {
@@ -26,6 +28,25 @@ const std::vector<GameSprite>& GameSprites() {
     {1052, "spr_impact"},
     {1080, "spr_hud_battle"},
     {1081, "spr_hud_healthbar_small"},
+    {1060, "spr_bomb_impact_chain_kick"},
+    {1061, "spr_bomb_impact_soft_kick"},
+    {1062, "spr_bomb_impact_launched"},
+    {1063, "spr_bomb_impact_stop"},
+    {1064, "spr_bomb_bowling_centre"},
+    {1065, "spr_bomb_bowling_right_small"},
+    {1066, "spr_bomb_bowling_right_large"},
+    {1067, "spr_bomb_bowling_left_small"},
+    {1068, "spr_bomb_bowling_left_large"},
+    {1069, "spr_bomb_bowling_down_small"},
+    {1070, "spr_bomb_bowling_down_large"},
+    {1071, "spr_bomb_bowling_up_small"},
+    {1072, "spr_bomb_bowling_up_large"},
+    {1073, "spr_item_sheet_classic"},
+    {1074, "spr_item_sheet_tsa"},
+    {1075, "spr_item_frame_tsa"},
+    {1076, "spr_item_frame_tsa_hard"},
+    {1077, "spr_item_trail"},
+    {1078, "spr_item_trail_hard"},
     {1313, "spr_bomb_c_blow"},
     {1314, "spr_bomb_bowling_1314"},
     {1315, "spr_bomb_c_bubble"},
@@ -42,6 +63,8 @@ const std::vector<GameSprite>& GameSprites() {
     {1329, "spr_fuse_spark"},
     {1330, "spr_fuse_spark_pile"},
     {1331, "spr_bomb_c_heavy"},
+    {1339, "spr_bomb_impact_punched"},
+    {1340, "spr_bomb_impact_arrive"},
     {1346, "spr_bomb_c_landmine"},
     {1353, "spr_bomb_c_lighting"},
     {1354, "spr_bomb_c_magnet"},
@@ -63,6 +86,11 @@ const std::vector<GameSprite>& GameSprites() {
     {1376, "spr_bomb_c_trace"},
     {1378, "spr_bomb_trail"},
     {1382, "spr_bomb_c_vacuum"},
+    {1612, "spr_item_frame_power_hard"},
+    {1613, "spr_item_frame_hard"},
+    {1628, "spr_item_frame_power"},
+    {1631, "spr_item_frame"},
+    {1641, "spr_item_sheet"},
     {1669, "spr_loading"},
     {1672, "spr_logo"},
     {1673, "spr_logo_asia"},
@@ -138,6 +166,7 @@ const std::vector<GameSprite>& GameSprites() {
     {2829, "spr_bomb_b_star"},
     {2830, "spr_bomb_b_trace"},
     {2831, "spr_bomb_b_vacuum"},
+    {2869, "spr_explosion_particle_2869"},
     {2870, "spr_explosion_particle_2870"},
     {2871, "spr_explosion_particle_2871"},
     {2873, "spr_explosion_particle_2873"},
@@ -159,6 +188,8 @@ const std::vector<GameSprite>& GameSprites() {
     {2925, "spr_zizir_sheet_robo_2"},
     {2926, "spr_zizir_sheet_violet"},
     {2927, "spr_zizir_sheet_yellow"},
+    {2928, "spr_salt_classic"},
+    {2929, "spr_salt"},
     {2947, "spr_shadow"},
     {2984, "spr_status_bar"},
     {3100, "spr_font_normal"},

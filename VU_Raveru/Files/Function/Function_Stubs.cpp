@@ -22,6 +22,7 @@ constexpr const char* kStubNames[] = {
     "dbg_sprite_button",
     "dbg_view",
     "display_reset",
+    "draw_circle",
     "draw_circle_color",
     "draw_clear",
     "draw_clear_alpha",

@@ -11,6 +11,6 @@ QTX_GLOBAL(vc_stun);
 
 QTX_SCRIPT(bmbr_sfx_play_stun) {
   V voices = vc_stun;
-  sfx_play_ex(voices[look_irandom(array_length(voices))]);
+  sfx_play_ex(voices[fx_irandom_range(0, array_length(voices) - 1)]);
   return V();
 }

@@ -9,6 +9,6 @@ QTX_GLOBAL(vc_throw);
 
 QTX_SCRIPT(bmbr_sfx_play_throw) {
   V voices = vc_throw;
-  sfx_play_ex(voices[look_irandom(array_length(voices))]);
+  sfx_play_ex(voices[fx_irandom_range(0, array_length(voices) - 1)]);
   return V();
 }

@@ -63,7 +63,7 @@ void entry() {
     fall(56);
   } else {
     const V voices = vc_death;
-    sfx_play_ex(voices[look_irandom(array_length(voices))]);
+    sfx_play_ex(voices[fx_irandom_range(0, array_length(voices) - 1)]);
     bmbr_set_sprite(int64_t{4});
     time = 36.0;
   }

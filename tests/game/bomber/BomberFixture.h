@@ -15,6 +15,7 @@
 #include "game/bomber/Bomber.h"
 #include "game/core/Objects.h"
 #include "support/GameFolders.h"
+#include "support/MatchStart.h"
 
 namespace bomber_test {
 
@@ -78,6 +79,7 @@ class BomberTest : public GameFoldersTest {
  protected:
   void SetUp() override {
     GameFoldersTest::SetUp();
+    matchstart::BombGlobals();
     Calls().clear();
     Answers().clear();
 #define BOMBER_TEST_ENTER(name) qtx::SetStubStandIn(#name, Record<kStub_##name>);

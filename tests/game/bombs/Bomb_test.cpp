@@ -261,7 +261,7 @@ TEST_F(ActionTest, AShorterCoverUpHistoryDisagreesAndOnlyTheTrailMovesOutsideThe
   Register(bomb, Rec({22, -1}));
   EXPECT_FALSE(Exists(cover));
   EXPECT_EQ(Field(bomb, "trail_progress").Num(), 0.25);
-  EXPECT_TRUE(Field(bomb, "snap_display").IsUndefined());
+  EXPECT_EQ(Field(bomb, "snap_display").Num(), 0);  // the bomb's creation value: no snap
 }
 
 // --- timers ------------------------------------------------------------------------

@@ -1,10 +1,10 @@
 // Bombs and flames on a 15 x 13 arena of the game's data file, set up by
 // the real stage grid and tile layers: the battle room entered at that size
 // and standardised, its outer ring opened, no hidden items, its Soft layers
-// prepared and drawn. Scripts that are still stubs (passability and spot queries, the
-// online reservation layer, gimmick reactions, queued creation, sound) are
-// answered by small stand-ins over the same grid arrays; a new bomb gets the
-// starting values of the bomb object. Writes to tilemaps are recorded, so
+// prepared and drawn. Scripts that are still stubs (the online reservation
+// layer, gimmick reactions, queued creation, sound) are
+// answered by small stand-ins over the same grid arrays; a new cover-up copy
+// gets the starting values of the bomb object. Writes to tilemaps are recorded, so
 // the real Soft-layer drawing can be counted.
 #pragma once
 #include <stdexcept>
@@ -20,6 +20,7 @@
 #include "game/qtx/Script.h"
 #include "support/BattleRoomStart.h"
 #include "support/GameFolders.h"
+#include "support/MatchStart.h"
 
 namespace bombs_test {
 
@@ -137,8 +138,8 @@ inline std::vector<double> BlowUpFrames(int gx, int gy) {
 }
 
 // Whether instances of the object ride moving zones: the children of the
-// zone-push parent among the objects here (the parents are not in the game
-// data yet).
+// zone-push parent among the objects here (that parent's Create is not
+// built yet).
 inline bool RidesZones(int32_t object) {
   for (int32_t rider : {obj_bomb, obj_coverup_bomb, obj_kicked_soft, obj_explosion, obj_explosion_wing, obj_dying_soft,
                         obj_impact_gfx})
@@ -148,7 +149,8 @@ inline bool RidesZones(int32_t object) {
 
 // The creation of objects whose Create events are not built yet, as far as
 // the scripts read it: the zone-push parent's fields, a kicked soft block's
-// tile, and a new bomb's starting values and plain kind.
+// tile, and a cover-up copy's starting values and plain kind (the bomb
+// object's own Create sets them for a bomb).
 inline void BombDefaults(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
   F_InstanceCreateDepth(result, self, other, argc, args);
   const int32_t object = BuiltinArg_GetInt32(args, 3);
@@ -176,7 +178,7 @@ inline void BombDefaults(RValue* result, CInstance* self, CInstance* other, int 
     for (const auto& [name, value] : push)
       if (!bomb->FindOwnVariable(Variable_FindOrAdd(name))) set(name, value);
   }
-  if (object != obj_bomb && object != obj_coverup_bomb) return;
+  if (object != obj_coverup_bomb) return;
   const std::pair<const char*, double> values[] = {
       {"player", -1},       {"count_return", -4}, {"ruse", 0},          {"coverup", 0},         {"coverup_bomb", -4},
       {"coverup_parent", -4}, {"countdown", 150},  {"original_countdown", 150}, {"pulse_divider", 50},
@@ -222,6 +224,7 @@ class BombsTest : public GameFoldersTest {
       // The round's fill hides no item: a soft block a test writes holds none.
       battleroom::Start({[] { Stage(); }, [] { OpenRing(); }, {}, [] { Fill("tile_map_param1", -1); }});
     });
+    matchstart::BombGlobals();
     bombs_test::Calls().clear();
     SetGlobal("nes_mode", V(false));
     SetGlobal("gfx_aesthetic", V(0));

@@ -14,6 +14,7 @@ class ExplosionTest : public BombsTest {
     BombsTest::SetUp();
     bomb = Make(obj_bomb, 5 * 16, 5 * 16);
     SetField(bomb, "player", V(2));
+    bombs_test::Calls().clear();  // the new bomb's own Soft-layer drawing
   }
   // explosion_create with a creator as self.
   V Explode(const V& creator, int gx, int gy, int dir = -1, V coverup = V(), double base = 0) {

@@ -72,7 +72,7 @@ TEST_F(ExposureTest, SafeMembersSnapToTheArenaAndUnsafeOnesTruncate) {
 TEST_F(ExposureTest, ACoveredBombSeesTheOnlineBlockAndOnlyVisibleFlames) {
   XevObjectBase* bomb = Holder();
   const V flame = NewAt(obj_explosion, 48, 48);
-  const V other = NewAt(obj_bomb, 48, 48);
+  const V other = NewAt(obj_ruse_disappear, 48, 48);  // any object but the flame
   struct {
     const char* what;
     double coverup;

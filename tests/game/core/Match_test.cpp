@@ -24,9 +24,10 @@ Seen& Saw() {
   return seen;
 }
 
-// room_goto, with the number of bombs that still exist at the call.
+// room_goto, with the number of room instances (decoy effects, which have
+// no events of their own) that still exist at the call.
 void F_RoomGoto(RValue*, CInstance*, CInstance*, int, RValue* args) {
-  Saw().gotos.emplace_back(RValue_ToReal(&args[0]), Instance_Number(obj_bomb));
+  Saw().gotos.emplace_back(RValue_ToReal(&args[0]), Instance_Number(obj_ruse_disappear));
 }
 void Install() {
   standins::Install();
@@ -195,8 +196,8 @@ TEST_F(MatchTest, WithNoWinnerEveryMovableBomberPlaysTheLoseAnimation) {
 // --- fades -------------------------------------------------------------------------
 
 TEST_F(MatchTest, AFadeOutDestroysTheRoomsInstancesBeforeItChangesRoom) {
-  NewInstance(obj_bomb);
-  NewInstance(obj_bomb);
+  NewInstance(obj_ruse_disappear);
+  NewInstance(obj_ruse_disappear);
   const V fade = NewInstance(obj_fade_out);
   SetField(fade, "target_room", V(static_cast<double>(rm_battle_classic1s)));
   SetField(fade, "time", V(0.0));  // 28 steps to black
@@ -205,7 +206,7 @@ TEST_F(MatchTest, AFadeOutDestroysTheRoomsInstancesBeforeItChangesRoom) {
     if (step == 14) EXPECT_DOUBLE_EQ(Field(fade, "alpha").Num(), 0.5);
   }
   EXPECT_TRUE(Saw().gotos.empty());
-  EXPECT_EQ(Instance_Number(obj_bomb), 2);
+  EXPECT_EQ(Instance_Number(obj_ruse_disappear), 2);
   Perform(fade, EVENT_TYPE_STEP, 0);  // timer 40 = 28 + 12
   ASSERT_EQ(Saw().gotos.size(), 1u);
   EXPECT_EQ(Saw().gotos[0], (std::pair<double, double>{rm_battle_classic1s, 0}));

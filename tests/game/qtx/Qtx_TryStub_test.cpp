@@ -36,11 +36,11 @@ QTX_SCRIPT(test_try) {
   return array(caught, after, self());
 }
 
-// draw_line is one of the engine's stubs until the drawing builtins
+// draw_circle_color is one of the engine's stubs until the drawing builtins
 // land; any other name of the stub list without a test stand-in does as
 // well.
-QTX_BUILTIN(draw_line)
-QTX_SCRIPT(test_calls_missing) { return draw_line(1, 2); }
+QTX_BUILTIN(draw_circle_color)
+QTX_SCRIPT(test_calls_missing) { return draw_circle_color(1, 2); }
 QTX_SCRIPT(test_calls_stub) { return test_not_written_yet(arg(0), 5); }
 
 namespace {
@@ -73,7 +73,7 @@ TEST_F(QtxTryStubTest, FileStatementsRunBeforeTheBindings) {
 
 TEST_F(QtxTryStubTest, MissingBuiltinsAndStubScriptsAreLoggedNoOpsUnlessAStandInAnswers) {
   EXPECT_TRUE(Script("test_calls_missing").IsUndefined());
-  EXPECT_NE(ConsoleText().find("draw_line is not built yet: the call does nothing and returns undefined\n"),
+  EXPECT_NE(ConsoleText().find("draw_circle_color is not built yet: the call does nothing and returns undefined\n"),
             std::string::npos);
   EXPECT_TRUE(Script("test_calls_stub", {V(2.0)}).IsUndefined());
   EXPECT_NE(ConsoleText().find("stub script test_not_written_yet\n"), std::string::npos);

@@ -69,6 +69,12 @@ QTX_SCRIPT(test_struct) {
   return array(a, b);
 }
 
+// One struct's variable copied into another's through dot on both sides.
+QTX_SCRIPT(test_dot_copy) {
+  dot(arg(0), test_mark) = dot(arg(1), test_mark);
+  return V();
+}
+
 // A builtin variable read, and a write that it refuses.
 QTX_SCRIPT(test_builtin_read) { return fps; }
 QTX_SCRIPT(test_builtin_write) {
@@ -138,6 +144,21 @@ TEST_F(QtxTest, WithVisitsItsTargetAndGivesSelfBack) {
   ASSERT_NE(mark, nullptr);
   EXPECT_EQ(mark->pObj, target);
   EXPECT_EQ(caller->FindOwnVariable(Variable_Find("test_mark")), nullptr);
+}
+
+TEST_F(QtxTest, DotToDotCopiesTheValue) {
+  XevObjectBase* to = NewStruct();
+  GC_AddRoot(to);
+  XevObjectBase* from = NewStruct();
+  GC_AddRoot(from);
+  RValue_AssignReal(from->GetVariableForWrite(Variable_FindOrAdd("test_mark")), 42);
+  V a, b;
+  RValue_InitObject(Raw(a), to);
+  RValue_InitObject(Raw(b), from);
+  Script("test_dot_copy", {a, b});
+  RValue* mark = to->FindOwnVariable(Variable_Find("test_mark"));
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(RValue_ToReal(mark), 42);
 }
 
 TEST_F(QtxTest, MethodValuesAndScriptReferencesAreCalled) {

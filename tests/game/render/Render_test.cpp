@@ -56,7 +56,7 @@ TEST_F(RenderTest, InstancesAreMadeAtDepthZeroOrTheCallersDepthAndEffectsWhereTh
   const V member = Inst(Script("instance_create_guo", {V(16), V(32), V(par_global_update_object)}, const_cast<XevObjectBase*>(self)));
   EXPECT_EQ(At(member, "depth").Num(), 0);
   for (int p = 0; p < 3; ++p) EXPECT_EQ(Builtin("ds_priority_size", {V(Global("update_queue")[p])}).Num(), 0);
-  const V plain = Inst(Script("instance_create", {V(0), V(0), V(obj_item)}, const_cast<XevObjectBase*>(self)));
+  const V plain = Inst(Script("instance_create", {V(0), V(0), V(obj_shield)}, const_cast<XevObjectBase*>(self)));
   EXPECT_EQ(At(plain, "depth").Num(), -40);
   const V effect = Inst(Script("gfx_create", {V(100), V(200), V(16), V(-5), V(obj_shield)}, const_cast<XevObjectBase*>(self)));
   EXPECT_EQ(At(effect, "x").Num(), 102);

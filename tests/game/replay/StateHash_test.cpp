@@ -8,6 +8,7 @@
 #include "VU_Raveru/Files/Object/Instance_Lifecycle.h"
 #include "game/core/Objects.h"
 #include "support/GameFolders.h"
+#include "support/MatchStart.h"
 #include "support/StateHash.h"
 
 namespace {
@@ -24,6 +25,13 @@ TEST(StateHashTest, TheMixIsFnv1a) {
 }
 
 class StateHashGameTest : public GameFoldersTest {
+ protected:
+  // A match under way, so that new bombs find their match state.
+  void SetUp() override {
+    GameFoldersTest::SetUp();
+    matchstart::BombGlobals();
+  }
+
  public:
   static V NewAt(int32_t object, float x, float y) {
     V v;

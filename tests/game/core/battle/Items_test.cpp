@@ -11,6 +11,12 @@ class ItemsTest : public BattleTest {
     MakeArena(15, 13);
     SetGlobal("is_online_mode", V(false));
     SetGlobal("item_proof", V(1.0));
+    // The one-tile hop as it launches an item that is neither light nor in
+    // low gravity: with a trail.
+    qtx::SetStubStandIn("midair_launch_1tilehop_arc", [] {
+      SetField(qtx::self(), "leave_trail", V(2.0));
+      return V();
+    });
   }
   static V Holder(double player, int item, double count) {
     const V b = NewInstance(obj_bomber);
@@ -65,7 +71,8 @@ TEST_F(ItemsTest, AThrownItemTakesTheTileUnderItsStartAndLiftsAboveNineThousandN
     EXPECT_EQ(Field(item, "hard_item").Num(), 0);
     EXPECT_EQ(Field(item, "zs").Num(), c.zs);
     EXPECT_EQ(!Field(item, "z").IsUndefined() && Field(item, "z").Num() == 9999, c.lifted) << c.zs;
-    EXPECT_EQ(!Field(item, "leave_trail").IsUndefined(), c.zs > 3) << c.zs;
+    // The hop's launch gives the item its trail; a fast throw takes it away.
+    EXPECT_EQ(Field(item, "leave_trail").Num(), c.zs > 3 ? 0 : 2) << c.zs;
   }
 }
 

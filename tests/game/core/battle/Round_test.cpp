@@ -1,6 +1,7 @@
 // The rules' questions about the round and the stop of a finished battle;
 // the framing of the battle room.
 #include "game/core/Rooms.h"
+#include "support/MatchStart.h"
 #include "tests/game/core/battle/BattleFixture.h"
 
 namespace {
@@ -74,6 +75,9 @@ TEST_F(RoundTest, PlayersAreOnBoardWhileAHumansBomberLives) {
 }
 
 TEST_F(RoundTest, TheBattleStopFreezesFusesBombersAndTheRoulette) {
+  // The arena and the match state that new bombs read.
+  MakeArena(15, 13);
+  matchstart::BombGlobals();
   const double fuses[][2] = {{200, 90050}, {150, 90000}, {3.5, 90003.5}};
   std::vector<V> bombs;
   for (const auto& f : fuses) {

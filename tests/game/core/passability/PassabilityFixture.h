@@ -11,6 +11,7 @@
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn.h"
 #include "game/core/Objects.h"
 #include "support/GameFolders.h"
+#include "support/MatchStart.h"
 
 class PassabilityTest : public GameFoldersTest {
  protected:
@@ -61,6 +62,7 @@ class PassabilityTest : public GameFoldersTest {
     V slots;
     for (int i = 0; i < 32; ++i) RValue_AssignReal(RValue_ArrayElementForWrite(qtx::Raw(slots), i), -100.0);
     SetGlobal("bomber_grid", Layer(slots));
+    matchstart::BombGlobals();
     MarkKinds();
   }
 
@@ -109,6 +111,9 @@ class PassabilityTest : public GameFoldersTest {
     SetField(inst, "can_ground", V(true));
     SetField(inst, "can_interact", V(true));
     SetField(inst, "invincible", V(0.0));
+    // A cover-up copy's creation is not built yet: a copy stands in for no
+    // bomb until a test names one (a bomb's Destroy reads it).
+    if (object == obj_coverup_bomb) SetField(inst, "coverup_parent", V(-4.0));
     return inst;
   }
   static void SetBuiltin(const V& inst, const char* name, const V& value) {

@@ -162,7 +162,10 @@ TEST_F(SpotQueriesTest, TheCpuWantsAnItemUnlessItsKindOrItsStateSaysOtherwise) {
   EXPECT_TRUE(Yes(Run("is_good_item_on_spot", {V(5), V(4)}, cpu)));
   // A mark whose item has gone is no good item, but still an item.
   V gone = PutItem(6, 4, 1);
-  Builtin("instance_destroy", {gone});
+  const double goneId = Id(gone);
+  Builtin("instance_destroy", {gone});  // its Destroy clears the cell: the mark is left behind by hand
+  SetTile("tile_map_kind2", 6, 4, V(514.0));
+  SetTile("tile_map_object2", 6, 4, V(goneId));
   EXPECT_FALSE(Yes(Run("is_good_item_on_spot", {V(6), V(4)}, cpu)));
   EXPECT_TRUE(Yes(Run("is_item_on_spot", {V(6), V(4)}, cpu)));
 }

@@ -14,6 +14,7 @@
 #include "game/core/Objects.h"
 #include "game/core/TileKinds.h"
 #include "support/GameFolders.h"
+#include "support/MatchStart.h"
 
 inline constexpr char kClearMark[] = "npc_a_star_field_clear_mark";
 inline constexpr char kMarkInaccessible[] = "npc_a_star_field_mark_inaccessible";
@@ -26,6 +27,7 @@ class TilesTest : public GameFoldersTest {
 
   void SetUp() override {
     GameFoldersTest::SetUp();
+    matchstart::BombGlobals();
     Calls().clear();
     qtx::SetStubStandIn(kClearMark, Record<kClearMark>);
     qtx::SetStubStandIn(kMarkInaccessible, Record<kMarkInaccessible>);
