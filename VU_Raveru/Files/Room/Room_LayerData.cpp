@@ -535,6 +535,19 @@ EffectInfo* CopyEffect(const EffectInfo* from) {
   return info;
 }
 
+// The scale, angle, colour and position the sprite, particle system and
+// sequence elements share.
+template <typename Element>
+void CopyPlacement(Element* e, const Element* s) {
+  e->m_xscale = s->m_xscale;
+  e->m_yscale = s->m_yscale;
+  e->m_angle = s->m_angle;
+  e->m_blend = s->m_blend;
+  e->m_alpha = s->m_alpha;
+  e->m_x = s->m_x;
+  e->m_y = s->m_y;
+}
+
 // A copy of one element for the running room, with the source's id; null
 // for what is not copied.
 LayerElement* CopyElement(const LayerElement* from) {
@@ -589,13 +602,7 @@ LayerElement* CopyElement(const LayerElement* from) {
       e->m_imageIndex = s->m_imageIndex;
       e->m_imageSpeed = s->m_imageSpeed;
       e->m_speedType = s->m_speedType;
-      e->m_xscale = s->m_xscale;
-      e->m_yscale = s->m_yscale;
-      e->m_angle = s->m_angle;
-      e->m_blend = s->m_blend;
-      e->m_alpha = s->m_alpha;
-      e->m_x = s->m_x;
-      e->m_y = s->m_y;
+      CopyPlacement(e, s);
       e->m_sequencePosition = s->m_imageIndex;
       out = e;
       break;
@@ -625,13 +632,7 @@ LayerElement* CopyElement(const LayerElement* from) {
       ParticleSystemElement* e = Layer_AllocParticleSystemElement();
       e->m_systemId = s->m_systemId;
       e->m_asset = s->m_asset;
-      e->m_xscale = s->m_xscale;
-      e->m_yscale = s->m_yscale;
-      e->m_angle = s->m_angle;
-      e->m_blend = s->m_blend;
-      e->m_alpha = s->m_alpha;
-      e->m_x = s->m_x;
-      e->m_y = s->m_y;
+      CopyPlacement(e, s);
       out = e;
       break;
     }
@@ -661,13 +662,7 @@ LayerElement* CopyElement(const LayerElement* from) {
       e->m_instanceId = s->m_instanceId;
       e->m_imageSpeed = s->m_imageSpeed;
       e->m_speedType = s->m_speedType;
-      e->m_xscale = s->m_xscale;
-      e->m_yscale = s->m_yscale;
-      e->m_angle = s->m_angle;
-      e->m_blend = s->m_blend;
-      e->m_alpha = s->m_alpha;
-      e->m_x = s->m_x;
-      e->m_y = s->m_y;
+      CopyPlacement(e, s);
       e->m_headPosition = s->m_headPosition;
       out = e;
       break;
