@@ -128,20 +128,22 @@ TEST_F(RoomLayersTest, DepthChangesMoveAnInstanceAloneWithItsLayerOrToAnother) {
   AddRoom(0, "rm", 0);
   StartGame();
   CRoom* room = g_pCurrentRoom;
+  // A new depth, handled as the end of a step does.
+  auto moveTo = [](CInstance* inst, float depth) {
+    inst->depth = depth;
+    DepthChange_Add(inst);
+    Layer_ProcessDepthChanges();
+  };
   CInstance* alone = Make(0.0f);
   const int32_t first = alone->layer;
   // Within 20 of its layer, alone on a run-time layer: the layer moves.
-  alone->depth = 10.0f;
-  DepthChange_Add(alone);
-  Layer_ProcessDepthChanges();
+  moveTo(alone, 10.0f);
   EXPECT_EQ(alone->layer, first);
   EXPECT_EQ(Layer_FindById(room, first)->m_depth, 10);
   // Onto a run-time layer of the same depth: the two merge.
   CInstance* other = Make(14.0f);
   const int32_t second = other->layer;
-  other->depth = 10.0f;
-  DepthChange_Add(other);
-  Layer_ProcessDepthChanges();
+  moveTo(other, 10.0f);
   EXPECT_EQ(Layer_FindById(room, second), nullptr);
   EXPECT_EQ(other->layer, first);
   EXPECT_EQ(Layer_FindById(room, first)->m_elementCount, 2);
@@ -149,9 +151,7 @@ TEST_F(RoomLayersTest, DepthChangesMoveAnInstanceAloneWithItsLayerOrToAnother) {
   // an emptied run-time layer goes.
   CInstance* far = Make(0.0f);
   const int32_t left = far->layer;
-  far->depth = 25.0f;
-  DepthChange_Add(far);
-  Layer_ProcessDepthChanges();
+  moveTo(far, 25.0f);
   EXPECT_EQ(Layer_FindById(room, left), nullptr);
   EXPECT_EQ(Layer_FindById(room, far->layer)->m_depth, 25);
   ExpectEachInstanceOnOneLayer();
