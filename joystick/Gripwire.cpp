@@ -89,14 +89,42 @@ int ElementOf(double argument, int count) {
   return i < count ? i : -1;
 }
 
-// The hat mask an argument pair names; false when it names nothing.
-bool HatAt(double device, double hat, uint8_t* mask) {
+// How many of one kind of element a device has, 0 for no device.
+int CountOf(double device, int Device::*count) {
+  Device* d = DeviceAt(device);
+  return d ? d->*count : 0;
+}
+
+// The value an argument pair names in one of a device's lists of count
+// elements; false when it names nothing.
+template <typename T>
+bool ValueAt(double device, double element, int Device::*count, std::vector<T> Device::*list, T* value) {
   Device* d = DeviceAt(device);
   if (!d) return false;
-  int i = ElementOf(hat, d->hatCount);
+  int i = ElementOf(element, d->*count);
   if (i < 0) return false;
-  *mask = d->hats[static_cast<size_t>(i)];
+  *value = (d->*list)[static_cast<size_t>(i)];
   return true;
+}
+
+// The hat mask an argument pair names; false when it names nothing.
+bool HatAt(double device, double hat, uint8_t* mask) {
+  return ValueAt(device, hat, &Device::hatCount, &Device::hats, mask);
+}
+
+// An axis or ball value, 0 when the pair names nothing.
+double FloatAt(double device, double element, int Device::*count, std::vector<float> Device::*list) {
+  float value = 0;
+  return ValueAt(device, element, count, list, &value) ? value : 0;
+}
+
+// Whether a button is down now and was in the previous poll.
+void ButtonAt(double device, double button, bool* now, bool* before) {
+  uint8_t down = 0, was = 0;
+  ValueAt(device, button, &Device::buttonCount, &Device::buttons, &down);
+  ValueAt(device, button, &Device::buttonCount, &Device::previousButtons, &was);
+  *now = down != 0;
+  *before = was != 0;
 }
 
 }  // namespace
@@ -162,48 +190,33 @@ const char* joy_name(double device) {
   return d ? d->name.c_str() : "(No such device)";
 }
 
-double joy_axes(double device) {
-  Device* d = DeviceAt(device);
-  return d ? d->axisCount : 0;
-}
+double joy_axes(double device) { return CountOf(device, &Device::axisCount); }
 
 double joy_axis(double device, double axis) {
-  Device* d = DeviceAt(device);
-  if (!d) return 0;
-  int i = ElementOf(axis, d->axisCount);
-  return i < 0 ? 0 : d->axes[static_cast<size_t>(i)];
+  return FloatAt(device, axis, &Device::axisCount, &Device::axes);
 }
 
-double joy_buttons(double device) {
-  Device* d = DeviceAt(device);
-  return d ? d->buttonCount : 0;
-}
+double joy_buttons(double device) { return CountOf(device, &Device::buttonCount); }
 
 double joy_button(double device, double button) {
-  Device* d = DeviceAt(device);
-  if (!d) return 0;
-  int i = ElementOf(button, d->buttonCount);
-  return i >= 0 && d->buttons[static_cast<size_t>(i)] ? 1 : 0;
+  bool now, before;
+  ButtonAt(device, button, &now, &before);
+  return now ? 1 : 0;
 }
 
 double joy_pressed(double device, double button) {
-  Device* d = DeviceAt(device);
-  if (!d) return 0;
-  int i = ElementOf(button, d->buttonCount);
-  return i >= 0 && d->buttons[static_cast<size_t>(i)] && !d->previousButtons[static_cast<size_t>(i)] ? 1 : 0;
+  bool now, before;
+  ButtonAt(device, button, &now, &before);
+  return now && !before ? 1 : 0;
 }
 
 double joy_released(double device, double button) {
-  Device* d = DeviceAt(device);
-  if (!d) return 0;
-  int i = ElementOf(button, d->buttonCount);
-  return i >= 0 && !d->buttons[static_cast<size_t>(i)] && d->previousButtons[static_cast<size_t>(i)] ? 1 : 0;
+  bool now, before;
+  ButtonAt(device, button, &now, &before);
+  return !now && before ? 1 : 0;
 }
 
-double joy_hats(double device) {
-  Device* d = DeviceAt(device);
-  return d ? d->hatCount : 0;
-}
+double joy_hats(double device) { return CountOf(device, &Device::hatCount); }
 
 double joy_hat(double device, double hat) {
   uint8_t mask = 0;
@@ -235,21 +248,12 @@ double joy_hat_y(double device, double hat) {
   return (mask & SDL_HAT_DOWN) ? 1 : 0;
 }
 
-double joy_balls(double device) {
-  Device* d = DeviceAt(device);
-  return d ? d->ballCount : 0;
-}
+double joy_balls(double device) { return CountOf(device, &Device::ballCount); }
 
 double joy_ball_x(double device, double ball) {
-  Device* d = DeviceAt(device);
-  if (!d) return 0;
-  int i = ElementOf(ball, d->ballCount);
-  return i < 0 ? 0 : d->ballX[static_cast<size_t>(i)];
+  return FloatAt(device, ball, &Device::ballCount, &Device::ballX);
 }
 
 double joy_ball_y(double device, double ball) {
-  Device* d = DeviceAt(device);
-  if (!d) return 0;
-  int i = ElementOf(ball, d->ballCount);
-  return i < 0 ? 0 : d->ballY[static_cast<size_t>(i)];
+  return FloatAt(device, ball, &Device::ballCount, &Device::ballY);
 }

@@ -49,6 +49,13 @@ class GameTest : public RuntimeTest {
 
  public:
   // Every piece the frame and the room driver ran, in order.
+  // The first report of the data-file reader since the test began.
+  static std::string FirstLoadError() {
+    for (const std::string& r : Reports())
+      if (r.rfind("Error attempting to load wad file", 0) == 0) return r;
+    return "";
+  }
+
   static std::vector<std::string>& Log() {
     static std::vector<std::string> log;
     return log;

@@ -48,6 +48,14 @@ class RuntimeTest : public ::testing::Test {
     return reports;
   }
 
+  // The one report made since the last call ("" when none); fails on more.
+  static std::string TakeReport() {
+    std::vector<std::string> r = Reports();
+    Reports().clear();
+    EXPECT_LE(r.size(), 1u);
+    return r.empty() ? std::string() : r.back();
+  }
+
   // A value that releases itself.
   struct Value {
     RValue v;

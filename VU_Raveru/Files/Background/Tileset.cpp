@@ -7,6 +7,7 @@
 #include "VU_Raveru/Files/Graphics_API/Texture_Draw.h"
 #include "VU_Raveru/Platform/ByteRead.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
+#include "VU_Raveru/Platform/MemoryManager_Table.h"
 
 namespace {
 
@@ -29,14 +30,7 @@ bool InChunk(uint64_t chunkStart, uint64_t chunkEnd, uint64_t at, uint64_t n) {
 }
 
 void FreeTable() {
-  for (int32_t i = 0; i < s_count; ++i) {
-    delete s_ppTilesets[i];
-    MemoryManager::Free(s_ppNames[i]);
-  }
-  MemoryManager::Free(s_ppTilesets);
-  MemoryManager::Free(s_ppNames);
-  s_ppTilesets = nullptr;
-  s_ppNames = nullptr;
+  MemoryManager_FreeNamedTable(s_ppTilesets, s_ppNames, s_count);
   s_count = 0;
   s_capacity = 0;
 }

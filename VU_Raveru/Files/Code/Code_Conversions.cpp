@@ -895,6 +895,24 @@ struct BufferValueRead {
   bool m_fTooDeep = false;
 };
 
+// The kinds a value buffer holds as the kind word alone.
+bool KindWithoutPayload(uint32_t kind) {
+  switch (kind) {
+    case VALUE_VEC3:
+    case VALUE_UNDEFINED:
+    case VALUE_OBJECT:
+    case VALUE_VEC4:
+    case VALUE_VEC44:
+    case VALUE_ACCESSOR:
+    case VALUE_NULL:
+    case VALUE_ITERATOR:
+    case VALUE_UNSET:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void ReadValueFromBuffer(RValue* v, IBuffer* buffer, BufferValueRead* read, int32_t depth) {
   v->v64 = 0;
   v->flags = 0;
@@ -964,20 +982,11 @@ void ReadValueFromBuffer(RValue* v, IBuffer* buffer, BufferValueRead* read, int3
       if (ReadTyped(buffer, eBuffer_S32, &number.v)) v->v64 = static_cast<uint32_t>(number.v.v32);
       v->kind = kind;
       break;
-    case VALUE_VEC3:
-    case VALUE_UNDEFINED:
-    case VALUE_OBJECT:
-    case VALUE_VEC4:
-    case VALUE_VEC44:
-    case VALUE_ACCESSOR:
-    case VALUE_NULL:
-    case VALUE_ITERATOR:
-    case VALUE_UNSET:
-      v->kind = kind;
-      break;
     default:
-      // A number that names no kind: nothing more is read, and the value
-      // stays undefined rather than take a kind word no code knows.
+      // A kind written without a payload; a number that names no kind
+      // reads nothing more and leaves the value undefined rather than take a
+      // kind word no code knows.
+      if (KindWithoutPayload(kind)) v->kind = kind;
       break;
   }
 }
@@ -1031,18 +1040,9 @@ bool RValue_SkipInBuffer(IBuffer* buffer) {
       case VALUE_INT32:
         if (!ReadTyped(buffer, eBuffer_S32, &scratch.v)) return false;
         break;
-      case VALUE_VEC3:
-      case VALUE_UNDEFINED:
-      case VALUE_OBJECT:
-      case VALUE_VEC4:
-      case VALUE_VEC44:
-      case VALUE_ACCESSOR:
-      case VALUE_NULL:
-      case VALUE_ITERATOR:
-      case VALUE_UNSET:
-        break;
       default:
-        return false;
+        if (!KindWithoutPayload(kind)) return false;
+        break;
     }
     while (!open.empty() && open.back() == 0) open.pop_back();
   } while (!open.empty());

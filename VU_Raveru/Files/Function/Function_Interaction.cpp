@@ -214,35 +214,23 @@ BUILTIN(F_GetLoginAsync) {
   RValue_AssignReal(result, Dialog_RequestLogin(user, password));
 }
 
-void FileResult(RValue* r, const char* path, bool save) {
+// Asks for a file to open or save (the _ext forms also pass a folder and a
+// title) and lets the script use the path it answers.
+void FileDialog(RValue* result, RValue* args, bool save, bool ext) {
+  const char* filter = BuiltinArg_GetString(args, 0);
+  const char* name = BuiltinArg_GetString(args, 1);
+  const char* folder = ext ? BuiltinArg_GetString(args, 2) : nullptr;
+  const char* title = ext ? BuiltinArg_GetString(args, 3) : nullptr;
+  const char* path = save ? Dialog_GetSaveFileName(filter, name, folder, title)
+                          : Dialog_GetOpenFileName(filter, name, folder, title);
   if (path) PathAllowList_Add(save ? &g_pWriteAllowList : &g_pReadAllowList, path, 0);
-  SetText(r, path ? path : "");
+  SetText(result, path ? path : "");
   IO_Clear();
 }
-BUILTIN(F_GetOpenFilename) {
-  const char* filter = BuiltinArg_GetString(args, 0);
-  const char* name = BuiltinArg_GetString(args, 1);
-  FileResult(result, Dialog_GetOpenFileName(filter, name, nullptr, nullptr), false);
-}
-BUILTIN(F_GetSaveFilename) {
-  const char* filter = BuiltinArg_GetString(args, 0);
-  const char* name = BuiltinArg_GetString(args, 1);
-  FileResult(result, Dialog_GetSaveFileName(filter, name, nullptr, nullptr), true);
-}
-BUILTIN(F_GetOpenFilenameExt) {
-  const char* filter = BuiltinArg_GetString(args, 0);
-  const char* name = BuiltinArg_GetString(args, 1);
-  const char* folder = BuiltinArg_GetString(args, 2);
-  const char* title = BuiltinArg_GetString(args, 3);
-  FileResult(result, Dialog_GetOpenFileName(filter, name, folder, title), false);
-}
-BUILTIN(F_GetSaveFilenameExt) {
-  const char* filter = BuiltinArg_GetString(args, 0);
-  const char* name = BuiltinArg_GetString(args, 1);
-  const char* folder = BuiltinArg_GetString(args, 2);
-  const char* title = BuiltinArg_GetString(args, 3);
-  FileResult(result, Dialog_GetSaveFileName(filter, name, folder, title), true);
-}
+BUILTIN(F_GetOpenFilename) { FileDialog(result, args, false, false); }
+BUILTIN(F_GetSaveFilename) { FileDialog(result, args, true, false); }
+BUILTIN(F_GetOpenFilenameExt) { FileDialog(result, args, false, true); }
+BUILTIN(F_GetSaveFilenameExt) { FileDialog(result, args, true, true); }
 
 }  // namespace
 

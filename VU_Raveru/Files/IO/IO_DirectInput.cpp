@@ -361,21 +361,9 @@ bool JoystickEventsUsed() {
 // without a hit test.
 void PerformGlobal(int32_t number) {
   constexpr uint32_t kSkip = INSTFLAG_MARKED_DESTROYED | INSTFLAG_DEACTIVATED | INSTFLAG_DESTROY_DEFERRED;
-  const int64_t stamp = EventPass_Begin();
-  int32_t count = 0;
-  const int32_t* objects = ObjectLists_Get(kEventTypeMouse, number, &count);
-  for (int32_t i = 0; i < count; ++i) {
-    CObject* object = Object_Find(objects[i]);
-    if (!object) continue;
-    ObjectInstanceNode* node = object->m_ownInstances.m_pHead;
-    while (node) {
-      ObjectInstanceNode* next = node->m_pNext;
-      CInstance* instance = node->m_pInstance;
-      if (instance && !(instance->m_instFlags & kSkip) && instance->m_eventStamp <= stamp)
-        PerformInstanceEvent(instance, instance, kEventTypeMouse, number);
-      node = next;
-    }
-  }
+  EventPass_ForEachListed(kEventTypeMouse, number, EventPass_Begin(), kSkip, [number](CInstance* instance) {
+    PerformInstanceEvent(instance, instance, kEventTypeMouse, number);
+  });
 }
 
 void TestPresence() {

@@ -212,20 +212,29 @@ float WindowToGuiY(float x, float y) {
   return x * m[0][1] + y * m[1][1] + m[3][1];
 }
 
-float RoomToTargetX(float x, float y) {
+namespace {
+
+void RoomToTarget(float x, float y, float* targetX, float* targetY) {
   float m[16];
   GR_D3D_GetMatrix(GR_MATRIX_VIEW, m);
   int32_t w, h;
   GR_D3D_GetRenderTargetSize(&w, &h);
-  return y * m[4] + x * m[0] + m[12] + static_cast<float>(w) / 2.0f;
+  *targetX = y * m[4] + x * m[0] + m[12] + static_cast<float>(w) / 2.0f;
+  *targetY = x * m[1] + y * m[5] + m[13] + static_cast<float>(h) / 2.0f;
+}
+
+}  // namespace
+
+float RoomToTargetX(float x, float y) {
+  float targetX, targetY;
+  RoomToTarget(x, y, &targetX, &targetY);
+  return targetX;
 }
 
 float RoomToTargetY(float x, float y) {
-  float m[16];
-  GR_D3D_GetMatrix(GR_MATRIX_VIEW, m);
-  int32_t w, h;
-  GR_D3D_GetRenderTargetSize(&w, &h);
-  return x * m[1] + y * m[5] + m[13] + static_cast<float>(h) / 2.0f;
+  float targetX, targetY;
+  RoomToTarget(x, y, &targetX, &targetY);
+  return targetY;
 }
 
 int32_t IO_GetRawMouseX(int32_t device) { return device >= 0 && device < IO_MOUSE_DEVICES ? g_IO.m_rawX[device] : 0; }

@@ -1,6 +1,7 @@
 #include "VU_Raveru/Files/Object/Collision_BBox.h"
 
 #include <math.h>
+#include <utility>
 
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Object/Instance.h"
@@ -398,12 +399,8 @@ bool CInstance::CollisionLine(float x1, float y1, float x2, float y2, bool preci
   // Clip to the box's columns, left to right.
   float ax = x1, ay = y1, bx = x2, by = y2;
   if (ax > bx) {
-    float t = ax;
-    ax = bx;
-    bx = t;
-    t = ay;
-    ay = by;
-    by = t;
+    std::swap(ax, bx);
+    std::swap(ay, by);
   }
   if (ax < b.left) {
     // bx >= left here (box test), so the span is not zero.

@@ -101,15 +101,6 @@ CInstance* WalkLists(Query& q) {
   return q.list ? nullptr : q.hit;
 }
 
-CollisionTree::Rect BoxRect(const InstanceBBox& b) {
-  CollisionTree::Rect r;
-  r.m_min[0] = b.left < b.right ? b.left : b.right;
-  r.m_max[0] = b.left < b.right ? b.right : b.left;
-  r.m_min[1] = b.top < b.bottom ? b.top : b.bottom;
-  r.m_max[1] = b.top < b.bottom ? b.bottom : b.top;
-  return r;
-}
-
 // The trees of a space (3: all three) searched with a rectangle; a first
 // hit ends the search.
 void SearchTrees(const CollisionTree::Rect& r, Query* q) {
@@ -190,7 +181,7 @@ CInstance* SpaceQuery(Query& q, CInstance* caller, bool notMe) {
       Segment seg = q.x1 <= q.x2 ? Segment{q.x1, q.y1, q.x2, q.y2} : Segment{q.x2, q.y2, q.x1, q.y1};
       SearchSegment(q.space, seg, &q);
     } else {
-      SearchTrees(BoxRect(InstanceBBox{q.x1, q.y1, q.x2, q.y2}), &q);
+      SearchTrees(Collision_BoxRect(InstanceBBox{q.x1, q.y1, q.x2, q.y2}), &q);
     }
     return q.list ? nullptr : q.hit;
   }
@@ -233,7 +224,7 @@ bool PlaceVisitor(CInstance* inst, void* context) {
 }
 
 void SearchAround(CInstance* caller, PlaceSearch* search) {
-  CollisionTree::Rect r = BoxRect(caller->m_bbox);
+  CollisionTree::Rect r = Collision_BoxRect(caller->m_bbox);
   CollisionTrees_Get(caller->GetCollisionSpace())->Search(r.m_min, r.m_max, PlaceVisitor, search);
 }
 

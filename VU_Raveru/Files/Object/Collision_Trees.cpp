@@ -50,19 +50,10 @@ void Empty(InstanceListNode& head) {
 
 CInstance* OwnerOf(InstanceListNode* node) { return static_cast<CInstance*>(node->m_pOwner); }
 
-CollisionTree::Rect Normalised(const InstanceBBox& b) {
-  CollisionTree::Rect r;
-  r.m_min[0] = b.left < b.right ? b.left : b.right;
-  r.m_max[0] = b.left < b.right ? b.right : b.left;
-  r.m_min[1] = b.top < b.bottom ? b.top : b.bottom;
-  r.m_max[1] = b.top < b.bottom ? b.bottom : b.top;
-  return r;
-}
-
 // Removes the instance's entry from a tree under a box, else under the
 // whole root.
 void RemoveEntry(CollisionTree* tree, const InstanceBBox& box, CInstance* inst) {
-  if (tree->RemoveRect(Normalised(box), inst)) tree->RemoveRect(tree->RootCover(), inst);
+  if (tree->RemoveRect(Collision_BoxRect(box), inst)) tree->RemoveRect(tree->RootCover(), inst);
 }
 
 void DeleteTrees() {
@@ -107,6 +98,15 @@ void BackToPrevious(CInstance* inst) {
   if (CInstancePathState* path = Instance_GetPathState(inst, false)) path->path_position = path->path_positionprevious;
 }
 }  // namespace
+
+CollisionTree::Rect Collision_BoxRect(const InstanceBBox& b) {
+  CollisionTree::Rect r;
+  r.m_min[0] = b.left < b.right ? b.left : b.right;
+  r.m_max[0] = b.left < b.right ? b.right : b.left;
+  r.m_min[1] = b.top < b.bottom ? b.top : b.bottom;
+  r.m_max[1] = b.top < b.bottom ? b.bottom : b.top;
+  return r;
+}
 
 // ---------------------------------------------------------------------------
 // Trees
@@ -158,7 +158,7 @@ uint32_t Collision_ExclusionMask() {
 void Collision_InsertInstance(CInstance* inst) {
   if (inst->m_instFlags & INSTFLAG_BBOX_DIRTY) inst->ComputeBoundingBox(false);
   const int32_t space = inst->GetCollisionSpace();
-  CollisionTree::Rect r = Normalised(inst->m_bbox);
+  CollisionTree::Rect r = Collision_BoxRect(inst->m_bbox);
   CollisionTrees_Get(space)->InsertInstance(r.m_min, r.m_max, inst);
   inst->m_instFlags |= INSTFLAG_IN_COLLISION_TREE;
   inst->m_collisionTreeSpace = space;
@@ -231,7 +231,7 @@ void CInstance::UpdateCollisionTree(const InstanceBBox& oldBox) {
     if (holder->m_fSearching) return;
     RemoveEntry(holder, oldBox, this);
   }
-  CollisionTree::Rect r = Normalised(m_bbox);
+  CollisionTree::Rect r = Collision_BoxRect(m_bbox);
   tree->InsertInstance(r.m_min, r.m_max, this);
   m_instFlags |= INSTFLAG_IN_COLLISION_TREE;
   m_collisionTreeSpace = space;
@@ -289,7 +289,7 @@ void Collision_EventPass() {
       node = next;
       continue;
     }
-    CollisionTree::Rect r = Normalised(e->m_bbox);
+    CollisionTree::Rect r = Collision_BoxRect(e->m_bbox);
     SearchContext context{e};
     CollisionTrees_Get(e->GetCollisionSpace())->Search(r.m_min, r.m_max, CollectPair, &context);
     UnlinkNode(*node);

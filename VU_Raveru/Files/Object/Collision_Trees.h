@@ -7,6 +7,7 @@
 #include "VU_Raveru/Files/Object/Collision_RTree.h"
 
 class CInstance;
+struct InstanceBBox;
 
 constexpr int32_t COLLISION_SPACE_COUNT = 3;
 
@@ -36,6 +37,9 @@ bool Collision_IsEligible(const CInstance* instance);
 int32_t Collision_CurrentSpace(const CInstance* instance);
 // Space 3 matches every space.
 bool Collision_SpaceMatches(const CInstance* instance, int32_t space);
+
+// A box as a tree rectangle, its edges put in order.
+CollisionTree::Rect Collision_BoxRect(const InstanceBBox& box);
 
 // The per-step pass: candidate pairs from the trees, then their events.
 void Collision_EventPass();

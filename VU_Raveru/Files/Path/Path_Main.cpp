@@ -13,6 +13,7 @@
 #include "VU_Raveru/Files/Run/Run_Frame.h"
 #include "VU_Raveru/Platform/ByteRead.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
+#include "VU_Raveru/Platform/MemoryManager_Table.h"
 
 namespace {
 
@@ -467,14 +468,7 @@ void Path_CollectIndices(std::vector<int32_t>* out) {
 }
 
 void Path_FreeAll() {
-  for (int32_t i = 0; i < s_count; ++i) {
-    delete s_ppPaths[i];
-    MemoryManager::Free(s_ppNames[i]);
-  }
-  MemoryManager::Free(s_ppPaths);
-  MemoryManager::Free(s_ppNames);
-  s_ppPaths = nullptr;
-  s_ppNames = nullptr;
+  MemoryManager_FreeNamedTable(s_ppPaths, s_ppNames, s_count);
   s_count = s_capacity = 0;
 }
 

@@ -180,6 +180,27 @@ T* Fresh(T* element) {
   return element;
 }
 
+// An element's blend colour and alpha from a record's colour word.
+template <typename T>
+void SetColour(T* element, uint32_t colour) {
+  element->m_blend = static_cast<int32_t>(BlendOf(colour));
+  element->m_alpha = AlphaOf(colour);
+}
+
+// What the sprite and sequence records share: position, scale, colour,
+// speed and angle.
+template <typename T>
+void ReadAnimatedRecord(T* element, const uint8_t* q) {
+  element->m_x = static_cast<float>(ReadI32(q + 8));
+  element->m_y = static_cast<float>(ReadI32(q + 12));
+  element->m_xscale = ReadF32(q + 16);
+  element->m_yscale = ReadF32(q + 20);
+  SetColour(element, ReadU32(q + 24));
+  element->m_imageSpeed = ReadF32(q + 28);
+  element->m_speedType = ReadI32(q + 32);
+  element->m_angle = ReadF32(q + 40);
+}
+
 bool BuildAssets(ImageReader& r, CRoom* room, RoomLayer* layer, const uint8_t* t) {
   const uint8_t* words;
   // Legacy tiles.
@@ -198,9 +219,7 @@ bool BuildAssets(ImageReader& r, CRoom* room, RoomLayer* layer, const uint8_t* t
     e->m_height = ReadI32(q + 24);
     e->m_xscale = ReadF32(q + 36);
     e->m_yscale = ReadF32(q + 40);
-    const uint32_t colour = ReadU32(q + 44);
-    e->m_blend = static_cast<int32_t>(BlendOf(colour));
-    e->m_alpha = AlphaOf(colour);
+    SetColour(e, ReadU32(q + 44));
     Layer_InsertElement(room, layer, e);
   }
   // Sprites.
@@ -212,18 +231,9 @@ bool BuildAssets(ImageReader& r, CRoom* room, RoomLayer* layer, const uint8_t* t
     SpriteElement* e = Fresh(Layer_AllocSpriteElement());
     e->m_pName = name;
     e->m_sprite = ReadI32(q + 4);
-    e->m_x = static_cast<float>(ReadI32(q + 8));
-    e->m_y = static_cast<float>(ReadI32(q + 12));
-    e->m_xscale = ReadF32(q + 16);
-    e->m_yscale = ReadF32(q + 20);
-    const uint32_t colour = ReadU32(q + 24);
-    e->m_blend = static_cast<int32_t>(BlendOf(colour));
-    e->m_alpha = AlphaOf(colour);
-    e->m_imageSpeed = ReadF32(q + 28);
-    e->m_speedType = ReadI32(q + 32);
+    ReadAnimatedRecord(e, q);
     e->m_imageIndex = ReadF32(q + 36);
     e->m_sequencePosition = e->m_imageIndex;
-    e->m_angle = ReadF32(q + 40);
     Layer_InsertElement(room, layer, e);
   }
   // Sequences.
@@ -235,17 +245,8 @@ bool BuildAssets(ImageReader& r, CRoom* room, RoomLayer* layer, const uint8_t* t
     SequenceElement* e = Fresh(Layer_AllocSequenceElement());
     e->m_pName = name;
     e->m_sequence = ReadI32(q + 4);
-    e->m_x = static_cast<float>(ReadI32(q + 8));
-    e->m_y = static_cast<float>(ReadI32(q + 12));
-    e->m_xscale = ReadF32(q + 16);
-    e->m_yscale = ReadF32(q + 20);
-    const uint32_t colour = ReadU32(q + 24);
-    e->m_blend = static_cast<int32_t>(BlendOf(colour));
-    e->m_alpha = AlphaOf(colour);
-    e->m_imageSpeed = ReadF32(q + 28);
-    e->m_speedType = ReadI32(q + 32);
+    ReadAnimatedRecord(e, q);
     e->m_headPosition = ReadF32(q + 36);
-    e->m_angle = ReadF32(q + 40);
     Layer_InsertElement(room, layer, e);
   }
   // Particle systems.
@@ -262,9 +263,7 @@ bool BuildAssets(ImageReader& r, CRoom* room, RoomLayer* layer, const uint8_t* t
     e->m_y = static_cast<float>(ReadI32(q + 16));
     e->m_xscale = ReadF32(q + 20);
     e->m_yscale = ReadF32(q + 24);
-    const uint32_t colour = ReadU32(q + 28);
-    e->m_blend = static_cast<int32_t>(BlendOf(colour));
-    e->m_alpha = AlphaOf(colour);
+    SetColour(e, ReadU32(q + 28));
     e->m_angle = ReadF32(q + 32);
     Layer_InsertElement(room, layer, e);
   }
@@ -283,9 +282,7 @@ bool BuildAssets(ImageReader& r, CRoom* room, RoomLayer* layer, const uint8_t* t
     e->m_xscale = ReadF32(q + 16);
     e->m_yscale = ReadF32(q + 20);
     e->m_angle = ReadF32(q + 24);
-    const uint32_t colour = ReadU32(q + 28);
-    e->m_blend = static_cast<int32_t>(BlendOf(colour));
-    e->m_alpha = AlphaOf(colour);
+    SetColour(e, ReadU32(q + 28));
     e->m_xorigin = ReadF32(q + 32);
     e->m_yorigin = ReadF32(q + 36);
     e->m_pText = text;
@@ -535,6 +532,19 @@ EffectInfo* CopyEffect(const EffectInfo* from) {
   return info;
 }
 
+// The scale, angle, colour and position the sprite, particle system and
+// sequence elements share.
+template <typename Element>
+void CopyPlacement(Element* e, const Element* s) {
+  e->m_xscale = s->m_xscale;
+  e->m_yscale = s->m_yscale;
+  e->m_angle = s->m_angle;
+  e->m_blend = s->m_blend;
+  e->m_alpha = s->m_alpha;
+  e->m_x = s->m_x;
+  e->m_y = s->m_y;
+}
+
 // A copy of one element for the running room, with the source's id; null
 // for what is not copied.
 LayerElement* CopyElement(const LayerElement* from) {
@@ -589,13 +599,7 @@ LayerElement* CopyElement(const LayerElement* from) {
       e->m_imageIndex = s->m_imageIndex;
       e->m_imageSpeed = s->m_imageSpeed;
       e->m_speedType = s->m_speedType;
-      e->m_xscale = s->m_xscale;
-      e->m_yscale = s->m_yscale;
-      e->m_angle = s->m_angle;
-      e->m_blend = s->m_blend;
-      e->m_alpha = s->m_alpha;
-      e->m_x = s->m_x;
-      e->m_y = s->m_y;
+      CopyPlacement(e, s);
       e->m_sequencePosition = s->m_imageIndex;
       out = e;
       break;
@@ -625,13 +629,7 @@ LayerElement* CopyElement(const LayerElement* from) {
       ParticleSystemElement* e = Layer_AllocParticleSystemElement();
       e->m_systemId = s->m_systemId;
       e->m_asset = s->m_asset;
-      e->m_xscale = s->m_xscale;
-      e->m_yscale = s->m_yscale;
-      e->m_angle = s->m_angle;
-      e->m_blend = s->m_blend;
-      e->m_alpha = s->m_alpha;
-      e->m_x = s->m_x;
-      e->m_y = s->m_y;
+      CopyPlacement(e, s);
       out = e;
       break;
     }
@@ -661,13 +659,7 @@ LayerElement* CopyElement(const LayerElement* from) {
       e->m_instanceId = s->m_instanceId;
       e->m_imageSpeed = s->m_imageSpeed;
       e->m_speedType = s->m_speedType;
-      e->m_xscale = s->m_xscale;
-      e->m_yscale = s->m_yscale;
-      e->m_angle = s->m_angle;
-      e->m_blend = s->m_blend;
-      e->m_alpha = s->m_alpha;
-      e->m_x = s->m_x;
-      e->m_y = s->m_y;
+      CopyPlacement(e, s);
       e->m_headPosition = s->m_headPosition;
       out = e;
       break;

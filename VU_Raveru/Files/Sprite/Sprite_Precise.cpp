@@ -4,6 +4,7 @@
 // pure and returns at the first sample that hits. A null frame mask is solid
 // everywhere; a sprite without frames never collides.
 #include <math.h>
+#include <utility>
 
 #include "VU_Raveru/Files/Code/Code_Operators.h"
 #include "VU_Raveru/Files/Sprite/Sprite.h"
@@ -545,12 +546,8 @@ bool Sprite_TileCollisionLine(const CSprite* tileSprite, const uint8_t* tileMask
     return false;
   }
   if (ay > by) {
-    float t = ax;
-    ax = bx;
-    bx = t;
-    t = ay;
-    ay = by;
-    by = t;
+    std::swap(ax, bx);
+    std::swap(ay, by);
   }
   double start = fmaxf(quad[1], ay);
   const double end = fminf(quad[5], by);

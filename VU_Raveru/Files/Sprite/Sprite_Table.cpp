@@ -13,6 +13,7 @@
 #include "VU_Raveru/Files/Sprite/Sprite_Collision.h"
 #include "VU_Raveru/Platform/ByteRead.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
+#include "VU_Raveru/Platform/MemoryManager_Table.h"
 #include "VU_Raveru/Platform/VariableMap.h"
 
 namespace {
@@ -71,14 +72,7 @@ void UnmapName(int32_t i) {
 }
 
 void FreeTable() {
-  for (int32_t i = 0; i < s_count; ++i) {
-    delete s_ppSprites[i];
-    MemoryManager::Free(s_ppNames[i]);
-  }
-  MemoryManager::Free(s_ppSprites);
-  MemoryManager::Free(s_ppNames);
-  s_ppSprites = nullptr;
-  s_ppNames = nullptr;
+  MemoryManager_FreeNamedTable(s_ppSprites, s_ppNames, s_count);
   s_count = 0;
   delete s_pNameMap;
   s_pNameMap = nullptr;

@@ -40,8 +40,10 @@ const void* ContainerOf(const RValue* v) {
 
 void Clone(RValue* result, const RValue* source, int32_t depth, CloneState& state);
 
-// The members of an object (unset ones left out), cloned into its copy.
-void CloneMembers(XevObjectBase* copy, const XevObjectBase* source, int32_t depth, CloneState& state) {
+// Calls store(key, value) with a clone of each member of source that holds
+// something: a slot made by a read of a variable never written does not.
+template <typename Store>
+void CloneSetMembers(const XevObjectBase* source, int32_t depth, CloneState& state, Store store) {
   const CVariableMap* map = source->m_pVars;
   if (!map) return;
   for (int32_t i = 0; i < map->m_curSize; ++i) {
@@ -51,9 +53,15 @@ void CloneMembers(XevObjectBase* copy, const XevObjectBase* source, int32_t dept
     RValue_InitUndefined(&value);
     value.flags = 0;
     Clone(&value, e.m_pValue, depth, state);
-    copy->SetVariable(e.m_key, ARRAY_NO_INDEX, &value);
+    store(e.m_key, &value);
     RValue_Destroy(&value);
   }
+}
+
+// The members of an object (unset ones left out), cloned into its copy.
+void CloneMembers(XevObjectBase* copy, const XevObjectBase* source, int32_t depth, CloneState& state) {
+  CloneSetMembers(source, depth, state,
+                  [copy](auto key, RValue* value) { copy->SetVariable(key, ARRAY_NO_INDEX, value); });
 }
 
 void CloneObject(RValue* result, const RValue* source, int32_t depth, CloneState& state) {
@@ -220,19 +228,10 @@ void CloneVariables(XevObjectBase* destination, XevObjectBase* source, int32_t d
   state.m_pairs[source] = destination;
   GC_PushRoot(destination);
   GC_PushRoot(source);
-  const CVariableMap* map = source->m_pVars;
-  for (int32_t i = 0; i < map->m_curSize; ++i) {
-    const CVariableMap::Element& e = map->m_elements[i];
-    // A slot made by a read of a variable never written holds nothing.
-    if (e.m_hash <= 0 || !e.m_pValue || Kind(e.m_pValue) == VALUE_UNSET) continue;
-    RValue value;
-    RValue_InitUndefined(&value);
-    value.flags = 0;
-    Clone(&value, e.m_pValue, depth, state);
-    // The destination's own slot, whatever it held.
-    RValue_ArraySet(destination->GetVariableForWrite(e.m_key), &value, destination, ARRAY_NO_INDEX);
-    RValue_Destroy(&value);
-  }
+  // Into the destination's own slot, whatever it held.
+  CloneSetMembers(source, depth, state, [destination](auto key, RValue* value) {
+    RValue_ArraySet(destination->GetVariableForWrite(key), value, destination, ARRAY_NO_INDEX);
+  });
   RValue self;
   RValue_InitObject(&self, destination);
   self.flags = 0;

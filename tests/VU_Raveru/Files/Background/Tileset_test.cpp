@@ -8,6 +8,7 @@
 #include "VU_Raveru/Files/Code/RefArray.h"
 #include "VU_Raveru/Files/Graphics_API/Graphics_Null.h"
 #include "support/Game.h"
+#include "support/SpriteFile.h"
 #include "support/Values.h"
 #include "tools/datafile/DataFileWriter.h"
 #include "tools/datafile/SpriteChunks.h"
@@ -26,11 +27,6 @@ class TilesetTest : public GameTest {
     GameData_Free();
     Function_Free();
     GameTest::TearDown();
-  }
-  static std::string FirstLoadError() {
-    for (const std::string& r : Reports())
-      if (r.rfind("Error attempting to load wad file", 0) == 0) return r;
-    return "";
   }
 };
 
@@ -59,13 +55,6 @@ datafile::SpriteData Fixture() {
   return d;
 }
 
-std::vector<uint8_t> Build(datafile::SpriteData d, datafile::FileLayout* layout = nullptr) {
-  datafile::DataFileWriter w;
-  datafile::AddSpriteData(w, std::move(d));
-  datafile::FileLayout own;
-  return w.Build(layout ? *layout : own);
-}
-
 double Member(const RValue& s, const char* name) {
   RValue* v = s.pObj->FindMember(name);
   EXPECT_NE(v, nullptr) << name;
@@ -73,7 +62,7 @@ double Member(const RValue& s, const char* name) {
 }
 
 TEST_F(TilesetTest, TilesetsLoadWithTheirGridAndAnimatedTiles) {
-  ASSERT_TRUE(LoadFromData(Build(Fixture())));
+  ASSERT_TRUE(LoadFromData(SpriteDataFile(Fixture())));
   ASSERT_EQ(Tileset_GetCount(), 3);
   EXPECT_FALSE(Tileset_Exists(1));
   EXPECT_STREQ(Tileset_GetName(1), "<undefined>");
@@ -148,7 +137,7 @@ TEST_F(TilesetTest, TilesetsLoadWithTheirGridAndAnimatedTiles) {
 // A tile drawn from the trimmed entry: the part left of and above the
 // trimmed rectangle is cut and the anchor moves by what was cut.
 TEST_F(TilesetTest, TilesDrawClippedToTheTrimmedImage) {
-  ASSERT_TRUE(LoadFromData(Build(Fixture())));
+  ASSERT_TRUE(LoadFromData(SpriteDataFile(Fixture())));
   const CTileset* g = Tileset_Get(0);
   ASSERT_TRUE(g->DrawPart(0, 0, 16, 16, 100, 50, 1, 1, 0, 0xffffff, 0xffffff, 0xffffff, 0xffffff, 0.5f));
   int32_t count = 0, primitive = 0;
@@ -181,7 +170,7 @@ TEST_F(TilesetTest, DamagedRecordsAreRefused) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     datafile::FileLayout layout;
-    std::vector<uint8_t> bytes = Build(Fixture(), &layout);
+    std::vector<uint8_t> bytes = SpriteDataFile(Fixture(), &layout);
     const uint32_t chunk = layout.Find(datafile::ChunkId("BGND"))->dataOffset;
     uint32_t record;
     memcpy(&record, &bytes[chunk + 4], 4);

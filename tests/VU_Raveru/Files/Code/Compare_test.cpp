@@ -18,12 +18,6 @@ class CompareTest : public RuntimeTest {
     RuntimeTest::SetUp();
     g_fStrictNumberParsing = true;
   }
-  static std::string TakeReport() {
-    std::vector<std::string> r = Reports();
-    Reports().clear();
-    EXPECT_LE(r.size(), 1u);
-    return r.empty() ? std::string() : r.back();
-  }
   // A string value: null text makes a value without a record.
   struct Str : Value {
     explicit Str(const char* text) {

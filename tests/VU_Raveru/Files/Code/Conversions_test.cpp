@@ -26,14 +26,6 @@ class ConversionsTest : public RuntimeTest {
     g_fStrictNumberParsing = true;
   }
 
-  // The one report made since the last call ("" when none); fails on more.
-  static std::string TakeReport() {
-    std::vector<std::string> r = Reports();
-    Reports().clear();
-    EXPECT_LE(r.size(), 1u);
-    return r.empty() ? std::string() : r.back();
-  }
-
   static std::string Text(const RValue* v) {
     char* t = RValue_ToText(v);
     std::string s = t;

@@ -34,13 +34,6 @@ class OperatorsTest : public RuntimeTest {
     g_MathEpsilon = 1e-05;
   }
 
-  static std::string TakeReport() {
-    std::vector<std::string> r = Reports();
-    Reports().clear();
-    EXPECT_LE(r.size(), 1u);
-    return r.empty() ? std::string() : r.back();
-  }
-
   static void Check(const RValue* v, const Expect& e) {
     ASSERT_EQ(RValue_Kind(v), e.kind);
     switch (e.kind) {

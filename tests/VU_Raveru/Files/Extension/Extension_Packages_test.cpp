@@ -81,6 +81,14 @@ class PackagesTest : public CompiledGameTest {
     Reports().clear();
     return started;
   }
+  // Starts a game of one room with this package.
+  static bool StartWith(const ExtensionPackageDesc& package) {
+    datafile::DataFileWriter w;
+    datafile::AddExtensions(w, {package});
+    datafile::AddRooms(w, {datafile::RoomDesc{"rm"}});
+    w.General().roomOrder = {0};
+    return StartFromData(w.Build());
+  }
   static ExtensionFunctionDesc Fn(const char* name, uint32_t id, const char* external, std::vector<uint32_t> types,
                                   uint32_t result = 2) {
     return ExtensionFunctionDesc{name, id, external, std::move(types), result};
@@ -191,12 +199,7 @@ TEST_F(PackagesTest, TheGameStartRunsTheInitialisationAndStopsWhenItFails) {
   ExtensionFileDesc file = TestFile({Fn("lib_init", 0, "ext_init", {}), Fn("lib_inits", 1, "ext_init_count", {})});
   file.initName = "lib_init";
   lib.files.push_back(file);
-  datafile::RoomDesc room{"rm"};
-  datafile::DataFileWriter w;
-  datafile::AddExtensions(w, {lib});
-  datafile::AddRooms(w, {room});
-  w.General().roomOrder = {0};
-  ASSERT_TRUE(StartFromData(w.Build()));
+  ASSERT_TRUE(StartWith(lib));
   EXPECT_TRUE(g_fGameRunning);
   EXPECT_EQ(CallId(1, {}).val, 1);
   EXPECT_NE(Find("StartRoom"), -1);
@@ -208,12 +211,7 @@ TEST_F(PackagesTest, AFailedInitialisationStopsTheStart) {
   ExtensionFileDesc file = TestFile({});
   file.initName = "nothing_here";
   lib.files.push_back(file);
-  datafile::RoomDesc room{"rm"};
-  datafile::DataFileWriter w;
-  datafile::AddExtensions(w, {lib});
-  datafile::AddRooms(w, {room});
-  w.General().roomOrder = {0};
-  StartFromData(w.Build());
+  StartWith(lib);
   EXPECT_FALSE(g_fGameRunning);
   EXPECT_EQ(Find("StartRoom"), -1);
 }

@@ -1,12 +1,10 @@
 // The builtin function table: registration, duplicates, growth, lookups
 // across scripts and builtins, replacement and release, and the run of the
 // families the start-up hands over.
-#include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "support/Announced.h"
 #include "support/Runtime.h"
 #include "VU_Raveru/Files/Code/Code_Link.h"
 #include "VU_Raveru/Files/Code/Code_Script.h"
@@ -150,22 +148,6 @@ TEST_F(FunctionTableTest, FreeEmptiesTheTableAndItsNames) {
   EXPECT_TRUE(Reports().empty());
   ASSERT_TRUE(Function_Find("gone", &index));
   EXPECT_EQ(index, 0);
-}
-
-// The debug console alone writes the debug output file: what a run of
-// InitQTXFunctions announced.
-std::string Announced() {
-  char path[] = "/tmp/dru_families_XXXXXX";
-  close(mkstemp(path));
-  g_pDebugOutputFileName = path;
-  g_fDebugOutputFileEnabled = true;
-  InitQTXFunctions();
-  g_fDebugOutputFileEnabled = false;
-  g_pDebugOutputFileName = nullptr;
-  std::ifstream file(path);
-  std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  unlink(path);
-  return written;
 }
 
 void AddA() { Function_Add("a", RoutineA, 0); }

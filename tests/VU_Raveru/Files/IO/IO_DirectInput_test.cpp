@@ -17,26 +17,12 @@
 #include "VU_Raveru/Files/Run/Run_Frame.h"
 #include "support/Game.h"
 #include "tests/VU_Raveru/Files/IO/FileSandbox.h"
+#include "tests/VU_Raveru/Files/IO/SystemEvents.h"
 #include "tests/support/VirtualJoystick.h"
 #include "tools/datafile/DataFileWriter.h"
 #include "tools/datafile/ObjectRoomChunks.h"
 
 namespace {
-
-std::vector<std::string>& Events() {
-  static std::vector<std::string> events;
-  return events;
-}
-
-std::string Field(int32_t map, const char* name) {
-  RValue key;
-  RValue_SetString(&key, name);
-  DsMapEntry* e = DsMap_GetByIndex(map)->Find(&key);
-  RValue_Destroy(&key);
-  if (!e) return "<none>";
-  if ((e->m_value.kind & KIND_MASK) == VALUE_STRING) return e->m_value.pStr->m_pText;
-  return std::to_string((int)e->m_value.val);
-}
 
 // No XInput controllers: every SDL device here is a joystick.
 const XInputBackend kNoControllers = {
@@ -52,11 +38,7 @@ class DirectInputTest : public FileSandbox {
     ASSERT_TRUE(m_sdl.Ok()) << SDL_GetError();
     g_RunHooks.WindowIsActive = [] { return true; };
     g_GameHeader.m_featureFlags = 1ull << 2;
-    Events().clear();
-    g_pIO_QueueSystemEvent = [](int32_t map) {
-      Events().push_back(Field(map, "event_type") + " " + Field(map, "pad_index"));
-      DsMap_DestroyIndex(map);
-    };
+    RecordSystemEvents(true);
     XInput_SetBackend(&kNoControllers);
   }
   void TearDown() override {

@@ -13,6 +13,7 @@
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "VU_Raveru/Win32/Runner_CommandLine.h"
 #include "tests/VU_Raveru/Files/IO/FileSandbox.h"
+#include "tests/VU_Raveru/Files/IO/SystemEvents.h"
 
 namespace {
 
@@ -52,21 +53,6 @@ const DInputBackend kNoDevices = {
     [](void*) {},
 };
 
-std::vector<std::string>& Events() {
-  static std::vector<std::string> events;
-  return events;
-}
-
-std::string Field(int32_t map, const char* name) {
-  RValue key;
-  RValue_SetString(&key, name);
-  DsMapEntry* e = DsMap_GetByIndex(map)->Find(&key);
-  RValue_Destroy(&key);
-  if (!e) return "<none>";
-  if ((e->m_value.kind & KIND_MASK) == VALUE_STRING) return e->m_value.pStr->m_pText;
-  return std::to_string((int)e->m_value.val);
-}
-
 class GamepadTest : public FileSandbox {
  protected:
   void SetUp() override {
@@ -75,11 +61,7 @@ class GamepadTest : public FileSandbox {
     g_Active = true;
     g_RunHooks.WindowIsActive = [] { return g_Active; };
     g_GameHeader.m_featureFlags = 1ull << 2;
-    Events().clear();
-    g_pIO_QueueSystemEvent = [](int32_t map) {
-      Events().push_back(Field(map, "event_type") + " " + Field(map, "pad_index"));
-      DsMap_DestroyIndex(map);
-    };
+    RecordSystemEvents(true);
     XInput_SetBackend(&kFake);
     DInput_SetBackend(&kNoDevices);
   }

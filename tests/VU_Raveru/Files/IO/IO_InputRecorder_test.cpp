@@ -11,13 +11,9 @@
 #include "VU_Raveru/Files/Support/Random.h"
 #include "VU_Raveru/Win32/Runner_CommandLine.h"
 #include "tests/VU_Raveru/Files/IO/FileSandbox.h"
+#include "tests/VU_Raveru/Files/IO/SystemEvents.h"
 
 namespace {
-
-std::vector<std::string>& Events() {
-  static std::vector<std::string> events;
-  return events;
-}
 
 class RecorderTest : public FileSandbox {
  protected:
@@ -25,15 +21,7 @@ class RecorderTest : public FileSandbox {
     FileSandbox::SetUp();
     g_fRecordInput = g_fPlaybackInput = false;
     IO_Init();
-    Events().clear();
-    g_pIO_QueueSystemEvent = [](int32_t map) {
-      RValue key;
-      RValue_SetString(&key, "event_type");
-      DsMapEntry* e = DsMap_GetByIndex(map)->Find(&key);
-      RValue_Destroy(&key);
-      Events().push_back(e ? e->m_value.pStr->m_pText : "<none>");
-      DsMap_DestroyIndex(map);
-    };
+    RecordSystemEvents(false);
   }
   void TearDown() override {
     g_pIO_QueueSystemEvent = nullptr;

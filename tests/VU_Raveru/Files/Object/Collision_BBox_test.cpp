@@ -3,6 +3,7 @@
 #include "VU_Raveru/Files/Object/Collision_BBox.h"
 #include "VU_Raveru/Files/Object/Instance.h"
 #include "VU_Raveru/Files/Run/Options.h"
+#include "support/LooseInstances.h"
 #include "support/Runtime.h"
 #include "Collision_Sprites.h"
 
@@ -26,21 +27,13 @@ class CollisionBBoxTest : public RuntimeTest {
     m_sprites.Add(kNoFrames, 16, 16, 0, 0, SPRITE_COLLISION_RECT, 0);
   }
   void TearDown() override {
-    for (CInstance* inst : m_made) delete inst;
+    m_instances.Clear();
     g_fCollisionCompatibility = false;
     RuntimeTest::TearDown();
   }
-  CInstance* Make(float x, float y, int32_t sprite, float xs = 1, float ys = 1, float angle = 0) {
-    auto* inst = new CInstance(x, y, 100001 + static_cast<int32_t>(m_made.size()), -1, false);
-    inst->SetSpriteIndex(sprite);
-    inst->SetImageXScale(xs);
-    inst->SetImageYScale(ys);
-    inst->SetImageAngle(angle);
-    m_made.push_back(inst);
-    return inst;
-  }
+  CInstance* Make(float x, float y, int32_t sprite, float xs = 1, float ys = 1, float angle = 0) { return m_instances.Make(sprite, x, y, xs, ys, angle); }
   TestSprites m_sprites;
-  std::vector<CInstance*> m_made;
+  LooseInstances m_instances;
 };
 
 TEST_F(CollisionBBoxTest, BoxesInBothModes) {
@@ -95,8 +88,9 @@ TEST_F(CollisionBBoxTest, NoSpriteGivesAPointBoxThatNeverCollides) {
   EXPECT_FALSE(inst->CollisionLine(0, 40, 100, 40, false));
   EXPECT_FALSE(inst->CollisionInstance(Make(30, 40, -1), true));
   // A precise mask sets the flag; a sprite without frames never collides.
-  EXPECT_TRUE(Make(0, 0, kPrecise)->CollisionPoint(1, 1, false));
-  EXPECT_TRUE(m_made.back()->m_instFlags & INSTFLAG_PRECISE_MASK);
+  CInstance* precise = Make(0, 0, kPrecise);
+  EXPECT_TRUE(precise->CollisionPoint(1, 1, false));
+  EXPECT_TRUE(precise->m_instFlags & INSTFLAG_PRECISE_MASK);
   EXPECT_FALSE(Make(0, 0, kNoFrames)->CollisionPoint(1, 1, false));
 }
 

@@ -128,20 +128,22 @@ TEST_F(RoomLayersTest, DepthChangesMoveAnInstanceAloneWithItsLayerOrToAnother) {
   AddRoom(0, "rm", 0);
   StartGame();
   CRoom* room = g_pCurrentRoom;
+  // A new depth, handled as the end of a step does.
+  auto moveTo = [](CInstance* inst, float depth) {
+    inst->depth = depth;
+    DepthChange_Add(inst);
+    Layer_ProcessDepthChanges();
+  };
   CInstance* alone = Make(0.0f);
   const int32_t first = alone->layer;
   // Within 20 of its layer, alone on a run-time layer: the layer moves.
-  alone->depth = 10.0f;
-  DepthChange_Add(alone);
-  Layer_ProcessDepthChanges();
+  moveTo(alone, 10.0f);
   EXPECT_EQ(alone->layer, first);
   EXPECT_EQ(Layer_FindById(room, first)->m_depth, 10);
   // Onto a run-time layer of the same depth: the two merge.
   CInstance* other = Make(14.0f);
   const int32_t second = other->layer;
-  other->depth = 10.0f;
-  DepthChange_Add(other);
-  Layer_ProcessDepthChanges();
+  moveTo(other, 10.0f);
   EXPECT_EQ(Layer_FindById(room, second), nullptr);
   EXPECT_EQ(other->layer, first);
   EXPECT_EQ(Layer_FindById(room, first)->m_elementCount, 2);
@@ -149,9 +151,7 @@ TEST_F(RoomLayersTest, DepthChangesMoveAnInstanceAloneWithItsLayerOrToAnother) {
   // an emptied run-time layer goes.
   CInstance* far = Make(0.0f);
   const int32_t left = far->layer;
-  far->depth = 25.0f;
-  DepthChange_Add(far);
-  Layer_ProcessDepthChanges();
+  moveTo(far, 25.0f);
   EXPECT_EQ(Layer_FindById(room, left), nullptr);
   EXPECT_EQ(Layer_FindById(room, far->layer)->m_depth, 25);
   ExpectEachInstanceOnOneLayer();
@@ -344,6 +344,14 @@ datafile::RoomDesc LayeredRoom(const char* name = "rm_layers") {
   sequence.name = "seq_a";
   sequence.index = 1;
   sequence.imageIndex = 4.5f;
+  sequence.x = 20;
+  sequence.y = 30;
+  sequence.xscale = 2.0f;
+  sequence.yscale = 0.5f;
+  sequence.colour = 0x80112233u;
+  sequence.imageSpeed = 3.0f;
+  sequence.speedType = 1;
+  sequence.angle = 45.0f;
   assets.sequences.push_back(sequence);
   datafile::AssetParticleDesc particle;
   particle.name = "ps_a";
@@ -433,7 +441,18 @@ TEST_F(RoomLayersTest, TheRoomChunkBuildsLayersThatAStartingRoomCopies) {
   EXPECT_EQ(sprite->m_sprite, 3);
   EXPECT_FLOAT_EQ(sprite->m_x, 50.0f);
   EXPECT_FLOAT_EQ(sprite->m_sequencePosition, 2.0f);
-  EXPECT_FLOAT_EQ(static_cast<const SequenceElement*>(e->m_pNext->m_pNext)->m_headPosition, 4.5f);
+  const auto* sequence = static_cast<const SequenceElement*>(e->m_pNext->m_pNext);
+  EXPECT_FLOAT_EQ(sequence->m_headPosition, 4.5f);
+  EXPECT_EQ(sequence->m_sequence, 1);
+  EXPECT_FLOAT_EQ(sequence->m_x, 20.0f);
+  EXPECT_FLOAT_EQ(sequence->m_y, 30.0f);
+  EXPECT_FLOAT_EQ(sequence->m_xscale, 2.0f);
+  EXPECT_FLOAT_EQ(sequence->m_yscale, 0.5f);
+  EXPECT_EQ(sequence->m_blend, 0x112233);
+  EXPECT_FLOAT_EQ(sequence->m_alpha, 128.0f / 255.0f);
+  EXPECT_FLOAT_EQ(sequence->m_imageSpeed, 3.0f);
+  EXPECT_EQ(sequence->m_speedType, 1);
+  EXPECT_FLOAT_EQ(sequence->m_angle, 45.0f);
   EXPECT_EQ(static_cast<const ParticleSystemElement*>(e->m_pNext->m_pNext->m_pNext)->m_systemId, 77);
   const auto* text = static_cast<const TextElement*>(e->m_pNext->m_pNext->m_pNext->m_pNext);
   EXPECT_STREQ(text->m_pText, "hello");

@@ -91,13 +91,6 @@ class RoomTableTest : public CompiledGameTest {
     return w.Build();
   }
 
-  // The first report of the data-file reader since the test began.
-  static std::string FirstLoadError() {
-    for (const std::string& r : Reports())
-      if (r.rfind("Error attempting to load wad file", 0) == 0) return r;
-    return "";
-  }
-
   // With legacy content the load reports errors, which end the game
   // before its first room.
   static bool Start(bool legacy = false) {

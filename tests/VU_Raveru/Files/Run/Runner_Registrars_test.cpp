@@ -1,15 +1,13 @@
 // The start-up's list of builtin families: the labels it announces, the
 // order of a family's registrars, and one family registered alone.
-#include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "VU_Raveru/Files/Code/Console.h"
 #include "VU_Raveru/Files/Function/Function_Table.h"
 #include "VU_Raveru/Files/Run/Runner_Registrars.h"
+#include "support/Announced.h"
 #include "support/Runtime.h"
 
 namespace {
@@ -23,18 +21,7 @@ class RegistrarsTest : public RuntimeTest {
 };
 
 TEST_F(RegistrarsTest, InitAnnouncesEveryFamilyInOrderOnTheDebugConsole) {
-  // The debug console alone writes the debug output file.
-  char path[] = "/tmp/dru_families_XXXXXX";
-  close(mkstemp(path));
-  g_pDebugOutputFileName = path;
-  g_fDebugOutputFileEnabled = true;
-  InitQTXFunctions();
-  g_fDebugOutputFileEnabled = false;
-  g_pDebugOutputFileName = nullptr;
-  std::ifstream file(path);
-  std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  unlink(path);
-  EXPECT_EQ(written,
+  EXPECT_EQ(Announced(),
             "Game..Math..Graphic..File..Resource..Interaction..3D..Particle..Misc..Time..DS..Sound..Physics.."
             "Gamepad..Buffers..Networking..Shaders..Plimsa..Multiplayer..Fini\n");
   // The families built so far register without clashes.

@@ -11,6 +11,7 @@
 #include "VU_Raveru/Files/Sprite/Sprite.h"
 #include "VU_Raveru/Files/Sprite/Sprite_Collision.h"
 #include "VU_Raveru/Files/Sprite/Sprite_Table.h"
+#include "support/LooseInstances.h"
 #include "support/Runtime.h"
 
 namespace {
@@ -50,22 +51,14 @@ class SpritePreciseTest : public RuntimeTest {
     ASSERT_EQ(AddSprite({"....", "....", "....", "...."}), kEmpty);
   }
   void TearDown() override {
-    for (CInstance* inst : m_made) delete inst;
+    m_instances.Clear();
     g_fCollisionCompatibility = false;
     Sprite_FreeAll();
     Sprite_SetCollisionSource(nullptr);
     RuntimeTest::TearDown();
   }
-  CInstance* Make(int32_t sprite, float x, float y, float xs = 1, float ys = 1, float angle = 0) {
-    auto* inst = new CInstance(x, y, 100001 + static_cast<int32_t>(m_made.size()), -1, false);
-    inst->SetSpriteIndex(sprite);
-    inst->SetImageXScale(xs);
-    inst->SetImageYScale(ys);
-    inst->SetImageAngle(angle);
-    m_made.push_back(inst);
-    return inst;
-  }
-  std::vector<CInstance*> m_made;
+  CInstance* Make(int32_t sprite, float x, float y, float xs = 1, float ys = 1, float angle = 0) { return m_instances.Make(sprite, x, y, xs, ys, angle); }
+  LooseInstances m_instances;
 };
 
 struct Placed {

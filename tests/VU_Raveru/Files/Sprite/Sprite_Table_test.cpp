@@ -7,6 +7,7 @@
 #include "VU_Raveru/Files/Sprite/Sprite.h"
 #include "VU_Raveru/Platform/MemoryManager.h"
 #include "support/Game.h"
+#include "support/SpriteFile.h"
 #include "tools/datafile/DataFileWriter.h"
 #include "tools/datafile/SpriteChunks.h"
 
@@ -23,12 +24,6 @@ class SpriteTableTest : public GameTest {
   void TearDown() override {
     GameData_Free();
     GameTest::TearDown();
-  }
-
-  static std::string FirstLoadError() {
-    for (const std::string& r : Reports())
-      if (r.rfind("Error attempting to load wad file", 0) == 0) return r;
-    return "";
   }
 };
 
@@ -92,19 +87,12 @@ datafile::SpriteData Fixture() {
   return d;
 }
 
-std::vector<uint8_t> Build(datafile::SpriteData d, datafile::FileLayout* layout = nullptr) {
-  datafile::DataFileWriter w;
-  datafile::AddSpriteData(w, std::move(d));
-  datafile::FileLayout own;
-  return w.Build(layout ? *layout : own);
-}
-
 bool Bit(const uint8_t* mask, int32_t stride, int32_t column, int32_t row) {
   return (mask[row * stride + column / 8] & (0x80 >> (column % 8))) != 0;
 }
 
 TEST_F(SpriteTableTest, SpritesLoadFromEveryRecordLayout) {
-  ASSERT_TRUE(LoadFromData(Build(Fixture())));
+  ASSERT_TRUE(LoadFromData(SpriteDataFile(Fixture())));
   ASSERT_EQ(Sprite_GetCount(), 6);
   EXPECT_FALSE(Sprite_Exists(1));
   EXPECT_STREQ(Sprite_GetName(1), "<undefined>");
@@ -185,7 +173,7 @@ TEST_F(SpriteTableTest, SpritesLoadFromEveryRecordLayout) {
 }
 
 TEST_F(SpriteTableTest, NewAndDeletedSpritesKeepTheirSlots) {
-  ASSERT_TRUE(LoadFromData(Build(Fixture())));
+  ASSERT_TRUE(LoadFromData(SpriteDataFile(Fixture())));
   const int32_t fresh = Sprite_New(nullptr);
   EXPECT_EQ(fresh, 6);
   EXPECT_STREQ(Sprite_GetName(fresh), "__newsprite6");
@@ -252,7 +240,7 @@ TEST_F(SpriteTableTest, DamagedRecordsAreRefused) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     datafile::FileLayout layout;
-    std::vector<uint8_t> bytes = Build(Fixture(), &layout);
+    std::vector<uint8_t> bytes = SpriteDataFile(Fixture(), &layout);
     const uint32_t chunk = layout.Find(datafile::ChunkId("SPRT"))->dataOffset;
     uint32_t record;
     memcpy(&record, &bytes[chunk + 4], 4);
