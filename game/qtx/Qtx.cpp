@@ -346,7 +346,13 @@ Field::operator V() const {
   return r;
 }
 
+// A builtin variable is written on every target, each as self, through the
+// builtin's own write (a plain write would make a variable of that slot).
 const Field& Field::operator=(const V& value) const {
+  if (m_fBuiltin) {
+    for (With w(m_target); w.Next();) WriteBuiltin(SelfObject(), m_pRecord, ARRAY_NO_INDEX, Raw(value));
+    return *this;
+  }
   Variable_SetValue(Raw(m_target), m_pRecord->m_slot, ARRAY_NO_INDEX, Raw(value));
   return *this;
 }

@@ -342,7 +342,8 @@ class SelfVar {
 // dot(target, v) = value writes it.
 class Field {
  public:
-  Field(const V& target, const SelfVar& var) : m_target(target), m_pRecord(var.m_pRecord) {}
+  Field(const V& target, const SelfVar& var)
+      : m_target(target), m_pRecord(var.m_pRecord), m_fBuiltin(var.m_fBuiltin) {}
   operator V() const;
   explicit operator bool() const { return static_cast<bool>(V(*this)); }
   const Field& operator=(const V& value) const;
@@ -352,6 +353,7 @@ class Field {
  private:
   V m_target;
   const NameRecord* m_pRecord;
+  bool m_fBuiltin;  // a builtin variable: written on each target as self
 };
 inline Field dot(const V& target, const SelfVar& var) { return Field(target, var); }
 

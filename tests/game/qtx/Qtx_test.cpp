@@ -7,6 +7,7 @@
 #include "VU_Raveru/Files/Code/Code_Error.h"
 #include "VU_Raveru/Files/Code/Code_Exception.h"
 #include "VU_Raveru/Files/Code/GC.h"
+#include "VU_Raveru/Files/Object/Instance.h"
 #include "VU_Raveru/Files/Variable/Variable_BuiltIn.h"
 #include "game/qtx/Script.h"
 #include "support/GameCode.h"
@@ -24,6 +25,7 @@ QTX_GLOBAL(test_copy);
 QTX_GLOBAL(test_never_set);
 QTX_SELF(test_mark);
 QTX_BUILTIN_VAR(fps);
+QTX_BUILTIN_VAR(image_alpha);
 QTX_DECLARE_SCRIPT(test_inner)
 
 // Records the script stack, innermost first.
@@ -73,6 +75,12 @@ QTX_SCRIPT(test_struct) {
 QTX_SCRIPT(test_dot_copy) {
   dot(arg(0), test_mark) = dot(arg(1), test_mark);
   return V();
+}
+
+// Another instance's builtin variable copied through dot on both sides.
+QTX_SCRIPT(test_dot_builtin) {
+  dot(arg(0), image_alpha) = dot(arg(1), image_alpha);
+  return dot(arg(0), image_alpha);
 }
 
 // A builtin variable read, and a write that it refuses.
@@ -159,6 +167,24 @@ TEST_F(QtxTest, DotToDotCopiesTheValue) {
   RValue* mark = to->FindOwnVariable(Variable_Find("test_mark"));
   ASSERT_NE(mark, nullptr);
   EXPECT_EQ(RValue_ToReal(mark), 42);
+}
+
+// dot reaches another instance's builtin variable itself, not a plain
+// variable of the same name.
+TEST_F(QtxTest, DotReadsAndWritesAnotherInstancesBuiltinVariable) {
+  CInstance* to = new CInstance(0.0f, 0.0f, 199001, 0, false);
+  GC_AddRoot(to);
+  CInstance* from = new CInstance(0.0f, 0.0f, 199002, 0, false);
+  GC_AddRoot(from);
+  to->image_alpha = 1.0f;
+  from->image_alpha = 0.25f;
+  V a, b;
+  RValue_InitObject(Raw(a), to);
+  RValue_InitObject(Raw(b), from);
+  EXPECT_EQ(Script("test_dot_builtin", {a, b}).Num(), 0.25);
+  EXPECT_EQ(to->image_alpha, 0.25f);
+  EXPECT_EQ(to->FindOwnVariable(Variable_FindOrAdd("image_alpha")), nullptr);
+  EXPECT_TRUE(Reports().empty());
 }
 
 TEST_F(QtxTest, MethodValuesAndScriptReferencesAreCalled) {
