@@ -164,6 +164,25 @@ QTX_BUILTIN(buffer_save)
 QTX_BUILTIN(external_define)
 QTX_BUILTIN(external_call)
 
+// Collision queries, grids, maps, geometry and events of the bombers.
+QTX_BUILTIN(collision_point)
+QTX_BUILTIN(collision_point_list)
+QTX_BUILTIN(collision_rectangle)
+QTX_BUILTIN(collision_rectangle_list)
+QTX_BUILTIN(ds_grid_create)
+QTX_BUILTIN(ds_grid_clear)
+QTX_BUILTIN(ds_grid_destroy)
+QTX_BUILTIN(ds_grid_get)
+QTX_BUILTIN(ds_map_destroy)
+QTX_BUILTIN(ds_map_find_value)
+QTX_BUILTIN(ds_queue_destroy)
+QTX_BUILTIN(point_direction)
+QTX_BUILTIN(point_distance)
+QTX_BUILTIN(lengthdir_y)
+QTX_BUILTIN(choose)
+QTX_BUILTIN(event_inherited)
+QTX_BUILTIN(event_perform_object)
+
 // Stubs of the engine until their families land (the stub list of
 // Function_Stubs.cpp): each call is a logged no-op returning undefined.
 QTX_BUILTIN(instance_deactivate_layer)
