@@ -20,6 +20,12 @@ QTX_DECLARE_SCRIPT(tneighd)
 QTX_DECLARE_SCRIPT(tneighd_samezone)
 QTX_DECLARE_SCRIPT(tneighd_modify)
 QTX_DECLARE_SCRIPT(taccessibleneigh)
+QTX_DECLARE_SCRIPT(get_dir_from_tiles)
+QTX_DECLARE_SCRIPT(explodible_bomb_unsafe)
+QTX_DECLARE_SCRIPT(explodible_bomber_unsafe)
+QTX_DECLARE_SCRIPT(bomber_grid_place)
+QTX_DECLARE_SCRIPT(get_zone_push)
+QTX_DECLARE_SCRIPT(get_zone_push_lerp)
 
 // The column and row clamps, expanded in place by the grid queries:
 // the nearest whole column (row) inside the active arena.

@@ -7,13 +7,16 @@
   X(obj_battle_map_crawler, 23)                    \
   X(obj_bomb, 61)                                  \
   X(obj_bomber, 91)                                \
+  X(obj_chocolate_warp, 112)                       \
   X(obj_control, 115)                              \
   X(obj_explosion, 120)                            \
+  X(obj_dying_soft, 143)                           \
   X(obj_fade_in, 158)                              \
   X(obj_fade_out, 159)                             \
   X(obj_fmod, 166)                                 \
   X(obj_global, 175)                               \
   X(obj_kicked_soft, 225)                          \
+  X(obj_online_marble_lock, 643)                   \
   X(obj_online_pause, 645)                         \
   X(obj_online, 650)                               \
   X(obj_pause, 663)                                \
@@ -41,7 +44,16 @@
   X(obj_online_waiting_for_other_players, 896)     \
   X(obj_healthbar_matchstart_fillup, 897)          \
   X(obj_pause_lock, 898)                           \
-  X(obj_demo_controller, 899)
+  X(obj_demo_controller, 899)                      \
+  X(obj_repel, 1020)                               \
+  X(obj_oshikura, 1021)                            \
+  X(obj_full_power_marker, 1022)                   \
+  X(obj_npc, 1023)                                 \
+  X(obj_damaging_point, 1024)                      \
+  X(obj_danger_zone, 1025)                         \
+  X(obj_bomber_catcher_void, 1026)                 \
+  X(obj_random_item_display, 1027)                 \
+  X(obj_ithe_training, 1028)
 
 #define QTX_OBJECT_CONSTANT(name, index) constexpr int name = index;
 QTX_GAME_OBJECTS(QTX_OBJECT_CONSTANT)

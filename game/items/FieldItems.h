@@ -5,3 +5,5 @@
 
 QTX_DECLARE_SCRIPT(itemhint_load)
 QTX_DECLARE_SCRIPT(itemhint_save)
+QTX_DECLARE_SCRIPT(item_is_special)
+QTX_DECLARE_SCRIPT(reload_process)

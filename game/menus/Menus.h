@@ -4,3 +4,4 @@
 
 QTX_DECLARE_SCRIPT(image_menu_system_init)
 QTX_DECLARE_SCRIPT(ginput_pressed)
+QTX_DECLARE_SCRIPT(sidepanel_refresh)

@@ -43,6 +43,16 @@ constexpr GameObject kObjects[] = {QTX_GAME_OBJECTS(GAME_OBJECT_ROW)};
 // controller is shown only while a pause is asked for.
 bool Persistent(const std::string& name) { return name == "obj_global" || name == "obj_online" || name == "obj_fmod"; }
 bool Visible(const std::string& name) { return name != "obj_control"; }
+// Objects that the bombers' collision queries look for carry a tile-sized
+// mask sprite.
+int32_t Sprite(const std::string& name) {
+  static const char* const kMasked[] = {"obj_bomber",     "obj_remote_bomber", "obj_explosion",
+                                        "obj_dying_soft", "obj_npc",           "obj_damaging_point",
+                                        "obj_danger_zone", "obj_bomber_catcher_void", "obj_online_marble_lock"};
+  for (const char* m : kMasked)
+    if (name == m) return kTileMaskSprite;
+  return -1;
+}
 
 const GameObject* FindObject(const std::string& name) {
   for (const GameObject& o : kObjects)
@@ -71,6 +81,7 @@ void AddGameObjects(DataFileWriter& w) {
     ObjectDesc d{o.name};
     d.persistent = Persistent(o.name);
     d.visible = Visible(o.name);
+    d.sprite = Sprite(o.name);
     Put(objects, o.index, std::move(d));
   }
   // Each event of an object is the compiled function of its name.

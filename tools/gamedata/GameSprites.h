@@ -10,6 +10,9 @@ struct GameSprite {
   int32_t index;
   const char* name;
 };
+// The tile-sized collision mask (16 by 16, its box the whole frame).
+constexpr int32_t kTileMaskSprite = 1020;
+
 // In index order.
 const std::vector<GameSprite>& GameSprites();
 

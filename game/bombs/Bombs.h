@@ -1,0 +1,15 @@
+// Scripts of the bomber bomb actions, the bomb scripts and the bombs that
+// other subsystems call.
+#pragma once
+#include "game/qtx/Script.h"
+
+QTX_DECLARE_SCRIPT(bmbr_place_bomb)
+QTX_DECLARE_SCRIPT(bmbr_kick_bomb)
+QTX_DECLARE_SCRIPT(bmbr_kick_is_possible)
+QTX_DECLARE_SCRIPT(bmbr_kick_fill_in)
+QTX_DECLARE_SCRIPT(bmbr_stop_kicked_bombs)
+QTX_DECLARE_SCRIPT(bmbr_remocon)
+QTX_DECLARE_SCRIPT(bomb_can_be_gloved)
+QTX_DECLARE_SCRIPT(bomb_create_coverup)
+QTX_DECLARE_SCRIPT(billiard_ball_kick_request)
+QTX_DECLARE_SCRIPT(chocolate_warp_effect)

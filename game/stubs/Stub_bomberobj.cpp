@@ -1,0 +1,150 @@
+// Game scripts that the bomber object calls before their own sources
+// exist. Each answers as a logged no-op returning undefined; the source
+// that defines a script takes its line out of this list.
+#include "game/ai/Ai.h"
+#include "game/bombs/Bombs.h"
+#include "game/bomber/Bomber.h"
+#include "game/core/Battle.h"
+#include "game/core/Grid.h"
+#include "game/core/Movement.h"
+#include "game/core/Passability.h"
+#include "game/core/Tiles.h"
+#include "game/items/FieldItems.h"
+#include "game/menus/Menus.h"
+#include "game/online/Online.h"
+#include "game/render/Render.h"
+
+// Stage grid: directions between tiles, explosion exposure, the bomber occupancy grid, zone pushes.
+QTX_STUB_SCRIPT(bomber_grid_place)
+QTX_STUB_SCRIPT(explodible_bomb_unsafe)
+QTX_STUB_SCRIPT(explodible_bomber_unsafe)
+QTX_STUB_SCRIPT(get_dir_from_tiles)
+QTX_STUB_SCRIPT(get_zone_push)
+QTX_STUB_SCRIPT(get_zone_push_lerp)
+
+// Tile layers: ceilings, flame damage, respawn tiles, neo grass.
+QTX_STUB_SCRIPT(tilesy_get_damage_dir)
+QTX_STUB_SCRIPT(tilesy_get_explosion_damage)
+QTX_STUB_SCRIPT(tilesy_get_new_respawn_position)
+QTX_STUB_SCRIPT(tilesy_is_ceiling_tile)
+QTX_STUB_SCRIPT(tilesy_shake_neo_grass)
+
+// Passability and spot queries.
+QTX_STUB_SCRIPT(accessible_bomb_nobomber)
+QTX_STUB_SCRIPT(accessible_bomb_online_bomber)
+QTX_STUB_SCRIPT(accessible_bomb_unsafe)
+QTX_STUB_SCRIPT(accessible_bomber)
+QTX_STUB_SCRIPT(accessible_bomber_unsafe)
+QTX_STUB_SCRIPT(accessible_respawn)
+QTX_STUB_SCRIPT(is_bomb_on_spot)
+QTX_STUB_SCRIPT(is_online_bomb_on_spot)
+QTX_STUB_SCRIPT(is_online_punchable_bomb_on_spot)
+QTX_STUB_SCRIPT(is_soft_on_spot_unsafe)
+QTX_STUB_SCRIPT(is_tile_marble_bomb_compatible)
+
+// Grid movement and airborne objects.
+QTX_STUB_SCRIPT(midair_init)
+QTX_STUB_SCRIPT(midair_launch_1tilehop_arc)
+QTX_STUB_SCRIPT(midair_launch_spring_arc)
+QTX_STUB_SCRIPT(tilesy_movement_clear)
+QTX_STUB_SCRIPT(tilesy_movement_conveyor_allow_diagonal)
+QTX_STUB_SCRIPT(tilesy_movement_init)
+QTX_STUB_SCRIPT(tilesy_movement_move)
+QTX_STUB_SCRIPT(tilesy_movement_move_dyna)
+QTX_STUB_SCRIPT(tilesy_movement_post)
+QTX_STUB_SCRIPT(tilesy_movement_step)
+
+// Battle flow: items on the field, the hurry-up.
+QTX_STUB_SCRIPT(create_item)
+QTX_STUB_SCRIPT(game_is_in_hurry_up)
+
+// Bomber states.
+QTX_STUB_SCRIPT(bmbr_revert_state)
+QTX_STUB_SCRIPT(bmbr_state_air)
+QTX_STUB_SCRIPT(bmbr_state_bomb_change)
+QTX_STUB_SCRIPT(bmbr_state_bomb_conjure)
+QTX_STUB_SCRIPT(bmbr_state_dash)
+QTX_STUB_SCRIPT(bmbr_state_detonator)
+QTX_STUB_SCRIPT(bmbr_state_drill)
+QTX_STUB_SCRIPT(bmbr_state_fountain_spring)
+QTX_STUB_SCRIPT(bmbr_state_get_zizir)
+QTX_STUB_SCRIPT(bmbr_state_gun)
+QTX_STUB_SCRIPT(bmbr_state_juggleglove)
+QTX_STUB_SCRIPT(bmbr_state_ko)
+QTX_STUB_SCRIPT(bmbr_state_lerp_jump)
+QTX_STUB_SCRIPT(bmbr_state_linebomb)
+QTX_STUB_SCRIPT(bmbr_state_marblebomb)
+QTX_STUB_SCRIPT(bmbr_state_powerglove)
+QTX_STUB_SCRIPT(bmbr_state_punch)
+QTX_STUB_SCRIPT(bmbr_state_push)
+QTX_STUB_SCRIPT(bmbr_state_ring_rope)
+QTX_STUB_SCRIPT(bmbr_state_rocket)
+QTX_STUB_SCRIPT(bmbr_state_sb1_spring)
+QTX_STUB_SCRIPT(bmbr_state_shield)
+QTX_STUB_SCRIPT(bmbr_state_squirt_gun)
+QTX_STUB_SCRIPT(bmbr_state_whip)
+QTX_STUB_SCRIPT(bmbr_state_zizir_green_dash)
+QTX_STUB_SCRIPT(bmbr_state_zizir_orange_block)
+
+// Bomber sprites.
+QTX_STUB_SCRIPT(bmbr_spriteset_normal)
+QTX_STUB_SCRIPT(bmbr_update_sprite)
+
+// Bomber bomb actions and bomb scripts.
+QTX_STUB_SCRIPT(billiard_ball_kick_request)
+QTX_STUB_SCRIPT(bmbr_kick_bomb)
+QTX_STUB_SCRIPT(bmbr_kick_fill_in)
+QTX_STUB_SCRIPT(bmbr_kick_is_possible)
+QTX_STUB_SCRIPT(bmbr_place_bomb)
+QTX_STUB_SCRIPT(bmbr_remocon)
+QTX_STUB_SCRIPT(bmbr_stop_kicked_bombs)
+QTX_STUB_SCRIPT(bomb_can_be_gloved)
+QTX_STUB_SCRIPT(bomb_create_coverup)
+QTX_STUB_SCRIPT(chocolate_warp_effect)
+
+// Bomber core.
+QTX_STUB_SCRIPT(bmbr_be_grabbed)
+QTX_STUB_SCRIPT(bmbr_electric_stun)
+QTX_STUB_SCRIPT(bmbr_handle_kick_lag)
+QTX_STUB_SCRIPT(bmbr_item_initial_state)
+QTX_STUB_SCRIPT(bmbr_ko)
+QTX_STUB_SCRIPT(bmbr_ko_stun)
+QTX_STUB_SCRIPT(bmbr_land_on_top)
+QTX_STUB_SCRIPT(bmbr_lose_hyper_king)
+QTX_STUB_SCRIPT(bmbr_merger_carry)
+QTX_STUB_SCRIPT(bmbr_merger_inhale)
+QTX_STUB_SCRIPT(bmbr_merger_unmerge)
+QTX_STUB_SCRIPT(bmbr_midair_land)
+QTX_STUB_SCRIPT(bmbr_midair_launch)
+QTX_STUB_SCRIPT(bmbr_net_recalculate_available_bombs)
+QTX_STUB_SCRIPT(bmbr_oshikura)
+QTX_STUB_SCRIPT(bmbr_pick_item)
+QTX_STUB_SCRIPT(bmbr_pick_item_1)
+QTX_STUB_SCRIPT(bmbr_ruse)
+QTX_STUB_SCRIPT(bmbr_start_lerp_jump)
+QTX_STUB_SCRIPT(bmbr_stop_interrupt_sound)
+QTX_STUB_SCRIPT(bmbr_take_damage)
+QTX_STUB_SCRIPT(bmbr_update_walk_speed)
+
+// Field items.
+QTX_STUB_SCRIPT(item_is_special)
+QTX_STUB_SCRIPT(reload_process)
+
+// AI driver.
+QTX_STUB_SCRIPT(ai_work)
+
+// Rendering support: depth by position.
+QTX_STUB_SCRIPT(set_depth)
+QTX_STUB_SCRIPT(set_depth_lerp)
+
+// Menu system: side panels.
+QTX_STUB_SCRIPT(sidepanel_refresh)
+
+// Networked procedures and online positions.
+QTX_STUB_SCRIPT(net_apixelcord)
+QTX_STUB_SCRIPT(net_axcord)
+QTX_STUB_SCRIPT(net_aycord)
+QTX_STUB_SCRIPT(netpro_add)
+
+// Characters: the idle script that stops.
+QTX_STUB_SCRIPT(chara_idle_stop)
