@@ -76,7 +76,7 @@ QTX_BUILTIN_VAR(room_height);
 namespace {
 
 // A grid with a cell per 16-pixel tile of the room.
-V room_grid() { return ds_grid_create(ceil(room_width / 16), ceil(room_height / 16)); }
+V room_grid() { return ds_grid_create(ceil(room_width / 16.0), ceil(room_height / 16.0)); }
 
 // Item kind and favour, in the order they are set (the vest before the
 // skull and kind 14).
@@ -94,14 +94,14 @@ static_assert(sizeof(kFavour) / sizeof(kFavour[0]) == 66, "66 favour entries");
 }  // namespace
 
 QTX_SCRIPT(nuai_initialize) {
-  nai_level = 1;
+  nai_level = 1.0;
   nai_delay = irandom_range(2, 8);
   nai_processing_step = int64_t{0};
   nai_state = int64_t{2};
   nai_item_favor = ds_map_create();
   nuai_item_favor_init();
-  nai_danger_pinch = 64;
-  nai_danger_stop = 80;
+  nai_danger_pinch = 64.0;
+  nai_danger_stop = 80.0;
   nai_force_state = int64_t{-1};
   nai_c_bombsavvy = 0.4;
   nai_c_softblockcrush = 0.4;
@@ -117,10 +117,10 @@ QTX_SCRIPT(nuai_initialize) {
   nai_grid_rating = room_grid();
   nai_grid_item_position = room_grid();
   nai_grid_soft_position = room_grid();
-  nai_max_scan_iterations_per_frame = 1024;
-  nai_scan_depth = 10;
+  nai_max_scan_iterations_per_frame = 1024.0;
+  nai_scan_depth = 10.0;
   nai_queue = ds_queue_create();
-  nai_scan_time = 4;
+  nai_scan_time = 4.0;
   nai_checked_list = ds_list_create();
   nai_grid_ally_distance = room_grid();
   nai_grid_enemy_distance = room_grid();
@@ -128,56 +128,62 @@ QTX_SCRIPT(nuai_initialize) {
   nai_hot_list = ds_list_create();
   nai_action_list = ds_list_create();
   nai_path = array_create(0);
-  nai_path_step_data = -1;
-  nai_path_step = 0;
-  nai_path_tx = 0;
-  nai_path_ty = 0;
-  nai_path_dir = 0;
-  nai_path_calculated_ago = 0;
-  nai_danger_onward = 0;
-  nai_last_dir = 0;
-  nai_current_turn_delay = 0;
-  nai_turn_delay = 0;
-  nai_turn_delay_pinch = 0;
-  nai_action = 0;
-  nai_timer = 0;
-  nai_time = 0;
+  nai_path_step_data = -1.0;
+  nai_path_step = 0.0;
+  nai_path_tx = 0.0;
+  nai_path_ty = 0.0;
+  nai_path_dir = 0.0;
+  nai_path_calculated_ago = 0.0;
+  nai_danger_onward = 0.0;
+  nai_last_dir = 0.0;
+  nai_current_turn_delay = 0.0;
+  nai_turn_delay = 0.0;
+  nai_turn_delay_pinch = 0.0;
+  nai_action = 0.0;
+  nai_timer = 0.0;
+  nai_time = 0.0;
   return V();
 }
 
-// Frees every structure of the state; the variables then name none (-1)
-// so that no stale handle reaches a later structure of the same number.
+namespace {
+
+// Frees the structure a variable names and leaves it naming none (-1), so
+// that no stale handle reaches a later structure given the same number
+// and a second free does nothing.
+void free_handle(const qtx::SelfVar& handle, V (*destroy)(const V&)) {
+  if (handle == -1) return;
+  destroy(handle);
+  handle = -1;
+}
+V destroy_grid(const V& h) { return ds_grid_destroy(h); }
+V destroy_map(const V& h) { return ds_map_destroy(h); }
+V destroy_queue(const V& h) { return ds_queue_destroy(h); }
+V destroy_list(const V& h) { return ds_list_destroy(h); }
+
+}  // namespace
+
 QTX_SCRIPT(nuai_free) {
   for (const qtx::SelfVar* grid : {&nai_checked, &nai_grid_initialdir, &nai_grid_accessible, &nai_grid_freeneighbor,
-                                   &nai_grid_item_position, &nai_grid_soft_position, &nai_grid_rating}) {
-    ds_grid_destroy(*grid);
-    *grid = -1;
-  }
-  ds_map_destroy(nai_item_favor);
-  nai_item_favor = -1;
-  ds_queue_destroy(nai_queue);
-  nai_queue = -1;
-  ds_list_destroy(nai_checked_list);
-  nai_checked_list = -1;
-  ds_grid_destroy(nai_grid_ally_distance);
-  nai_grid_ally_distance = -1;
-  ds_grid_destroy(nai_grid_enemy_distance);
-  nai_grid_enemy_distance = -1;
-  ds_list_destroy(nai_hot_list);
-  nai_hot_list = -1;
-  ds_list_destroy(nai_action_list);
-  nai_action_list = -1;
+                                   &nai_grid_item_position, &nai_grid_soft_position, &nai_grid_rating})
+    free_handle(*grid, destroy_grid);
+  free_handle(nai_item_favor, destroy_map);
+  free_handle(nai_queue, destroy_queue);
+  free_handle(nai_checked_list, destroy_list);
+  free_handle(nai_grid_ally_distance, destroy_grid);
+  free_handle(nai_grid_enemy_distance, destroy_grid);
+  free_handle(nai_hot_list, destroy_list);
+  free_handle(nai_action_list, destroy_list);
   return V();
 }
 
 QTX_SCRIPT(nuai_post_initialize) {
-  nai_c_bombsavvy = ai_c_bombsavvy / 5;
-  nai_c_softblockcrush = ai_c_softblockcrush / 5;
-  nai_c_itemhoard = ai_c_itemhoard / 5;
-  nai_c_fancy = ai_c_fancy / 5;
-  nai_c_stall = ai_c_stall / 5;
-  nai_c_zone = ai_c_zone / 5;
-  nai_c_friendly = ai_c_friendly / 5;
+  nai_c_bombsavvy = ai_c_bombsavvy / 5.0;
+  nai_c_softblockcrush = ai_c_softblockcrush / 5.0;
+  nai_c_itemhoard = ai_c_itemhoard / 5.0;
+  nai_c_fancy = ai_c_fancy / 5.0;
+  nai_c_stall = ai_c_stall / 5.0;
+  nai_c_zone = ai_c_zone / 5.0;
+  nai_c_friendly = ai_c_friendly / 5.0;
   return V();
 }
 
@@ -195,6 +201,6 @@ QTX_SCRIPT(nuai_raycast_reset) {
   for (const qtx::SelfVar* ray : {&nai_raycast_good_item, &nai_raycast_good_item_kind, &nai_raycast_bad_item,
                                   &nai_raycast_bad_item_kind, &nai_raycast_soft, &nai_raycast_hard, &nai_raycast_enemy,
                                   &nai_raycast_ally})
-    *ray = array_create(4, -1);
+    *ray = array_create(4, -1.0);
   return V();
 }

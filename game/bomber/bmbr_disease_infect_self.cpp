@@ -22,7 +22,7 @@ QTX_GLOBAL(tile_map_kind1);
 QTX_SCRIPT(bmbr_disease_infect_self) {
   disease_lock = 0;
   const V st = skull_time;
-  disease_countdown = 780 * (24 * st * st - 47 * st / 2 + 1);
+  disease_countdown = 780.0 * (24.0 * st * st - 47.0 * st / 2.0 + 1.0);
   disease_hard_item = 0;
   for (V i = 0; i <= 10; ++i) disease[i] = 0;
   V n = 0;

@@ -155,7 +155,7 @@ void train_launch() {
   if (instance_exists(o)) QTX_WITH(o) animation = 0;
   if (is_online_play()) netpro_add(238, gx, gy, V());
   dir = tile_map_dir0[gx][gy];
-  const V t = clamp((count - 4) / 20, 0, 1);
+  const V t = clamp((count - 4.0) / 20.0, 0, 1);
   bmbr_start_lerp_jump(x, y, 0, lx * 16, ly * 16, round(lerp(16, 100, t)), lerp(32, 128, t),
                        method(self(), bmbr_entered_tile_train_landing_index));
 }
