@@ -123,7 +123,13 @@ class BomberTest : public GameFoldersTest {
   }
   static V Record(const char* name) {
     std::vector<double> args;
-    for (int i = 0; i < qtx::argument_count(); ++i) args.push_back(qtx::arg(i).Num());
+    // Arguments that are not numbers (undefined, arrays, methods) as NaN.
+    for (int i = 0; i < qtx::argument_count(); ++i) {
+      const RValue* a = qtx::Raw(qtx::arg(i));
+      const int kind = RValue_Kind(a);
+      const bool number = kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64 || kind == VALUE_BOOL;
+      args.push_back(number ? qtx::arg(i).Num() : std::nan(""));
+    }
     Calls().emplace_back(name, args);
     return V();
   }
