@@ -280,5 +280,6 @@ class BomberTest : public GameFoldersTest {
       "bmbr_place_bomb",  "bmbr_ko_stun",     "bmbr_take_damage",   "bmbr_pick_item",  "sidepanel_refresh",
       "bmbr_stop_interrupt_sound", "ai_work", "midair_launch_1tilehop_arc", "midair_launch_spring_arc",
       "bmbr_update_walk_speed", "bmbr_lose_hyper_king", "netpro_add", "bmbr_start_lerp_jump", "sfx_play_ex",
-      "bmbr_electric_stun", "bmbr_kick_bomb", "bmbr_handle_kick_lag", "create_item"};
+      "bmbr_electric_stun", "bmbr_kick_bomb", "bmbr_handle_kick_lag", "create_item", "bmbr_remocon", "bmbr_stop_kicked_bombs",
+      "tilesy_movement_conveyor_allow_diagonal"};
 };
