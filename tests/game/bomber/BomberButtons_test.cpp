@@ -154,3 +154,48 @@ TEST_F(BomberTest, AgainstAConveyorTheBomberBeatsTheBeltByAQuarterPixel) {
   EXPECT_FLOAT_EQ(InstanceOf(b)->x, 49.0f);
   EXPECT_EQ(CallsOf("tilesy_movement_conveyor_allow_diagonal").size(), 2u);
 }
+
+TEST_F(BomberTest, OnlineAZoneMoveOfTheStepIsSentAsThreeProcedures) {
+  SetGlobal("is_online_mode", V(true));
+  // The zone movement of this step (here the pick-up's place in it).
+  qtx::SetStubStandIn("bmbr_pick_item_1", [] {
+    SetField(qtx::self(), "zone_lerp_use", V(true));
+    SetField(qtx::self(), "zone_lerp_pushx1", V(1.26));
+    SetField(qtx::self(), "zone_lerp_pushy1", V(-2.0));
+    SetField(qtx::self(), "zone_lerp_pushz1", V(0.5));
+    SetField(qtx::self(), "zone_lerp", V(0.25));
+    SetField(qtx::self(), "zone_lerp_depth", V(-31.6));
+    return V();
+  });
+  qtx::SetStubStandIn("net_apixelcord", [] { return Array({3.5, -1.25}); });
+  const V b = ReadyBomber(3, 3);
+  UserEvent(b, 5);
+  EXPECT_EQ(CallsOf("netpro_add"), (Calls_t{{3000, 13, -20, 5}, {3001, 35, -12, 250}, {3002, -32, 0, 0}}));
+  // Offline the same move queues nothing.
+  Calls().clear();
+  SetGlobal("is_online_mode", V(false));
+  UserEvent(b, 5);
+  EXPECT_TRUE(CallsOf("netpro_add").empty());
+  qtx::SetStubStandIn("bmbr_pick_item_1", nullptr);
+  qtx::SetStubStandIn("net_apixelcord", nullptr);
+}
+
+TEST_F(BomberTest, RepellersOfOtherPlayersPushTheBomberAwayFromTheirCentre) {
+  const V b = ReadyBomber(5, 5);
+  // Two on opposite sides at the same distance: the centre is the bomber.
+  const V left = NewAt(obj_repel, 88 - 20, 88), right = NewAt(obj_repel, 88 + 20, 88);
+  SetField(left, "player", V(1.0));
+  SetField(right, "player", V(1.0));
+  UserEvent(b, 5);
+  EXPECT_TRUE(CallsOf("tilesy_movement_move").empty());
+  // One more of the bomber's own player counts for nothing; one to the left
+  // pushes it right, faster when closer.
+  const V own = NewAt(obj_repel, 200, 88);
+  SetField(own, "player", V(0.0));
+  Builtin("instance_destroy", {right});
+  UserEvent(b, 5);
+  const auto moves = CallsOf("tilesy_movement_move");
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(moves[0][0], 1);
+  EXPECT_NEAR(moves[0][1], 0.7 + (0.45 - 0.7) * 20.0 / 50, 1e-9);
+}

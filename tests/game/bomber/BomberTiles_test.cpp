@@ -92,7 +92,31 @@ TEST_F(BomberTest, EachTileKindFiresItsEntryEffect) {
   SetCell("tile_map_kind1", 2, 2, V(20.0));
   RunOn(b, "bmbr_entered_tile", {V(2.0), V(2.0), V(2.0), V(2.0)});
   EXPECT_EQ(Num(b, "state"), ScriptIndex("bmbr_state_fountain_spring"));
+  // A chocolate warp moves the bomber to its exit once; back on the
+  // remembered tile it does not fire again.
+  const V warp = NewAt(obj_chocolate_warp, 32, 32);
+  SetField(warp, "target_x", V(160.0));
+  SetField(warp, "target_y", V(176.0));
+  SetCell("tile_map_kind1", 2, 2, V(32.0));
+  SetCell("tile_map_object1", 2, 2, warp);
+  SetField(b, "state", V(-1.0));
+  RunOn(b, "bmbr_entered_tile", {V(2.0), V(2.0), V(1.0), V(2.0)});
+  EXPECT_EQ(InstanceOf(b)->x, 160);
+  EXPECT_EQ(InstanceOf(b)->y, 176);
+  EXPECT_EQ(Num(b, "last_warp_gx"), 2);
+  InstanceOf(b)->SetPosition(32, 32);
+  SetField(b, "gx", V(2.0));
+  SetField(b, "gy", V(2.0));
+  RunOn(b, "bmbr_entered_tile", {V(2.0), V(2.0), V(1.0), V(2.0)});
+  EXPECT_EQ(InstanceOf(b)->x, 32);
   SetCell("tile_map_kind1", 2, 2, V(0.0));
+  // A trapdoor is told who arrived.
+  const V trapdoor = NewAt(obj_repel, 0, 0);
+  SetCell("tile_map_kind0", 2, 2, V(260.0));
+  SetCell("tile_map_object0", 2, 2, trapdoor);
+  SetField(b, "last_warp_gx", V(0.0));
+  RunOn(b, "bmbr_entered_tile", {V(2.0), V(2.0), V(2.0), V(2.0)});
+  EXPECT_EQ(Field(trapdoor, "target_object").Num(), InstanceOf(b)->i_id);
 
   // Floor: boost along its way (type 1) or across it (type 3).
   SetCell("tile_map_kind0", 2, 2, V(264.0));
