@@ -39,6 +39,5 @@ void bomber_graze_stats();
 // The item, action, remote, stop and taunt buttons.
 void bomber_buttons(const BomberStep& step);
 
-// A button held this step, and one pressed this step.
-bool bomber_held(const V& i);
+// A button pressed this step (held now, not in the previous step).
 bool bomber_pressed(const V& i);

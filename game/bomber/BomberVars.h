@@ -63,7 +63,6 @@
   X(push_x, 0.0)                                \
   X(push_y, 0.0)                                \
   X(push_z, 0.0)                                \
-  X(__depth, 0.0)                               \
   X(z, 0.0)                                     \
   X(cling_x, x)                               \
   X(cling_y, y)                               \

@@ -86,7 +86,6 @@ QTX_SCRIPT_INDEX(bmbr_state_drill);
 QTX_SCRIPT_INDEX(bmbr_state_push);
 QTX_SCRIPT_INDEX(chara_idle_stop);
 
-bool bomber_held(const V& i) { return static_cast<bool>(key[i]); }
 bool bomber_pressed(const V& i) { return key[i] && !keyp[i]; }
 
 namespace {

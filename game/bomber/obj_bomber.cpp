@@ -69,6 +69,8 @@ QTX_SELF(reload_aid);
 QTX_SELF(steed);
 QTX_SELF(midair_mode);
 QTX_SELF(cannot_infect);
+// The depth the zone code keeps for the bomber (named __depth).
+static const qtx::SelfVar saved_depth("__depth");
 QTX_BUILTIN_VAR(x);
 QTX_BUILTIN_VAR(y);
 QTX_BUILTIN_VAR(depth);
@@ -147,6 +149,7 @@ QTX_EVENT(obj_bomber, Create_0) {
   BOMBER_VARS_LIFE(BOMBER_SET)
   BOMBER_VARS_TILE(BOMBER_SET)
   BOMBER_VARS_MOVEMENT(BOMBER_SET)
+  saved_depth = 0.0;
   alarm[1] = 3;
   BOMBER_VARS_ABILITIES(BOMBER_SET)
   BOMBER_VARS_ITEMS(BOMBER_SET)
@@ -287,7 +290,7 @@ QTX_EVENT(obj_bomber, Other_15) {
   BomberStep step;
   step.start_gx = gx;
   step.start_gy = gy;
-  if (!zone_lerp_use) zone_lerp_depth = __depth;
+  if (!zone_lerp_use) zone_lerp_depth = saved_depth;
   zone_lerp_use = false;
   if (control_lock != 0) {
     if (control_lock > 0) control_lock = max(control_lock - dt, 0);
