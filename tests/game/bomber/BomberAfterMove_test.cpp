@@ -187,3 +187,39 @@ TEST_F(BomberTest, ANewDiseaseTakesItsLengthFromTheSkullTimeAndOneKindFromTheMat
   EXPECT_EQ(seen.count(8), 0u);
   EXPECT_EQ(seen.size(), 9u);
 }
+
+TEST_F(BomberTest, AnInvisibleBomberFadesToHalfAndBackOverItsLastThirtySteps) {
+  const V b = ReadyBomber(3, 3);
+  SetField(b, "invisible", V(40.0));
+  for (int i = 0; i < 9; ++i) UserEvent(b, 6);
+  EXPECT_DOUBLE_EQ(Num(b, "invisible_alpha"), 0.5);
+  EXPECT_EQ(Num(b, "invisible"), 31);
+  UserEvent(b, 6);  // 30 left: fading back
+  EXPECT_NEAR(Num(b, "invisible_alpha"), 0.5 + 1.0 / 24, 1e-12);
+  SetField(b, "invisible", V(0.0));
+  UserEvent(b, 6);
+  EXPECT_EQ(Num(b, "invisible_alpha"), 1);
+}
+
+TEST_F(BomberTest, AMergedBomberGrowsWithAnElasticEaseAndRestartsWhenTheMergerChanges) {
+  const V b = ReadyBomber(3, 3);
+  const V merged = Field(b, "merger_bomber");
+  for (int i = 0; i < 3; ++i) Builtin("ds_list_add", {merged, V(static_cast<double>(i))});
+  UserEvent(b, 6);
+  EXPECT_DOUBLE_EQ(Num(b, "merger_scale_timer"), 0.01);
+  EXPECT_GT(Num(b, "merger_scale"), 1.0);
+  for (int i = 0; i < 105; ++i) UserEvent(b, 6);
+  EXPECT_DOUBLE_EQ(Num(b, "merger_scale"), 1.375);
+  // The merger ends: the animation restarts from 1.375 toward 1.
+  double peak = 0;
+  Builtin("ds_list_clear", {merged});
+  UserEvent(b, 6);
+  EXPECT_EQ(Num(b, "merger_scale_timer"), 0);
+  EXPECT_EQ(Num(b, "merger_scale_cling"), 1.375);
+  for (int i = 0; i < 105; ++i) {
+    UserEvent(b, 6);
+    peak = std::min(peak == 0 ? 9.0 : peak, Num(b, "merger_scale"));
+  }
+  EXPECT_LT(peak, 1.0);  // overshoots below its target on the way back
+  EXPECT_DOUBLE_EQ(Num(b, "merger_scale"), 1.0);
+}
