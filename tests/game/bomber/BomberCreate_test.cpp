@@ -130,7 +130,9 @@ TEST_F(BomberTest, CreateSetsEveryVariableOfTheTableWithItsDefault) {
   for (const table::Row& row : rows) {
     const V v = Field(b, row.name);
     EXPECT_FALSE(v.IsUndefined()) << row.name;
-    if (row.plain) EXPECT_EQ(v.Num(), row.value) << row.name;
+    if (row.plain) {
+      EXPECT_EQ(v.Num(), row.value) << row.name;
+    }
   }
   EXPECT_EQ(Num(b, "gx"), 3);
   EXPECT_EQ(Num(b, "gy"), 2);

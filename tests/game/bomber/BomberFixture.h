@@ -52,7 +52,7 @@ class BomberTest : public GameFoldersTest {
       Record("tilesy_movement_clear");
       const int gx = Field(qtx::self(), "gx").Int(), gy = Field(qtx::self(), "gy").Int();
       SetField(qtx::self(), "accessible",
-               Array({Free(gx, gy + 1), Free(gx + 1, gy), Free(gx, gy - 1), Free(gx - 1, gy)}));
+               Array({Flag(Free(gx, gy + 1)), Flag(Free(gx + 1, gy)), Flag(Free(gx, gy - 1)), Flag(Free(gx - 1, gy))}));
       SetField(qtx::self(), "collided_tile", Array({-1, -1}));
       return V();
     });
@@ -153,6 +153,7 @@ class BomberTest : public GameFoldersTest {
     RValue_Assign(RValue_ArrayElementForWrite(qtx::Raw(g), gx), qtx::Raw(column));
     SetGlobal(grid, g);
   }
+  static double Flag(bool b) { return b ? 1.0 : 0.0; }
   static bool Free(const V& gx, const V& gy) {
     const int x = gx.Int(), y = gy.Int();
     if (x < 0 || y < 0 || x >= kW || y >= kH) return false;

@@ -210,7 +210,9 @@ TEST_F(BomberTest, AFlameOnTheTileKnocksOutStunsOrDamagesByTheHealthMode) {
     const auto calls = CallsOf(c.expected);
     ASSERT_EQ(calls.size(), 1u) << c.expected;
     EXPECT_DOUBLE_EQ(calls[0][0], 2.1);
-    if (c.healthbar) EXPECT_EQ(calls[0][1], 2);
+    if (c.healthbar) {
+      EXPECT_EQ(calls[0][1], 2);
+    }
     // Fireproof or invincible: untouched.
     Calls().clear();
     SetField(b, "pr_fireproof", V(1.0));
