@@ -25,9 +25,10 @@
   X(obj_scheduled_display_reset, 750)              \
   X(obj_sidepanel_old, 757)                        \
   X(obj_sidepanel, 758)                            \
+  X(obj_warp, 831)                                 \
   X(obj_tevlive, 880)                              \
   X(obj_md_no_solid, 881)                          \
-  X(obj_md_no_soft, 882)                           \
+  X(obj_md_soft_block, 882)                        \
   X(obj_md_solidsoft3, 883)                        \
   X(obj_md_solidsoft4, 884)                        \
   X(obj_md_solidsoft5, 885)                        \
@@ -45,6 +46,14 @@
   X(obj_healthbar_matchstart_fillup, 897)          \
   X(obj_pause_lock, 898)                           \
   X(obj_demo_controller, 899)                      \
+  X(obj_lighting_orb, 900)                         \
+  X(obj_god_light, 901)                            \
+  X(obj_item, 920)                                 \
+  X(obj_a_star_field_active, 921)                  \
+  X(obj_md_moving_platform, 922)                   \
+  X(obj_moving_platform, 923)                      \
+  X(obj_debug_passage_checker, 924)                \
+  X(obj_zarvel_spring_gen, 926)                    \
   X(obj_repel, 1020)                               \
   X(obj_oshikura, 1021)                            \
   X(obj_full_power_marker, 1022)                   \

@@ -73,6 +73,7 @@ constexpr int64_t TILE_GOAL = 272;
 constexpr int64_t TILE_ITEM_DIE_POINT = 273;
 constexpr int64_t TILE_SPRING_PAD = 274;
 constexpr int64_t TILE_STREET = 275;
+constexpr int64_t TILE_CONVEYOR_2 = 276;
 constexpr int64_t TILE_REFLECTING_WALL = 277;
 constexpr int64_t TILE_MUTUAL_LAUNCH = 278;
 constexpr int64_t TILE_NUTCRACKER = 279;
@@ -95,3 +96,5 @@ constexpr int64_t TILE_VINE = 518;
 constexpr int64_t TILE_MOUNT_BLOCKER = 519;
 // Block or floor layer.
 constexpr int64_t TILE_WRAP = 768;
+// Any layer: nothing on it.
+constexpr int64_t TILE_NONE = 0;

@@ -14,29 +14,16 @@
 #include "game/online/Online.h"
 #include "game/render/Render.h"
 
-// Stage grid: directions between tiles, explosion exposure, the bomber occupancy grid, zone pushes.
-QTX_STUB_SCRIPT(bomber_grid_place)
-QTX_STUB_SCRIPT(explodible_bomb_unsafe)
-QTX_STUB_SCRIPT(explodible_bomber_unsafe)
-QTX_STUB_SCRIPT(get_dir_from_tiles)
-QTX_STUB_SCRIPT(get_zone_push)
-QTX_STUB_SCRIPT(get_zone_push_lerp)
-
-// Tile layers: ceilings, flame damage, respawn tiles, neo grass.
-QTX_STUB_SCRIPT(tilesy_get_damage_dir)
-QTX_STUB_SCRIPT(tilesy_get_explosion_damage)
+// Tile layers: respawn tiles, neo grass.
 QTX_STUB_SCRIPT(tilesy_get_new_respawn_position)
-QTX_STUB_SCRIPT(tilesy_is_ceiling_tile)
 QTX_STUB_SCRIPT(tilesy_shake_neo_grass)
 
 // Passability and spot queries.
 QTX_STUB_SCRIPT(accessible_bomb_nobomber)
 QTX_STUB_SCRIPT(accessible_bomb_online_bomber)
 QTX_STUB_SCRIPT(accessible_bomb_unsafe)
-QTX_STUB_SCRIPT(accessible_bomber)
 QTX_STUB_SCRIPT(accessible_bomber_unsafe)
 QTX_STUB_SCRIPT(accessible_respawn)
-QTX_STUB_SCRIPT(is_bomb_on_spot)
 QTX_STUB_SCRIPT(is_online_bomb_on_spot)
 QTX_STUB_SCRIPT(is_online_punchable_bomb_on_spot)
 QTX_STUB_SCRIPT(is_soft_on_spot_unsafe)
@@ -44,7 +31,6 @@ QTX_STUB_SCRIPT(is_tile_marble_bomb_compatible)
 
 // Grid movement and airborne objects.
 QTX_STUB_SCRIPT(midair_init)
-QTX_STUB_SCRIPT(midair_launch_1tilehop_arc)
 QTX_STUB_SCRIPT(midair_launch_spring_arc)
 QTX_STUB_SCRIPT(tilesy_movement_clear)
 QTX_STUB_SCRIPT(tilesy_movement_conveyor_allow_diagonal)

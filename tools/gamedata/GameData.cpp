@@ -43,15 +43,17 @@ constexpr GameObject kObjects[] = {QTX_GAME_OBJECTS(GAME_OBJECT_ROW)};
 // controller is shown only while a pause is asked for.
 bool Persistent(const std::string& name) { return name == "obj_global" || name == "obj_online" || name == "obj_fmod"; }
 bool Visible(const std::string& name) { return name != "obj_control"; }
-// Objects that the bombers' collision queries look for carry a tile-sized
-// mask sprite.
-int32_t Sprite(const std::string& name) {
-  static const char* const kMasked[] = {"obj_bomber",     "obj_remote_bomber", "obj_explosion",
-                                        "obj_dying_soft", "obj_npc",           "obj_damaging_point",
-                                        "obj_danger_zone", "obj_bomber_catcher_void", "obj_online_marble_lock"};
-  for (const char* m : kMasked)
-    if (name == m) return kTileMaskSprite;
-  return -1;
+
+// The tile-sized mask of the objects that the tile scripts and the
+// bombers' collision queries find by a point or a rectangle.
+constexpr int32_t kTileMaskSprite = 920;
+bool TileMasked(const std::string& name) {
+  for (const char* masked : {"obj_dying_soft", "obj_kicked_soft", "obj_item", "obj_lighting_orb", "obj_md_no_solid",
+                             "obj_md_soft_block", "obj_bomber", "obj_remote_bomber", "obj_explosion", "obj_npc",
+                             "obj_damaging_point", "obj_danger_zone", "obj_bomber_catcher_void",
+                             "obj_online_marble_lock"})
+    if (name == masked) return true;
+  return false;
 }
 
 const GameObject* FindObject(const std::string& name) {
@@ -81,7 +83,7 @@ void AddGameObjects(DataFileWriter& w) {
     ObjectDesc d{o.name};
     d.persistent = Persistent(o.name);
     d.visible = Visible(o.name);
-    d.sprite = Sprite(o.name);
+    if (TileMasked(o.name)) d.mask = kTileMaskSprite;
     Put(objects, o.index, std::move(d));
   }
   // Each event of an object is the compiled function of its name.
@@ -100,6 +102,11 @@ void AddGameObjects(DataFileWriter& w) {
 
 // --- rooms -------------------------------------------------------------------
 
+// The battle room in tiles, and the tileset of its Soft layers.
+constexpr int32_t kBattleColumns = 384 / 16;
+constexpr int32_t kBattleRows = 224 / 16;
+constexpr int32_t kSoftTileset = 920;
+
 // The rooms of game/core/Rooms.h in their order: the first room holds the
 // root object; the battle room is the stage that battles run on; the main
 // menu, the credits and the item-help room are empty stand-ins.
@@ -117,7 +124,7 @@ void AddGameRooms(DataFileWriter& w) {
   QTX_GAME_ROOMS(GAME_ROOM_ROW)
 #undef GAME_ROOM_ROW
   rooms[rm_start]->instances.push_back({0, 0, obj_global, 100001});
-  // Tile layers by name and depth; their tilemaps come with the tilesets.
+  // Tile layers by name and depth; the Soft layers hold their palette.
   int32_t id = 1;
   for (const LayerPlan& plan : GameData_BattleRoomLayers()) {
     LayerDesc layer;
@@ -125,18 +132,35 @@ void AddGameRooms(DataFileWriter& w) {
     layer.id = id++;
     layer.type = 4;
     layer.depth = plan.depth;
+    if (!plan.cells.empty()) {
+      layer.tileset = kSoftTileset;
+      layer.width = kBattleColumns;
+      layer.height = kBattleRows;
+      layer.cells = plan.cells;
+    }
     rooms[rm_battle_classic1s]->layers.push_back(layer);
   }
   AddRooms(w, std::move(rooms));
   w.General().roomOrder = order;
 }
 
-// --- sprites and timelines ---------------------------------------------------
+// --- sprites, tilesets and timelines -----------------------------------------
 
-// One 16 by 16 frame each, on one shared page entry.
+// One 16 by 16 frame each, on one shared page entry. The Soft layers'
+// tileset: 32 tiles of 16 by 16 (the blow-up frames at 2 to 7 and 10 to
+// 15, the palette's blocks from 16).
 void AddGameSprites(DataFileWriter& w) {
   SpriteData data;
   data.entries.push_back({0, 0, 16, 16, 0, 0, 16, 16, 16, 16, 0});
+  TilesetDesc soft;
+  soft.name = "ts_soft";
+  soft.tileWidth = 16;
+  soft.tileHeight = 16;
+  soft.columns = 8;
+  soft.frameCount = 1;
+  soft.tileCount = 32;
+  for (uint32_t t = 0; t < 32; ++t) soft.tileIds.push_back(t);
+  Put(data.tilesets, kSoftTileset, std::move(soft));
   for (const GameSprite& s : GameSprites()) {
     SpriteDesc d;
     d.name = s.name;
@@ -206,8 +230,16 @@ bool GameData_EventOfName(const std::string& event, int32_t* type, int32_t* numb
 }
 
 std::vector<LayerPlan> GameData_BattleRoomLayers() {
-  std::vector<LayerPlan> layers = {{"Floor", 1000}};
-  for (int zone = 0; zone < 8; ++zone) layers.push_back({"Soft" + std::to_string(zone), 900});
+  std::vector<LayerPlan> layers = {{"Floor", 1000, {}}};
+  // Row 0: three soft-block variants; (0, 1) the double soft block; (0, 2)
+  // the hard block.
+  std::vector<uint32_t> palette(static_cast<size_t>(kBattleColumns * kBattleRows), 0);
+  palette[0] = 16;
+  palette[1] = 17;
+  palette[2] = 18;
+  palette[kBattleColumns] = 19;
+  palette[2 * kBattleColumns] = 20;
+  for (int zone = 0; zone < 8; ++zone) layers.push_back({"Soft" + std::to_string(zone), 900, palette});
   return layers;
 }
 

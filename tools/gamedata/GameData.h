@@ -26,10 +26,11 @@ bool GameData_EventOfName(const std::string& event, int32_t* type, int32_t* numb
 struct LayerPlan {
   std::string name;
   int32_t depth;
+  std::vector<uint32_t> cells;  // row by row; empty: no tilemap
 };
-// The layers of the battle room: the floor tilemap "Floor" and the
-// soft-block tilemaps "Soft0" to "Soft7" of zones 0 to 7, written as tile
-// layers without a tileset (no tilemap yet).
+// The layers of the battle room: the floor "Floor" (no tilemap yet) and
+// the soft-block tilemaps "Soft0" to "Soft7" of zones 0 to 7, each with
+// the soft-block palette painted at its top left.
 std::vector<LayerPlan> GameData_BattleRoomLayers();
 
 }  // namespace datafile

@@ -11,7 +11,7 @@ namespace datafile {
 // sprite fonts and the three gamepad icon sets.
 const std::vector<GameSprite>& GameSprites() {
   static const std::vector<GameSprite> sprites = {
-    {1020, "spr_tile_mask"},
+    {920, "spr_tile_mask"},
     {1021, "spr_bomber_sheet_default"},
     {1022, "spr_bomber_palette_default"},
     {1313, "spr_bomb_c_blow"},

@@ -10,9 +10,6 @@ struct GameSprite {
   int32_t index;
   const char* name;
 };
-// The tile-sized collision mask (16 by 16, its box the whole frame).
-constexpr int32_t kTileMaskSprite = 1020;
-
 // In index order.
 const std::vector<GameSprite>& GameSprites();
 

@@ -269,7 +269,7 @@ void conveyor_belts() {
 // The design layer "SolidSoft" becomes layout markers, then goes.
 void solid_soft_markers() {
   if (!layer_exists("SolidSoft")) return;
-  V markers = array(-1, obj_md_no_solid, obj_md_no_soft, obj_md_solidsoft3, obj_md_solidsoft4, obj_md_solidsoft5,
+  V markers = array(-1, obj_md_no_solid, obj_md_soft_block, obj_md_solidsoft3, obj_md_solidsoft4, obj_md_solidsoft5,
                     obj_md_no_spawn, -1, obj_md_solidsoft8);
   V map = layer_tilemap_get_id("SolidSoft");
   for (V i = 0.0; i < room_width / 16; ++i) {

@@ -100,7 +100,6 @@ TEST_F(BomberTest, ThePunchWinsOverTheDrillAndAShortFuseRefusesBoth) {
   SetField(bomb, "countdown", V(100.0));
   SetField(bomb, "kicked", V(-1.0));
   SetField(bomb, "pr_heavy", V(false));
-  qtx::SetStubStandIn("tilesy_is_ceiling_tile", [] { return V(false); });
   const V b = ReadyBomber(3, 3);
   SetField(b, "pr_bomb_punch", V(1.0));
   SetField(b, "pr_drill", V(1.0));
@@ -113,7 +112,6 @@ TEST_F(BomberTest, ThePunchWinsOverTheDrillAndAShortFuseRefusesBoth) {
   Press(b, {7});
   UserEvent(b, 5);
   EXPECT_EQ(Num(b, "state"), -1);
-  qtx::SetStubStandIn("tilesy_is_ceiling_tile", nullptr);
 }
 
 TEST_F(BomberTest, OnAWetFloorMomentumBuildsAndDecaysAndTheHoldButtonBrakesOnlySlowSlides) {

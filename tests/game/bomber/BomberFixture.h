@@ -31,7 +31,10 @@ class BomberTest : public GameFoldersTest {
     qtx::SetStubStandIn("accessible_bomb_unsafe", [] {
       return V(Free(qtx::arg(0), qtx::arg(1)) && Cell("tile_map_kind2", qtx::arg(0).Int(), qtx::arg(1).Int()) == 0);
     });
+    // Also what the zone parent's Create gives a rider: the ground zone.
     qtx::SetStubStandIn("tilesy_movement_init", [] {
+      SetField(qtx::self(), "prev_zone", V(0.0));
+      SetField(qtx::self(), "push_snapped", V(1.0));
       SetField(qtx::self(), "accessible", Array({1, 1, 1, 1}));
       SetField(qtx::self(), "used_dir", Zeros(4));
       SetField(qtx::self(), "collided_tile", Array({-1, -1}));
@@ -167,6 +170,8 @@ class BomberTest : public GameFoldersTest {
     for (const char* grid : {"tile_map_object0", "tile_map_object1", "tile_map_object2", "tile_online_block_object"})
       SetGlobal(grid, Grid(-4));
     SetGlobal("tile_map_danger", Grid(0));
+    SetGlobal("tile_map_zone", Grid(0));
+    for (const char* zone : {"zone_push_x", "zone_push_y", "zone_push_z"}) SetGlobal(zone, Zeros(32));
     SetGlobal("active_map_w_minus_1", V(kW - 1.0));
     SetGlobal("active_map_h_minus_1", V(kH - 1.0));
     SetGlobal("col_list", Builtin("ds_list_create", {}));

@@ -197,7 +197,6 @@ TEST_F(BomberTest, AFlameOnTheTileKnocksOutStunsOrDamagesByTheHealthMode) {
     SetGlobal("healthbar_mode", V(c.healthbar));
     SetGlobal("player_explosion_stun", V(c.stun));
     SetCell("tile_map_kind2", 5, 5, V(513.0));
-    qtx::SetStubStandIn("tilesy_get_explosion_damage", [] { return V(2.0); });
     // The first flame hides its cover-up; the second decides the killer.
     const V hidden = NewAt(obj_explosion, 80, 80);
     SetField(hidden, "coverup_visible", V(false));
@@ -205,13 +204,15 @@ TEST_F(BomberTest, AFlameOnTheTileKnocksOutStunsOrDamagesByTheHealthMode) {
     SetField(flame, "coverup_visible", V(true));
     SetField(flame, "player", V(2.0));
     SetField(flame, "pr_revenge", V(1.0));
+    SetField(flame, "damage_multiplier", V(4.0));
+    SetField(hidden, "damage_multiplier", V(8.0));
     const V b = ReadyBomber(5, 5);
     UserEvent(b, 5);
     const auto calls = CallsOf(c.expected);
     ASSERT_EQ(calls.size(), 1u) << c.expected;
     EXPECT_DOUBLE_EQ(calls[0][0], 2.1);
     if (c.healthbar) {
-      EXPECT_EQ(calls[0][1], 2);
+      EXPECT_EQ(calls[0][1], 3);  // three quarters of the shown flame's multiplier
     }
     // Fireproof or invincible: untouched.
     Calls().clear();
@@ -222,7 +223,6 @@ TEST_F(BomberTest, AFlameOnTheTileKnocksOutStunsOrDamagesByTheHealthMode) {
     UserEvent(b, 5);
     EXPECT_TRUE(CallsOf(c.expected).empty());
     for (const V& i : {hidden, flame, b}) Builtin("instance_destroy", {i});
-    qtx::SetStubStandIn("tilesy_get_explosion_damage", nullptr);
   }
 }
 
@@ -234,6 +234,7 @@ TEST_F(BomberTest, AHeldShieldStopsTheFlameThatTravelsItsWay) {
   SetField(flame, "pr_revenge", V(0.0));
   SetField(flame, "dir", V(2.0));
   SetField(flame, "nonlethal_to_player", V(-1.0));
+  SetField(flame, "damage_multiplier", V(1.0));
   const V b = ReadyBomber(5, 5);
   SetField(b, "shield_dir", V(2.0));
   SetField(b, "state", V(static_cast<double>(ScriptIndex("bmbr_state_shield"))));
@@ -248,7 +249,6 @@ TEST_F(BomberTest, AHeldShieldStopsTheFlameThatTravelsItsWay) {
 
 TEST_F(BomberTest, PressureBlocksAndHurtingTilesWithoutAFlame) {
   SetCell("tile_map_kind1", 5, 5, V(4.0));
-  qtx::SetStubStandIn("explodible_bomber_unsafe", [] { return V(true); });
   // With the pressure power on, even an invincible bomber goes out at once.
   SetGlobal("pressure_power", V(true));
   const V b = ReadyBomber(5, 5);
@@ -264,7 +264,6 @@ TEST_F(BomberTest, PressureBlocksAndHurtingTilesWithoutAFlame) {
   UserEvent(c, 5);
   EXPECT_EQ(CallsOf("bmbr_take_damage"), (std::vector<std::vector<double>>{{-1, 32, 0}}));
   EXPECT_EQ(Num(c, "invincible"), 80);
-  qtx::SetStubStandIn("explodible_bomber_unsafe", nullptr);
 }
 
 TEST_F(BomberTest, TheBombButtonHonoursInvincibilityTheMergerAndTheLineBomb) {

@@ -74,7 +74,6 @@ TEST_F(BomberTest, ForcedRemovalLaunchesOrRespawnsAndLeavesAnAirborneBomberAlone
 }
 
 TEST_F(BomberTest, EachTileKindFiresItsEntryEffect) {
-  qtx::SetStubStandIn("get_dir_from_tiles", [] { return V(1.0); });
   // Block layer: hop tiles, the spring, the fountain spring.
   SetCell("tile_map_kind1", 2, 2, V(12.0));
   const V b = ReadyBomber(1, 2);
@@ -87,7 +86,7 @@ TEST_F(BomberTest, EachTileKindFiresItsEntryEffect) {
   const V spring = NewAt(obj_repel, 0, 0);
   SetCell("tile_map_object1", 2, 2, spring);
   RunOn(b, "bmbr_entered_tile", {V(2.0), V(2.0), V(2.0), V(3.0)});
-  EXPECT_EQ(CallsOf("midair_launch_spring_arc"), (Calls_t{{1}}));
+  EXPECT_EQ(CallsOf("midair_launch_spring_arc"), (Calls_t{{2}}));  // entered from below: up
   EXPECT_EQ(InstanceOf(spring)->image_index, 1);
   SetCell("tile_map_kind1", 2, 2, V(20.0));
   RunOn(b, "bmbr_entered_tile", {V(2.0), V(2.0), V(2.0), V(2.0)});
@@ -160,14 +159,12 @@ TEST_F(BomberTest, EachTileKindFiresItsEntryEffect) {
   RunOn(b, "bmbr_entered_tile", {V(2.0), V(2.0), V(2.0), V(2.0)});
   EXPECT_EQ(CallsOf("midair_launch_1tilehop_arc").size(), 1u);
   EXPECT_TRUE(CallsOf("sfx_play_ex").empty());
-  qtx::SetStubStandIn("get_dir_from_tiles", nullptr);
 }
 
 TEST_F(BomberTest, ATrainLaunchJumpsToTheNextLaunchTileItsDistanceSettingTimeAndHeight) {
   SetCell("tile_map_kind0", 2, 5, V(278.0));
   SetCell("tile_map_dir0", 2, 5, V(1.0));
   SetCell("tile_map_kind0", 16, 5, V(278.0));
-  qtx::SetStubStandIn("get_dir_from_tiles", [] { return V(1.0); });
   const V b = ReadyBomber(2, 5);
   SetField(b, "last_gx", V(1.0));
   SetField(b, "last_gy", V(5.0));
@@ -183,7 +180,6 @@ TEST_F(BomberTest, ATrainLaunchJumpsToTheNextLaunchTileItsDistanceSettingTimeAnd
   NewAt(obj_danger_zone, 16 * 16, 5 * 16);
   RunOn(b, "bmbr_entered_tile", {V(2.0), V(5.0), V(1.0), V(5.0)});
   EXPECT_EQ(CallsOf("bmbr_start_lerp_jump").size(), 1u);
-  qtx::SetStubStandIn("get_dir_from_tiles", nullptr);
 }
 
 // --- the stay-in-tile escapes ---------------------------------------------------------
@@ -242,7 +238,15 @@ TEST_F(BomberTest, PushForcesDecayByTheirKindAndAnElectricWallStunsOnTheOrigin) 
 }
 
 TEST_F(BomberTest, TheStepEntersANeighbouringTileAndMarksTheGridOffline) {
-  qtx::SetStubStandIn("bomber_grid_place", [] { return Record("bomber_grid_place"); });
+  // The occupancy grid: a row of player slots on every tile.
+  V grid;
+  for (int gx = 0; gx < kW; ++gx) {
+    V column;
+    for (int gy = 0; gy < kH; ++gy) RValue_Assign(RValue_ArrayElementForWrite(qtx::Raw(column), gy), qtx::Raw(Zeros(16)));
+    RValue_Assign(RValue_ArrayElementForWrite(qtx::Raw(grid), gx), qtx::Raw(column));
+  }
+  SetGlobal("bomber_grid", grid);
+  SetGlobal("bomber_grid_any", Grid(0));
   const V b = ReadyBomber(3, 3);
   InstanceOf(b)->SetPosition(56, 48);
   SetField(b, "zizir_lock_gx", V(7.0));
@@ -250,7 +254,8 @@ TEST_F(BomberTest, TheStepEntersANeighbouringTileAndMarksTheGridOffline) {
   UserEvent(b, 5);
   EXPECT_EQ(Num(b, "gx"), 4);
   EXPECT_EQ(Num(b, "zizir_lock_gx"), 0);
-  EXPECT_EQ(CallsOf("bomber_grid_place"), (Calls_t{{4, 3, 0}}));
+  EXPECT_EQ(Cell("bomber_grid_any", 4, 3), 100);
+  EXPECT_EQ(At(Global("bomber_grid")[4][3], 0), 100);
   // A jump to an unrelated tile enters nothing.
   SetField(b, "zizir_lock_gx", V(7.0));
   SetField(b, "key", Zeros(11));
@@ -261,5 +266,4 @@ TEST_F(BomberTest, TheStepEntersANeighbouringTileAndMarksTheGridOffline) {
   SetField(b, "push_force_y", V(0.25));
   UserEvent(b, 5);
   EXPECT_EQ(Num(b, "zizir_lock_gx"), 7);
-  qtx::SetStubStandIn("bomber_grid_place", nullptr);
 }

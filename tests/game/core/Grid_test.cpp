@@ -3,9 +3,8 @@
 // method values that the script-file bodies bound.
 #include <cmath>
 
-#include "VU_Raveru/Files/Code/GC.h"
 #include "game/qtx/Script.h"
-#include "support/GameCode.h"
+#include "tests/game/core/GridFixture.h"
 
 // Tests handed to taccessibleneigh as scripts.
 QTX_SCRIPT_FILE(grid_test_scripts)
@@ -14,45 +13,6 @@ QTX_SCRIPT(grid_test_none) { return V(false); }
 QTX_SCRIPT(grid_test_all) { return V(1.0); }
 
 namespace {
-
-class GridTest : public GameCodeTest {
- protected:
-  void SetUp() override {
-    GameCodeTest::SetUp();
-    SetGlobal("active_map_w_minus_1", V(14.0));
-    SetGlobal("active_map_h_minus_1", V(12.0));
-  }
-
-  // An arena of 15 x 13 tiles without passages, directions of the game.
-  void MakeArena() {
-    for (const char* layer : {"tile_map_kind0", "tile_map_kind1", "tile_map_param0", "tile_map_param1"}) {
-      V columns;
-      for (int gx = 0; gx < 15; ++gx) {
-        V column = Zeros(13);
-        RValue_ArraySet(Raw(columns), Raw(column), nullptr, gx);
-      }
-      SetGlobal(layer, columns);
-    }
-    SetGlobal("passage_dx", Array({0, 0, 0, 0}));
-    SetGlobal("passage_dy", Array({0, 0, 0, 0}));
-    SetGlobal("passage_dz", Array({0, 0, 0, 0}));
-    SetGlobal("dir_to_dx", Array({0, 1, 0, -1}));
-    SetGlobal("dir_to_dy", Array({1, 0, -1, 0}));
-  }
-  // Writes layer[gx][gy].
-  void SetTile(const char* layer, int gx, int gy, double value) {
-    int32_t id = Variable_Find(layer);
-    RValue* grid = g_pGlobalObject->FindOwnVariable(id);
-    RValue* column = RValue_ArrayElementForWrite(grid, gx);
-    RValue_AssignReal(RValue_ArrayElementForWrite(column, gy), value);
-  }
-  void SetPassage(int p, double dx, double dy, double dz) {
-    for (auto [name, value] : {std::pair{"passage_dx", dx}, {"passage_dy", dy}, {"passage_dz", dz}}) {
-      RValue* table = g_pGlobalObject->FindOwnVariable(Variable_Find(name));
-      RValue_AssignReal(RValue_ArrayElementForWrite(table, p), value);
-    }
-  }
-};
 
 struct Case {
   const char* script;

@@ -1,0 +1,8 @@
+#include "game/core/Tiles.h"
+
+QTX_SCRIPT_FILE(tilesy_set_layer2)
+
+QTX_SCRIPT(tilesy_set_layer2) {
+  tile_write_layer_kind(2, arg(0), arg(1), arg(2));
+  return V();
+}
