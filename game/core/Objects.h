@@ -19,6 +19,7 @@
   X(obj_global, 175)                               \
   X(obj_hud, 188)                                  \
   X(obj_kicked_soft, 225)                          \
+  X(obj_online_marble_lock, 643)                   \
   X(obj_online_pause, 645)                         \
   X(obj_online, 650)                               \
   X(obj_pause, 663)                                \
@@ -71,7 +72,13 @@
   X(obj_musicpuzzle, 1012)                         \
   X(obj_hurry_up, 1013)                            \
   X(obj_bomber_catcher_void, 1014)                 \
-  X(obj_item_get_gfx, 1015)
+  X(obj_item_get_gfx, 1015)                        \
+  X(obj_oshikura, 1021)                            \
+  X(obj_full_power_marker, 1022)                   \
+  X(obj_npc, 1023)                                 \
+  X(obj_damaging_point, 1024)                      \
+  X(obj_danger_zone, 1025)                         \
+  X(obj_ithe_training, 1028)
 
 #define QTX_OBJECT_CONSTANT(name, index) constexpr int name = index;
 QTX_GAME_OBJECTS(QTX_OBJECT_CONSTANT)

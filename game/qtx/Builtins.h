@@ -188,6 +188,16 @@ QTX_BUILTIN(frac)
 QTX_BUILTIN(choose)
 QTX_BUILTIN(is_callable)
 QTX_BUILTIN(point_distance)
+// Grids, maps, geometry and events of the bombers.
+QTX_BUILTIN(ds_grid_create)
+QTX_BUILTIN(ds_grid_clear)
+QTX_BUILTIN(ds_grid_destroy)
+QTX_BUILTIN(ds_grid_get)
+QTX_BUILTIN(ds_map_destroy)
+QTX_BUILTIN(ds_queue_destroy)
+QTX_BUILTIN(lengthdir_y)
+QTX_BUILTIN(event_inherited)
+QTX_BUILTIN(event_perform_object)
 
 // Stubs of the engine until their families land (the stub list of
 // Function_Stubs.cpp): each call is a logged no-op returning undefined.

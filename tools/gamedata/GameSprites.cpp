@@ -2,7 +2,9 @@
 
 namespace datafile {
 
-// Bombs of the three looks (A classic, B and C the two styles) by power;
+// A tile-sized collision mask for the objects that collision queries find,
+// the stand-in character sheet and palette of a new bomber; bombs of the
+// three looks (A classic, B and C the two styles) by power;
 // the bowling bomb's rolling frames; bursts, explosion particles and fuse
 // sparks; bomb trails and magnet particles; the mount sheets; the shadow;
 // the loading picture, the logos, the status bar, the glyph sprites of the
@@ -10,6 +12,8 @@ namespace datafile {
 const std::vector<GameSprite>& GameSprites() {
   static const std::vector<GameSprite> sprites = {
     {920, "spr_tile_mask"},
+    {1021, "spr_bomber_sheet_default"},
+    {1022, "spr_bomber_palette_default"},
     {1313, "spr_bomb_c_blow"},
     {1314, "spr_bomb_bowling_1314"},
     {1315, "spr_bomb_c_bubble"},

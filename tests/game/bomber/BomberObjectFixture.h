@@ -1,0 +1,291 @@
+// Tests of the bomber object: the game booted from its own data file, a
+// small arena of 24 by 14 tiles in the grid globals, and the neighbours'
+// scripts that are stubs yet answered by small stand-ins: tiles of block
+// kind 0 are free, a move steps by its speed unless the next tile is
+// blocked, the state machine runs its entry run, and every other stub
+// call is recorded with its arguments.
+#pragma once
+#include <cmath>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "VU_Raveru/Files/Code/Code_Script.h"
+#include "VU_Raveru/Files/Object/Event_Dispatch.h"
+#include "VU_Raveru/Files/Object/Instance.h"
+#include "game/core/Objects.h"
+#include "support/GameFolders.h"
+
+class BomberTest : public GameFoldersTest {
+ protected:
+  static constexpr int kW = 24, kH = 14;
+
+  void SetUp() override {
+    GameFoldersTest::SetUp();
+    Calls().clear();
+    MakeArena();
+    EnterRecorders(std::make_index_sequence<std::size(kRecorded)>());
+    qtx::SetStubStandIn("accessible_bomber", [] { return V(Free(qtx::arg(0), qtx::arg(1))); });
+    qtx::SetStubStandIn("accessible_bomber_unsafe", [] { return V(Free(qtx::arg(0), qtx::arg(1))); });
+    qtx::SetStubStandIn("accessible_bomb_unsafe", [] {
+      return V(Free(qtx::arg(0), qtx::arg(1)) && Cell("tile_map_kind2", qtx::arg(0).Int(), qtx::arg(1).Int()) == 0);
+    });
+    // Also what the zone parent's Create gives a rider: the ground zone.
+    qtx::SetStubStandIn("tilesy_movement_init", [] {
+      SetField(qtx::self(), "prev_zone", V(0.0));
+      SetField(qtx::self(), "push_snapped", V(1.0));
+      SetField(qtx::self(), "accessible", Array({1, 1, 1, 1}));
+      SetField(qtx::self(), "used_dir", Zeros(4));
+      SetField(qtx::self(), "collided_tile", Array({-1, -1}));
+      return V();
+    });
+    // The powers the bomber's events read, all off, one bomb; on foot.
+    qtx::SetStubStandIn("bmbr_item_initial_state", [] {
+      for (const char* power : kPowers) SetField(qtx::self(), power, V(0.0));
+      SetField(qtx::self(), "pr_bombs", V(1.0));
+      SetField(qtx::self(), "pr_max_bombs", V(1.0));
+      return V();
+    });
+    qtx::SetStubStandIn("midair_init", [] {
+      SetField(qtx::self(), "midair_mode", V(false));
+      return V();
+    });
+    qtx::SetStubStandIn("tilesy_movement_clear", [] {
+      Record("tilesy_movement_clear");
+      const int gx = Field(qtx::self(), "gx").Int(), gy = Field(qtx::self(), "gy").Int();
+      SetField(qtx::self(), "accessible",
+               Array({Flag(Free(gx, gy + 1)), Flag(Free(gx + 1, gy)), Flag(Free(gx, gy - 1)), Flag(Free(gx - 1, gy))}));
+      SetField(qtx::self(), "collided_tile", Array({-1, -1}));
+      return V();
+    });
+    qtx::SetStubStandIn("tilesy_movement_move_dyna", [] {
+      Record("tilesy_movement_move_dyna");
+      const int d = qtx::arg(0).Int();
+      Move(d, (d == 0 || d == 2) ? qtx::arg(1).Num() : qtx::arg(2).Num());
+      return V();
+    });
+    qtx::SetStubStandIn("tilesy_movement_move", [] {
+      Record("tilesy_movement_move");
+      Move(qtx::arg(0).Int(), qtx::arg(1).Num());
+      return V();
+    });
+    qtx::SetStubStandIn("tilesy_movement_post", [] {
+      CInstance* me = Me();
+      SetField(qtx::self(), "gx", V(std::round(me->x / 16)));
+      SetField(qtx::self(), "gy", V(std::round(me->y / 16)));
+      return V();
+    });
+    qtx::SetStubStandIn("bmbr_activate_state", [] {
+      Record("bmbr_activate_state");
+      const V script = qtx::arg(0);
+      if (Field(qtx::self(), "state") == script) return V();
+      Revert();
+      SetField(qtx::self(), "state", script);
+      SetField(qtx::self(), "timer", V(0.0));
+      RunScript(script.Int());
+      return V();
+    });
+    qtx::SetStubStandIn("bmbr_revert_state", [] {
+      Revert();
+      return V();
+    });
+    qtx::SetStubStandIn("bmbr_set_sprite", [] {
+      Record("bmbr_set_sprite");
+      SetField(qtx::self(), "spr", qtx::arg(0));
+      return V();
+    });
+    // A knock-out puts the bomber in the knock-out state unless it rides.
+    qtx::SetStubStandIn("bmbr_ko", [] {
+      Record("bmbr_ko");
+      if (Field(qtx::self(), "steed").Num() != 0)
+        SetField(qtx::self(), "steed", V(0.0));
+      else
+        SetField(qtx::self(), "state", V(static_cast<double>(Script_FindByName("bmbr_state_ko"))));
+      return V();
+    });
+  }
+  void TearDown() override {
+    for (const char* name : kAnswered) qtx::SetStubStandIn(name, nullptr);
+    for (const char* name : kRecorded) qtx::SetStubStandIn(name, nullptr);
+    GameFoldersTest::TearDown();
+  }
+
+ public:
+  // Stub calls: name and arguments as numbers.
+  using Call = std::pair<std::string, std::vector<double>>;
+  static std::vector<Call>& Calls() {
+    static std::vector<Call> calls;
+    return calls;
+  }
+  static std::vector<std::vector<double>> CallsOf(const std::string& name) {
+    std::vector<std::vector<double>> out;
+    for (const auto& [n, args] : Calls())
+      if (n == name) out.push_back(args);
+    return out;
+  }
+  static V Record(const char* name) {
+    std::vector<double> args;
+    // Arguments that are not numbers (undefined, arrays, methods) as NaN.
+    for (int i = 0; i < qtx::argument_count(); ++i) {
+      const RValue* a = qtx::Raw(qtx::arg(i));
+      const int kind = RValue_Kind(a);
+      const bool number = kind == VALUE_REAL || kind == VALUE_INT32 || kind == VALUE_INT64 || kind == VALUE_BOOL;
+      args.push_back(number ? qtx::arg(i).Num() : std::nan(""));
+    }
+    Calls().emplace_back(name, args);
+    return V();
+  }
+
+  // --- the arena --------------------------------------------------------------
+
+  static V Grid(double value) {
+    V columns;
+    for (int gx = 0; gx < kW; ++gx) {
+      V column;
+      for (int gy = 0; gy < kH; ++gy) RValue_AssignReal(RValue_ArrayElementForWrite(qtx::Raw(column), gy), value);
+      RValue_Assign(RValue_ArrayElementForWrite(qtx::Raw(columns), gx), qtx::Raw(column));
+    }
+    return columns;
+  }
+  static double Cell(const char* grid, int gx, int gy) { return At(Global(grid)[gx], gy); }
+  static void SetCell(const char* grid, int gx, int gy, const V& value) {
+    V g = Global(grid);
+    V column = g[gx];
+    RValue_Assign(RValue_ArrayElementForWrite(qtx::Raw(column), gy), qtx::Raw(value));
+    RValue_Assign(RValue_ArrayElementForWrite(qtx::Raw(g), gx), qtx::Raw(column));
+    SetGlobal(grid, g);
+  }
+  static double Flag(bool b) { return b ? 1.0 : 0.0; }
+  static bool Free(const V& gx, const V& gy) {
+    const int x = gx.Int(), y = gy.Int();
+    if (x < 0 || y < 0 || x >= kW || y >= kH) return false;
+    return Cell("tile_map_kind1", x, y) == 0;
+  }
+
+  void MakeArena() {
+    for (const char* grid : {"tile_map_kind0", "tile_map_kind1", "tile_map_kind2", "tile_map_param0", "tile_map_param2",
+                             "tile_map_dir0", "tile_online_block", "tile_map_pipe", "tile_map_ceiling"})
+      SetGlobal(grid, Grid(0));
+    for (const char* grid : {"tile_map_object0", "tile_map_object1", "tile_map_object2", "tile_online_block_object"})
+      SetGlobal(grid, Grid(-4));
+    SetGlobal("tile_map_danger", Grid(0));
+    SetGlobal("tile_map_zone", Grid(0));
+    for (const char* zone : {"zone_push_x", "zone_push_y", "zone_push_z"}) SetGlobal(zone, Zeros(32));
+    SetGlobal("active_map_w_minus_1", V(kW - 1.0));
+    SetGlobal("active_map_h_minus_1", V(kH - 1.0));
+    SetGlobal("col_list", Builtin("ds_list_create", {}));
+    for (const char* stat : {"bomberstat_walk_distance", "bomberstat_graze_time", "bomberstat_risk_time",
+                             "bomberstat_bombjuggle", "bomberstat_bombpunch", "bomberstat_bombdrill",
+                             "bomberstat_softdrill", "bomberstat_push"})
+      SetGlobal(stat, Zeros(16));
+    SetGlobal("game_active", V(true));
+    SetGlobal("timer_delta", V(1.0));
+    SetGlobal("easy_cornering", V(false));
+    SetGlobal("battle_cpu_level", V(2.0));
+    SetGlobal("item_spawn_setting", Zeros(128));
+    SetGlobal("steed_bomber_step_script", Builtin("ds_map_create", {}));
+    SetGlobal("db_sheet2holdtype", Builtin("ds_map_create", {}));
+    SetGlobal("db_sheet2idle", Builtin("ds_map_create", {}));
+    SetGlobal("tprop_drillable", Builtin("ds_map_create", {}));
+    for (const char* flag : {"is_online_mode", "healthbar_mode", "player_explosion_stun", "pressure_power", "debugging",
+                             "skull_type", "inv_frame_bomb", "player_carry", "bombs_allowed", "full_power_stage",
+                             "player_auto_respawn", "wet_floor_mode"})
+      SetGlobal(flag, V(0.0));
+    SetGlobal("bombs_allowed", V(true));
+    SetGlobal("skull_time", V(0.0));
+    SetGlobal("bomb_chain_fuse", V(8.0));
+    SetGlobal("current_frame", V(100.0));
+    for (const char* sound : {"snd_infect", "vc_infected", "snd_spring", "snd_sarvik_stone", "snd_current", "snd_skull",
+                              "snd_seesaw2", "snd_disabled"})
+      SetGlobal(sound, V(1.0));
+  }
+
+  // --- bombers ----------------------------------------------------------------
+
+  static V NewBomber(int gx, int gy) {
+    CInstance* inst = Instance_CreateDepth(obj_bomber, gx * 16.0f, gy * 16.0f, 0, nullptr, nullptr);
+    V v;
+    RValue_InitObject(qtx::Raw(v), inst);
+    return v;
+  }
+  static V NewAt(int32_t object, float x, float y) {
+    CInstance* inst = Instance_CreateDepth(object, x, y, 0, nullptr, nullptr);
+    V v;
+    RValue_InitObject(qtx::Raw(v), inst);
+    return v;
+  }
+  // A bomber that acts at once: no input lock, no invulnerability.
+  static V ReadyBomber(int gx, int gy) {
+    V b = NewBomber(gx, gy);
+    SetField(b, "control_lock", V(0.0));
+    SetField(b, "invincible", V(0.0));
+    SetField(b, "force_update", V(false));
+    return b;
+  }
+  static void UserEvent(const V& b, int n) {
+    PerformInstanceEvent(InstanceOf(b), InstanceOf(b), EVENT_TYPE_OTHER, 10 + n);
+  }
+  // One simulation step of one bomber: input, move and act, after-move.
+  static void Step(const V& b) {
+    UserEvent(b, 4);
+    UserEvent(b, 5);
+    UserEvent(b, 6);
+  }
+  static double Num(const V& b, const char* name) { return Field(b, name).Num(); }
+  static int ScriptIndex(const char* name) { return Script_FindByName(name); }
+  static V RunOn(const V& b, const char* script, std::initializer_list<V> args = {}) {
+    return Script(script, args, qtx::Raw(b)->pObj);
+  }
+
+ private:
+  template <size_t I>
+  static V RecordNth() {
+    return Record(kRecorded[I]);
+  }
+  template <size_t... I>
+  static void EnterRecorders(std::index_sequence<I...>) {
+    (qtx::SetStubStandIn(kRecorded[I], &RecordNth<I>), ...);
+  }
+  static CInstance* Me() { return reinterpret_cast<CInstance*>(qtx::Raw(qtx::self())->pObj); }
+  // Moves the bomber speed pixels in direction d unless the next tile is
+  // blocked, which it records as the collided tile.
+  static void Move(int d, double speed) {
+    static const int dx[] = {0, 1, 0, -1}, dy[] = {1, 0, -1, 0};
+    CInstance* me = Me();
+    const int gx = Field(qtx::self(), "gx").Int(), gy = Field(qtx::self(), "gy").Int();
+    if (!Free(gx + dx[d], gy + dy[d])) {
+      SetField(qtx::self(), "collided_tile", Array({static_cast<double>(gx + dx[d]), static_cast<double>(gy + dy[d])}));
+      return;
+    }
+    me->SetPosition(me->x + static_cast<float>(dx[d] * speed), me->y + static_cast<float>(dy[d] * speed));
+  }
+  static void Revert() {
+    SetField(qtx::self(), "state", V(-1.0));
+    SetField(qtx::self(), "can_walk", V(true));
+    SetField(qtx::self(), "can_bomb", V(true));
+    SetField(qtx::self(), "stand_sprite", V(1.0));
+    SetField(qtx::self(), "walk_sprite", V(2.0));
+  }
+  static void RunScript(int32_t index) {
+    V result;
+    Script_Run(index, Me(), Me(), 0, qtx::Raw(result), nullptr);
+  }
+
+  static constexpr const char* kPowers[] = {
+      "pr_fire", "pr_speed", "pr_bomb_kick", "pr_bomb_punch", "pr_drill", "pr_detonator", "pr_fireproof",
+      "pr_line_bomb", "pr_power_glove", "pr_juggle_glove", "pr_marble", "pr_shield", "pr_bomb_change", "pr_rocket",
+      "pr_ruse", "pr_dash", "pr_whip", "pr_gun", "pr_bomb_conjure", "pr_squirt_gun", "pr_push", "steed", "psteed"};
+  // Stubs answered here besides the recorded ones.
+  static constexpr const char* kAnswered[] = {"bmbr_item_initial_state", "midair_init",
+      "accessible_bomber", "accessible_bomber_unsafe", "accessible_bomb_unsafe", "tilesy_movement_init",
+      "tilesy_movement_clear", "tilesy_movement_move_dyna", "tilesy_movement_move", "tilesy_movement_post",
+      "bmbr_activate_state", "bmbr_revert_state", "bmbr_set_sprite", "bmbr_ko"};
+  // Stubs whose calls are recorded.
+  static constexpr const char* kRecorded[] = {
+      "bmbr_place_bomb",  "bmbr_ko_stun",     "bmbr_take_damage",   "bmbr_pick_item",  "sidepanel_refresh",
+      "bmbr_stop_interrupt_sound", "ai_work", "midair_launch_1tilehop_arc", "midair_launch_spring_arc",
+      "bmbr_update_walk_speed", "bmbr_lose_hyper_king", "netpro_add", "bmbr_start_lerp_jump", "sfx_play_ex",
+      "bmbr_electric_stun", "bmbr_kick_bomb", "bmbr_handle_kick_lag", "create_item", "bmbr_remocon", "bmbr_stop_kicked_bombs",
+      "tilesy_movement_conveyor_allow_diagonal"};
+};
