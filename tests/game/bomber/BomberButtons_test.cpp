@@ -80,7 +80,9 @@ TEST_F(BomberTest, TheItemButtonStartsEachItemStateInTurnAndTheRemoteAndStopButt
   UserEvent(b, 5);
   // The later row replaces the earlier one.
   EXPECT_EQ(Num(b, "state"), ScriptIndex("bmbr_state_rocket"));
-  EXPECT_EQ(CallsOf("bmbr_activate_state").size(), 2u);
+  // Each state was entered in turn: its script ran on entry.
+  EXPECT_EQ(CallsOf("bmbr_state_shield").size(), 1u);
+  EXPECT_EQ(CallsOf("bmbr_state_rocket").size(), 1u);
   // The remote button, not while the action button is held.
   SetField(b, "state", V(-1.0));
   Press(b, {6, 7});

@@ -179,6 +179,7 @@ TEST_F(BomberTest, ATileOutsideTheArenaIsClampedAndTheCpuLevelSetsTheFirstDecisi
 }
 
 TEST_F(BomberTest, FullPowerPicksEveryOrdinaryItemAsOftenAsItSpawnsWithTheCountsAtZero) {
+  const double start_fire = Num(NewBomber(0, 0), "pr_fire");
   NewAt(obj_full_power_marker, 0, 0);
   SetGlobal("item_spawn_setting", Zeros(128));
   V spawn = Global("item_spawn_setting");
@@ -189,12 +190,17 @@ TEST_F(BomberTest, FullPowerPicksEveryOrdinaryItemAsOftenAsItSpawnsWithTheCounts
   qtx::SetStubStandIn("item_is_special", [] { return V(qtx::arg(0).Num() == 5); });
   qtx::SetStubStandIn("create_item", [] {
     Record("create_item");
-    return NewAt(obj_repel, 0, 0);
+    const V item = NewAt(obj_item, 0, 0);
+    SetField(item, "item", qtx::arg(2));
+    SetField(item, "hard_item", V(0.0));
+    return item;
   });
   const V b = NewBomber(1, 1);
   EXPECT_EQ(CallsOf("create_item"), (std::vector<std::vector<double>>{{0, 0, 2}, {0, 0, 2}, {0, 0, 2}}));
-  ASSERT_EQ(CallsOf("bmbr_pick_item").size(), 3u);
-  EXPECT_EQ(CallsOf("bmbr_pick_item")[0][1], 1);
+  // Three fire-ups picked silently, each item taken off the field.
+  EXPECT_EQ(Num(b, "pr_fire"), start_fire + 3);
+  EXPECT_TRUE(CallsOf("sfx_play_ex").empty());
+  EXPECT_EQ(Builtin("instance_number", {V(obj_item)}).Num(), 0);
   EXPECT_EQ(At(Field(b, "item_count"), 2), 0);
   qtx::SetStubStandIn("item_is_special", nullptr);
   qtx::SetStubStandIn("create_item", nullptr);
@@ -202,6 +208,7 @@ TEST_F(BomberTest, FullPowerPicksEveryOrdinaryItemAsOftenAsItSpawnsWithTheCounts
 
 TEST_F(BomberTest, DestroyFreesWhatCreateMadeAndTheSecondAiLeavesNoStaleHandle) {
   const V b = NewBomber(2, 2);
+  SetField(b, "interrupt_sound", V(7.0));
   std::vector<std::pair<V, int>> owned;
   for (const char* list : {"coverup_bombs", "remocon_bombs", "merger_bomber", "ai_path", "nai_checked_list",
                            "nai_hot_list", "nai_action_list"})
@@ -222,7 +229,8 @@ TEST_F(BomberTest, DestroyFreesWhatCreateMadeAndTheSecondAiLeavesNoStaleHandle) 
   Builtin("instance_destroy", {b});
   for (const auto& [handle, type] : owned) EXPECT_FALSE(Exists(handle, type));
   EXPECT_EQ(CallsOf("sidepanel_refresh").size(), 1u);
-  EXPECT_EQ(CallsOf("bmbr_stop_interrupt_sound").size(), 1u);
+  // Its looping sound is stopped.
+  EXPECT_EQ(CallsOf("sfx_stop"), (std::vector<std::vector<double>>{{7}}));
 }
 
 TEST_F(BomberTest, ARemoteBomberRunsCreateAndDestroyWithoutTouchingTheSidePanelsOrSounds) {
@@ -232,12 +240,13 @@ TEST_F(BomberTest, ARemoteBomberRunsCreateAndDestroyWithoutTouchingTheSidePanels
               InstanceOf(remote), InstanceOf(remote));
   const V list = Field(remote, "merger_bomber");
   ASSERT_TRUE(Exists(list, kDsList));
+  SetField(remote, "interrupt_sound", V(7.0));
   Calls().clear();
   CallBuiltin(qtx::Raw(r), "event_perform_object", {*qtx::Raw(V(static_cast<double>(obj_bomber))), testvalues::Real(1), testvalues::Real(0)},
               InstanceOf(remote), InstanceOf(remote));
   EXPECT_FALSE(Exists(list, kDsList));
   EXPECT_TRUE(CallsOf("sidepanel_refresh").empty());
-  EXPECT_TRUE(CallsOf("bmbr_stop_interrupt_sound").empty());
+  EXPECT_TRUE(CallsOf("sfx_stop").empty());
 }
 
 TEST_F(BomberTest, SmallEventsShieldLapseWetFloorAndTheRightButton) {

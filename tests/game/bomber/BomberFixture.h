@@ -12,6 +12,7 @@
 
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Function/Function_Random.h"
+#include "VU_Raveru/Files/Object/Event_Dispatch.h"
 #include "game/bomber/Bomber.h"
 #include "game/core/Objects.h"
 #include "support/GameFolders.h"
@@ -57,8 +58,8 @@ qtx::V Record() {
 // The stub scripts the tests record.
 #define BOMBER_TEST_STUBS(X)                                                                                     \
   X(sfx_play_ex) X(sfx_play_pitch) X(sfx_stop) X(bgm_play) X(netpro_add) X(sidepanel_refresh)                   \
-  X(itemhint_activate) X(nuai_item_favor_update) X(bmbr_gain_health) X(bmbr_gain_full_health)                     \
-  X(bmbr_disease_infect_self) X(bmbr_clear_d_item) X(bmbr_reset_bomb_type) X(bmbr_skull_throw)                     \
+  X(itemhint_activate) X(bmbr_gain_health) X(bmbr_gain_full_health)                     \
+  X(bmbr_clear_d_item) X(bmbr_reset_bomb_type) X(bmbr_skull_throw)                     \
   X(bmbr_set_sprite) X(bmbr_spriteset_normal) X(bmbr_spriteset_nzizir) X(turbo_neon) X(turbo_switch_background)    \
   X(turbo_add_score) X(midair_launch_custom_arc) X(midair_behave) X(midair_launch_1tilehop_arc)                    \
   X(tilesy_get_new_respawn_position)                                                                               \
@@ -134,6 +135,10 @@ class BomberTest : public GameFoldersTest {
     SetGlobal("vc_stun", Array({201, 202, 203}));
     SetGlobal("vc_throw", Array({211, 212, 213}));
     SetGlobal("vc_death", Array({221, 222}));
+    // What a skull's disease draw reads: a one-minute skull, bombs allowed.
+    SetGlobal("skull_time", V(0.0));
+    SetGlobal("bombs_allowed", V(true));
+    SetGlobal("full_power_stage", V(false));
   }
   void TearDown() override {
     Calls().clear();
@@ -180,6 +185,9 @@ class BomberTest : public GameFoldersTest {
   // object's creation gives it and the start powers.
   static V NewBomber(double player = 0, double gx = 3, double gy = 3, int32_t object = obj_bomber) {
     V b = NewAt(object, gx * 16, gy * 16);
+    // An online mirror runs the bomber's Create on itself.
+    if (object == obj_remote_bomber)
+      PerformEvent(InstanceOf(b), InstanceOf(b), obj_bomber, EVENT_TYPE_CREATE, 0, true);
     const std::pair<const char*, double> fields[] = {
         {"state", -1},         {"timer", 0},           {"ptimer", 0},           {"dt", 1},
         {"time", 0},           {"can_walk", 1},        {"can_bomb", 1},         {"can_ground", 1},

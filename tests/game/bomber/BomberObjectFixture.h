@@ -1,9 +1,9 @@
 // Tests of the bomber object: the game booted from its own data file, a
-// small arena of 24 by 14 tiles in the grid globals, and the neighbours'
-// scripts that are stubs yet answered by small stand-ins: tiles of block
-// kind 0 are free, a move steps by its speed unless the next tile is
-// blocked, the state machine runs its entry run, and every other stub
-// call is recorded with its arguments.
+// small arena of 24 by 14 tiles in the grid globals with the match globals
+// that the bomber core reads, and the neighbours' scripts that are stubs
+// yet answered by small stand-ins: tiles of block kind 0 are free, a move
+// steps by its speed unless the next tile is blocked, and every other
+// recorded stub call is kept with its arguments.
 #pragma once
 #include <cmath>
 #include <iterator>
@@ -40,13 +40,6 @@ class BomberTest : public GameFoldersTest {
       SetField(qtx::self(), "collided_tile", Array({-1, -1}));
       return V();
     });
-    // The powers the bomber's events read, all off, one bomb; on foot.
-    qtx::SetStubStandIn("bmbr_item_initial_state", [] {
-      for (const char* power : kPowers) SetField(qtx::self(), power, V(0.0));
-      SetField(qtx::self(), "pr_bombs", V(1.0));
-      SetField(qtx::self(), "pr_max_bombs", V(1.0));
-      return V();
-    });
     qtx::SetStubStandIn("midair_init", [] {
       SetField(qtx::self(), "midair_mode", V(false));
       return V();
@@ -76,32 +69,9 @@ class BomberTest : public GameFoldersTest {
       SetField(qtx::self(), "gy", V(std::round(me->y / 16)));
       return V();
     });
-    qtx::SetStubStandIn("bmbr_activate_state", [] {
-      Record("bmbr_activate_state");
-      const V script = qtx::arg(0);
-      if (Field(qtx::self(), "state") == script) return V();
-      Revert();
-      SetField(qtx::self(), "state", script);
-      SetField(qtx::self(), "timer", V(0.0));
-      RunScript(script.Int());
-      return V();
-    });
-    qtx::SetStubStandIn("bmbr_revert_state", [] {
-      Revert();
-      return V();
-    });
     qtx::SetStubStandIn("bmbr_set_sprite", [] {
       Record("bmbr_set_sprite");
       SetField(qtx::self(), "spr", qtx::arg(0));
-      return V();
-    });
-    // A knock-out puts the bomber in the knock-out state unless it rides.
-    qtx::SetStubStandIn("bmbr_ko", [] {
-      Record("bmbr_ko");
-      if (Field(qtx::self(), "steed").Num() != 0)
-        SetField(qtx::self(), "steed", V(0.0));
-      else
-        SetField(qtx::self(), "state", V(static_cast<double>(Script_FindByName("bmbr_state_ko"))));
       return V();
     });
   }
@@ -197,8 +167,40 @@ class BomberTest : public GameFoldersTest {
     SetGlobal("bomb_chain_fuse", V(8.0));
     SetGlobal("current_frame", V(100.0));
     for (const char* sound : {"snd_infect", "vc_infected", "snd_spring", "snd_sarvik_stone", "snd_current", "snd_skull",
-                              "snd_seesaw2", "snd_disabled"})
+                              "snd_seesaw2", "snd_disabled", "snd_item", "snd_nes_item", "snd_plonder", "snd_stun",
+                              "snd_item_stun", "snd_death", "snd_nes_death", "vc_get", "vc_kick", "vc_special",
+                              "vc_glove", "vc_skull", "vc_merged"})
       SetGlobal(sound, V(1.0));
+    for (const char* voices : {"vc_stun", "vc_throw", "vc_death", "vc_fall"}) SetGlobal(voices, Array({1, 1}));
+    // What the bomber core reads: powers, health, scores and the rules of a
+    // knock-out.
+    for (const char* limit : {"max_bombs", "max_fire_range", "max_speed"}) SetGlobal(limit, V(8.0));
+    SetGlobal("speed_scaling", V(0.0));
+    SetGlobal("time_flux", V(1.0));
+    SetGlobal("nes_mode", V(false));
+    SetGlobal("healthbar_default", V(32.0));
+    SetGlobal("healthbar_emergency", V(0.0));
+    SetGlobal("healthbar_revenge", V(16.0));
+    for (const char* perPlayer : {"bomber_health", "bomber_next_respawn", "bomberstat_item_pick", "bomberstat_stunned",
+                                  "bomber_sd", "bomber_total_sd", "bomber_active", "bomber_character",
+                                  "bomber_palette"})
+      SetGlobal(perPlayer, Zeros(16));
+    SetGlobal("bomber_team", Array({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+    SetGlobal("bomber_online_control", Array({0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}));
+    for (const char* scores : {"bomber_revenge_ko", "bomber_total_revenge_ko", "bomber_ko1", "bomber_total_ko"}) {
+      V rows;
+      for (int i = 0; i < 16; ++i) RValue_Assign(RValue_ArrayElementForWrite(qtx::Raw(rows), i), qtx::Raw(Zeros(16)));
+      SetGlobal(scores, rows);
+    }
+    SetGlobal("battle_mode", V(false));
+    SetGlobal("battle_revenge_bomber", V(0.0));
+    SetGlobal("team_battle", V(false));
+    SetGlobal("ko_item_loss", V(0.0));
+    SetGlobal("item_scatter", V(false));
+    SetGlobal("game_rule_ko", V(static_cast<double>(Script_FindByName("null_script"))));
+    SetGlobal("steed_bomber_ko_script", Builtin("ds_map_create", {}));
+    SetGlobal("respawn_time_max", V(5.0));
+    SetGlobal("respawn_time_increase", V(2.0));
   }
 
   // --- bombers ----------------------------------------------------------------
@@ -260,32 +262,17 @@ class BomberTest : public GameFoldersTest {
     }
     me->SetPosition(me->x + static_cast<float>(dx[d] * speed), me->y + static_cast<float>(dy[d] * speed));
   }
-  static void Revert() {
-    SetField(qtx::self(), "state", V(-1.0));
-    SetField(qtx::self(), "can_walk", V(true));
-    SetField(qtx::self(), "can_bomb", V(true));
-    SetField(qtx::self(), "stand_sprite", V(1.0));
-    SetField(qtx::self(), "walk_sprite", V(2.0));
-  }
-  static void RunScript(int32_t index) {
-    V result;
-    Script_Run(index, Me(), Me(), 0, qtx::Raw(result), nullptr);
-  }
 
-  static constexpr const char* kPowers[] = {
-      "pr_fire", "pr_speed", "pr_bomb_kick", "pr_bomb_punch", "pr_drill", "pr_detonator", "pr_fireproof",
-      "pr_line_bomb", "pr_power_glove", "pr_juggle_glove", "pr_marble", "pr_shield", "pr_bomb_change", "pr_rocket",
-      "pr_ruse", "pr_dash", "pr_whip", "pr_gun", "pr_bomb_conjure", "pr_squirt_gun", "pr_push", "steed", "psteed"};
   // Stubs answered here besides the recorded ones.
-  static constexpr const char* kAnswered[] = {"bmbr_item_initial_state", "midair_init",
+  static constexpr const char* kAnswered[] = {"midair_init",
       "accessible_bomber", "accessible_bomber_unsafe", "accessible_bomb_unsafe", "tilesy_movement_init",
       "tilesy_movement_clear", "tilesy_movement_move_dyna", "tilesy_movement_move", "tilesy_movement_post",
-      "bmbr_activate_state", "bmbr_revert_state", "bmbr_set_sprite", "bmbr_ko"};
+      "bmbr_set_sprite"};
   // Stubs whose calls are recorded.
   static constexpr const char* kRecorded[] = {
-      "bmbr_place_bomb",  "bmbr_ko_stun",     "bmbr_take_damage",   "bmbr_pick_item",  "sidepanel_refresh",
-      "bmbr_stop_interrupt_sound", "ai_work", "midair_launch_1tilehop_arc", "midair_launch_spring_arc",
-      "bmbr_update_walk_speed", "bmbr_lose_hyper_king", "netpro_add", "bmbr_start_lerp_jump", "sfx_play_ex",
+      "bmbr_place_bomb",  "sidepanel_refresh", "sfx_stop", "ai_work", "midair_launch_1tilehop_arc",
+      "midair_launch_spring_arc", "netpro_add", "bmbr_start_lerp_jump", "sfx_play_ex", "bmbr_state_shield",
+      "bmbr_state_rocket",
       "bmbr_electric_stun", "bmbr_kick_bomb", "bmbr_handle_kick_lag", "create_item", "bmbr_remocon", "bmbr_stop_kicked_bombs",
       "tilesy_movement_conveyor_allow_diagonal"};
 };

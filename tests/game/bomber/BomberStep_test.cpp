@@ -186,16 +186,18 @@ TEST_F(BomberTest, TheStunStateHoldsTheBomberForItsTimeAndStandsItUp) {
 }
 
 TEST_F(BomberTest, AFlameOnTheTileKnocksOutStunsOrDamagesByTheHealthMode) {
+  enum Outcome { kKo, kStun, kDamage };
   struct Case {
     bool healthbar;
     bool stun;
-    const char* expected;
+    Outcome expected;
   };
-  for (const Case& c : {Case{false, false, "bmbr_ko"}, Case{false, true, "bmbr_ko_stun"},
-                        Case{true, false, "bmbr_take_damage"}, Case{true, true, "bmbr_take_damage"}}) {
-    Calls().clear();
+  for (const Case& c : {Case{false, false, kKo}, Case{false, true, kStun}, Case{true, false, kDamage},
+                        Case{true, true, kDamage}}) {
     SetGlobal("healthbar_mode", V(c.healthbar));
     SetGlobal("player_explosion_stun", V(c.stun));
+    SetGlobal("bomberstat_stunned", Zeros(16));
+    SetGlobal("bomber_revenge_ko", Grid(0));
     SetCell("tile_map_kind2", 5, 5, V(513.0));
     // The first flame hides its cover-up; the second decides the killer.
     const V hidden = NewAt(obj_explosion, 80, 80);
@@ -207,22 +209,33 @@ TEST_F(BomberTest, AFlameOnTheTileKnocksOutStunsOrDamagesByTheHealthMode) {
     SetField(flame, "damage_multiplier", V(4.0));
     SetField(hidden, "damage_multiplier", V(8.0));
     const V b = ReadyBomber(5, 5);
+    SetField(b, "healthbar", V(10.0));
     UserEvent(b, 5);
-    const auto calls = CallsOf(c.expected);
-    ASSERT_EQ(calls.size(), 1u) << c.expected;
-    EXPECT_DOUBLE_EQ(calls[0][0], 2.1);
-    if (c.healthbar) {
-      EXPECT_EQ(calls[0][1], 3);  // three quarters of the shown flame's multiplier
+    switch (c.expected) {
+      case kKo:  // a revenge knock-out by player 2 (killer 2.1)
+        EXPECT_EQ(Num(b, "state"), ScriptIndex("bmbr_state_ko"));
+        EXPECT_EQ(At(Global("bomber_revenge_ko")[2], 0), 1);
+        break;
+      case kStun:
+        EXPECT_EQ(Num(b, "state"), ScriptIndex("bmbr_state_ko_stun"));
+        EXPECT_EQ(At(Global("bomberstat_stunned"), 0), 1);
+        break;
+      case kDamage:  // three quarters of the shown flame's multiplier
+        EXPECT_EQ(Num(b, "state"), -1);
+        EXPECT_EQ(Num(b, "healthbar"), 7);
+        break;
     }
     // Fireproof or invincible: untouched.
-    Calls().clear();
-    SetField(b, "pr_fireproof", V(1.0));
-    UserEvent(b, 5);
-    SetField(b, "pr_fireproof", V(0.0));
-    SetField(b, "invincible", V(5.0));
-    UserEvent(b, 5);
-    EXPECT_TRUE(CallsOf(c.expected).empty());
-    for (const V& i : {hidden, flame, b}) Builtin("instance_destroy", {i});
+    const V proof = ReadyBomber(5, 5), shielded = ReadyBomber(5, 5);
+    SetField(proof, "pr_fireproof", V(1.0));
+    SetField(shielded, "invincible", V(5.0));
+    for (const V& u : {proof, shielded}) {
+      SetField(u, "healthbar", V(10.0));
+      UserEvent(u, 5);
+      EXPECT_EQ(Num(u, "state"), -1);
+      EXPECT_EQ(Num(u, "healthbar"), 10);
+    }
+    for (const V& i : {hidden, flame, b, proof, shielded}) Builtin("instance_destroy", {i});
   }
 }
 
@@ -240,11 +253,11 @@ TEST_F(BomberTest, AHeldShieldStopsTheFlameThatTravelsItsWay) {
   SetField(b, "state", V(static_cast<double>(ScriptIndex("bmbr_state_shield"))));
   SetField(b, "timer", V(10.0));
   UserEvent(b, 5);
-  EXPECT_TRUE(CallsOf("bmbr_ko").empty());
+  EXPECT_EQ(Num(b, "state"), ScriptIndex("bmbr_state_shield"));
   EXPECT_GE(Num(b, "timer"), 2000);
   SetField(flame, "dir", V(1.0));
   UserEvent(b, 5);
-  EXPECT_EQ(CallsOf("bmbr_ko").size(), 1u);
+  EXPECT_EQ(Num(b, "state"), ScriptIndex("bmbr_state_ko"));
 }
 
 TEST_F(BomberTest, PressureBlocksAndHurtingTilesWithoutAFlame) {
@@ -261,8 +274,12 @@ TEST_F(BomberTest, PressureBlocksAndHurtingTilesWithoutAFlame) {
   SetGlobal("pressure_power", V(false));
   SetGlobal("healthbar_mode", V(true));
   const V c = ReadyBomber(5, 5);
+  SetField(c, "healthbar", V(40.0));
   UserEvent(c, 5);
-  EXPECT_EQ(CallsOf("bmbr_take_damage"), (std::vector<std::vector<double>>{{-1, 32, 0}}));
+  // 32 damage: the bar, and the player's health, go from 40 to 8.
+  EXPECT_EQ(Num(c, "healthbar"), 8);
+  EXPECT_EQ(At(Global("bomber_health"), 0), 8);
+  EXPECT_EQ(Num(c, "state"), -1);
   EXPECT_EQ(Num(c, "invincible"), 80);
 }
 

@@ -10,6 +10,7 @@ using Calls_t = std::vector<std::vector<double>>;
 TEST_F(BomberTest, APitKnocksOutAtOnceWhateverProtectsTheBomberAndTakesItsMount) {
   for (double pit : {26.0, 45.0, 34.0}) {
     Calls().clear();
+    SetGlobal("bomber_sd", Zeros(16));
     SetCell("tile_map_kind1", 4, 4, V(pit));
     const V b = ReadyBomber(4, 4);
     SetField(b, "hp", V(3.0));
@@ -22,32 +23,55 @@ TEST_F(BomberTest, APitKnocksOutAtOnceWhateverProtectsTheBomberAndTakesItsMount)
     EXPECT_EQ(Num(b, "invincible"), 0);
     EXPECT_EQ(Num(b, "steed"), 0);
     EXPECT_EQ(Num(b, "state"), ScriptIndex("bmbr_state_ko"));
-    EXPECT_EQ(CallsOf("bmbr_ko"), (Calls_t{{-1}}));
+    EXPECT_EQ(At(Global("bomber_sd"), 0), 1);  // by nobody: a self-destruction
     // Knocked out already: nothing happens, not even to midair_mode.
     SetField(b, "midair_mode", V(true));
     RunOn(b, "bmbr_entered_tile", {V(4.0), V(4.0), V(3.0), V(4.0)});
-    EXPECT_EQ(CallsOf("bmbr_ko").size(), 1u);
+    EXPECT_EQ(At(Global("bomber_sd"), 0), 1);
     EXPECT_TRUE(static_cast<bool>(Field(b, "midair_mode")));
     Builtin("instance_destroy", {b});
   }
 }
 
 TEST_F(BomberTest, AnInstantKnockOutAwayFromAPitTakesTheMountFirstAndStripsADisguise) {
+  // The mount's own knock-out script takes it away.
+  qtx::SetStubStandIn("steed_ko_zizir", [] {
+    SetField(qtx::self(), "steed", V(0.0));
+    return V();
+  });
+  Builtin("ds_map_set", {Global("steed_bomber_ko_script"), V(5.0), V(static_cast<double>(ScriptIndex("steed_ko_zizir")))});
   const V b = ReadyBomber(4, 4);
   SetField(b, "steed", V(5.0));
   SetField(b, "z", V(6.0));
+  V orbs = Field(b, "item_count");
+  RValue_AssignReal(RValue_ArrayElementForWrite(qtx::Raw(orbs), 126), 6);
+  SetField(b, "item_count", orbs);
   SetField(b, "cosplay", V(1.0));
   SetField(b, "cosplay_original_sheet", V(7.0));
   SetField(b, "cosplay_original_walk_type", V(2.0));
   SetField(b, "dir", V(1.0));
   RunOn(b, "bmbr_instant_ko", {V(3.0)});
-  EXPECT_EQ(CallsOf("bmbr_ko"), (Calls_t{{3}, {3}}));
+  qtx::SetStubStandIn("steed_ko_zizir", nullptr);
+  // The mount took the first hit, the second knocked out: player 3 scores.
+  EXPECT_EQ(Num(b, "steed"), 0);
+  EXPECT_EQ(Num(b, "state"), ScriptIndex("bmbr_state_ko"));
+  EXPECT_EQ(At(Global("bomber_ko1")[3], 0), 1);
   EXPECT_EQ(Num(b, "z"), 0);
   EXPECT_EQ(Num(b, "sheet"), 7);
   EXPECT_EQ(Num(b, "walk_type"), 2);
   EXPECT_EQ(Num(b, "cosplay"), 0);
-  ASSERT_EQ(CallsOf("bmbr_lose_hyper_king").size(), 1u);
-  EXPECT_EQ(CallsOf("bmbr_lose_hyper_king")[0][1], 4);
+  // Losing the disguise gave up four orbs (thrown far, with a trail); the
+  // knock-out dropped the other two.
+  int far = 0, near = 0;
+  for (int i = 0; i < Builtin("instance_number", {V(obj_item)}).Int(); ++i) {
+    const V item = Builtin("instance_find", {V(obj_item), V(i)});
+    EXPECT_EQ(Builtin("variable_instance_get", {item, V("item")}).Num(), 126);
+    const bool trail = static_cast<bool>(Builtin("variable_instance_exists", {item, V("leave_trail")})) &&
+                       Builtin("variable_instance_get", {item, V("leave_trail")}).Num() == 2;
+    (trail ? far : near)++;
+  }
+  EXPECT_EQ(far, 4);
+  EXPECT_EQ(near, 2);
   // Offline no procedure is queued.
   EXPECT_TRUE(CallsOf("netpro_add").empty());
 }
@@ -57,7 +81,7 @@ TEST_F(BomberTest, ForcedRemovalLaunchesOrRespawnsAndLeavesAnAirborneBomberAlone
   RunOn(b, "bmbr_force_off_tile", {V(1.0), V(static_cast<double>(ScriptIndex("midair_launch_1tilehop_arc"))), V(false)});
   EXPECT_EQ(CallsOf("midair_launch_1tilehop_arc"), (Calls_t{{1}}));
   EXPECT_EQ(Num(b, "state"), ScriptIndex("bmbr_state_air"));
-  EXPECT_TRUE(CallsOf("bmbr_ko").empty());
+  EXPECT_EQ(Num(b, "hp"), 1);
   // In the air: nothing.
   RunOn(b, "bmbr_force_off_tile", {V(1.0), V(static_cast<double>(ScriptIndex("midair_launch_1tilehop_arc"))), V(true)});
   EXPECT_EQ(CallsOf("midair_launch_1tilehop_arc").size(), 1u);
