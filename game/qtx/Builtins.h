@@ -241,4 +241,9 @@ inline V array(const A&... a) {
   return CallBuiltin(qtx_fn_new_array, qtx_argc_, qtx_args_);
 }
 
+// The struct literal {}: a new empty struct, its fields written with
+// dot(s, var) = value.
+inline NameRecord* const qtx_fn_new_struct = FunctionRecord("@@NewQTXObject@@");
+inline V new_struct() { return CallBuiltin(qtx_fn_new_struct, 0, nullptr); }
+
 }  // namespace qtx
