@@ -33,3 +33,7 @@ V grid_gy(const V& gy);
 bool grid_step(const V& x, const V& y, const V& dx, const V& dy, bool samezone, V& nx, V& ny);
 // The direction number 0..3 of any direction value.
 V grid_direction(const V& dir);
+
+// Wrap-passage neighbours and the zone offsets under a point.
+QTX_DECLARE_SCRIPT(tneighu)
+QTX_DECLARE_SCRIPT(get_zone_push)

@@ -9,11 +9,14 @@
   X(obj_bomber, 91)                                \
   X(obj_control, 115)                              \
   X(obj_explosion, 120)                            \
+  X(obj_dying_soft, 143)                           \
   X(obj_fade_in, 158)                              \
   X(obj_fade_out, 159)                             \
   X(obj_fmod, 166)                                 \
   X(obj_global, 175)                               \
   X(obj_kicked_soft, 225)                          \
+  X(obj_zizir_violet_bottle, 245)                  \
+  X(obj_npc, 611)                                  \
   X(obj_online_pause, 645)                         \
   X(obj_online, 650)                               \
   X(obj_pause, 663)                                \
@@ -22,6 +25,7 @@
   X(obj_scheduled_display_reset, 750)              \
   X(obj_sidepanel_old, 757)                        \
   X(obj_sidepanel, 758)                            \
+  X(obj_sparkle, 768)                              \
   X(obj_tevlive, 880)                              \
   X(obj_md_no_solid, 881)                          \
   X(obj_md_no_soft, 882)                           \
@@ -41,7 +45,14 @@
   X(obj_online_waiting_for_other_players, 896)     \
   X(obj_healthbar_matchstart_fillup, 897)          \
   X(obj_pause_lock, 898)                           \
-  X(obj_demo_controller, 899)
+  X(obj_demo_controller, 899)                      \
+  X(obj_coverup_bomb, 960)                         \
+  X(obj_item, 961)                                 \
+  X(obj_grabbed_soft, 962)                         \
+  X(obj_respawn_anticipation, 963)                 \
+  X(obj_revenge_mover, 964)                        \
+  X(obj_puff, 965)                                 \
+  X(obj_land_dust, 966)
 
 #define QTX_OBJECT_CONSTANT(name, index) constexpr int name = index;
 QTX_GAME_OBJECTS(QTX_OBJECT_CONSTANT)

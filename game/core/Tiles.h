@@ -15,3 +15,6 @@ QTX_DECLARE_SCRIPT(tilekind_set_solid_linebomb)
 QTX_DECLARE_SCRIPT(tilekind_set_solid_bombconjure)
 QTX_DECLARE_SCRIPT(tilekind_set_drillable)
 QTX_DECLARE_SCRIPT(tile_cache_define)
+
+// The ceiling layer.
+QTX_DECLARE_SCRIPT(tilesy_is_ceiling_tile)

@@ -10,3 +10,8 @@ QTX_DECLARE_SCRIPT(net_frame_execution)
 QTX_DECLARE_SCRIPT(netsec_obj_control_create)
 QTX_DECLARE_SCRIPT(netsec_obj_control_destroy)
 QTX_DECLARE_SCRIPT(get_delta_time_multiplier)
+
+// Networked procedures, online positions and the online item registry.
+QTX_DECLARE_SCRIPT(netpro_add)
+QTX_DECLARE_SCRIPT(net_apixelcord)
+QTX_DECLARE_SCRIPT(netsec_item_inst_register)

@@ -10,3 +10,7 @@ QTX_DECLARE_SCRIPT(set_screen_matrix)
 QTX_DECLARE_SCRIPT(reset_screen_matrix)
 QTX_DECLARE_SCRIPT(switch_internal_resolution)
 QTX_DECLARE_SCRIPT(instance_create)
+
+// Depth of a standing object and creation into the update queue.
+QTX_DECLARE_SCRIPT(set_depth)
+QTX_DECLARE_SCRIPT(instance_create_guo)

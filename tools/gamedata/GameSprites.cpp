@@ -9,6 +9,12 @@ namespace datafile {
 // sprite fonts and the three gamepad icon sets.
 const std::vector<GameSprite>& GameSprites() {
   static const std::vector<GameSprite> sprites = {
+    {960, "spr_wrap_flash"},
+    {961, "spr_poof"},
+    {962, "spr_land_dust_1"},
+    {963, "spr_land_dust_2"},
+    {964, "spr_land_dust_punched_1"},
+    {965, "spr_land_dust_punched_2"},
     {1313, "spr_bomb_c_blow"},
     {1314, "spr_bomb_bowling_1314"},
     {1315, "spr_bomb_c_bubble"},
