@@ -169,8 +169,8 @@ V MovementTest::Flyer(int32_t object, double x, double y) {
   for (const char* field : {"soft_land", "coverup", "punched", "pr_crumble", "pr_heavy"}) SetField(inst, field, V(false));
   SetField(inst, "coverup_bomb", V(-4));
   SetField(inst, "state", Ref("bomb_state_post_land"));  // a state script: flying
-  SetField(inst, "gx", V(std::round(x / 16)));
-  SetField(inst, "gy", V(std::round(y / 16)));
+  SetField(inst, "gx", V(std::nearbyint(x / 16)));
+  SetField(inst, "gy", V(std::nearbyint(y / 16)));
   return inst;
 }
 
