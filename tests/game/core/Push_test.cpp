@@ -148,6 +148,33 @@ TEST_F(PushTest, ASoftBlockFliesOffAsAGrabbedSoftBlock) {
   EXPECT_TRUE(launches[1][1] >= 0 && launches[1][1] <= 3);
 }
 
+// is_soft_on_spot: a soft block until the dying one on the tile is settled.
+int g_softAsked = 0;
+V SoftUntilSettled() { return V(++g_softAsked == 1); }
+
+TEST_F(PushTest, TheDyingSoftBlockIsLookedForAtTheTileCentre) {
+  // One block reaches from the centre (+8) of tile (4, 4) down and right,
+  // the other from above and left up to it: the centre is the only point
+  // that both hold, and each is found there.
+  for (double corner : {64.0 + 8, 64.0 - 7}) {
+    V dying = NewAt(obj_dying_soft, corner, corner);
+    InstanceOf(dying)->SetSpriteIndex(960);
+    g_softAsked = 0;
+    qtx::SetStubStandIn("is_soft_on_spot", SoftUntilSettled);
+    Script("push_soft_off_the_tile", {V(4), V(4), V(1), Launch()});
+    EXPECT_EQ(g_softAsked, 2) << corner;
+    EXPECT_EQ(Instance_Number(obj_grabbed_soft), 0) << corner;
+    Builtin("instance_destroy", {dying});
+  }
+  // Off the centre it is not found, and the soft block flies.
+  V aside = NewAt(obj_dying_soft, 64.0 + 9, 64.0 + 9);
+  InstanceOf(aside)->SetSpriteIndex(960);
+  g_softAsked = 0;
+  Script("push_soft_off_the_tile", {V(4), V(4), V(1), Launch()});
+  EXPECT_EQ(g_softAsked, 1);
+  EXPECT_EQ(Instance_Number(obj_grabbed_soft), 1);
+}
+
 TEST_F(PushTest, OnlyBombersThatMayBePushedArePushedInTheirChosenDirection) {
   V standing = Bomber(4, 4, 3), ko = Bomber(4, 4, 0), proof = Bomber(4, 4, 0), filler = Bomber(4, 4, 0),
     elsewhere = Bomber(5, 4, 0), jumping = Bomber(4, 4, 0);
