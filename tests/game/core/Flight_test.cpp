@@ -546,3 +546,96 @@ TEST_F(FlightTest, LandingEffectsPlayTheBounceAndRaiseDustBelowTheViewsTopStrip)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FlightTest, AHomingItemTurnsTowardsTheNearestBomberOnceItHasBouncedEnough) {
+  V bomber = Flyer(obj_bomber, 160, 96);  // same row, to the right
+  V item = Flyer(obj_item, 112, 96);
+  SetField(item, "item", V(126));
+  SetField(item, "bounce_counter", V(1000.0));
+  SetField(item, "midair_mode", V(true));
+  SetField(item, "xs", V(-1.0));
+  SetField(item, "zs", V(-1.0));
+  Closed().insert({7, 6});
+  Run("midair_behave", item);
+  EXPECT_EQ(Num(item, "bounce_counter"), 1001);
+  EXPECT_EQ(Num(item, "xs"), 2.75);
+  // Above and to the left, on an odd count: the vertical step first.
+  Place(bomber, 48, 32);
+  SetField(bomber, "gx", V(3));
+  SetField(bomber, "gy", V(2));
+  for (double count : {1000.0, 1001.0}) {
+    Place(item, 112, 96);
+    SetField(item, "bounce_counter", V(count));
+    SetField(item, "xs", V(0.0));
+    SetField(item, "zs", V(-1.0));
+    SetField(item, "z", V(0.0));
+    Run("midair_behave", item);
+    EXPECT_EQ(Num(item, "ys"), count == 1000 ? -2.75 : 0) << count;
+    EXPECT_EQ(Num(item, "xs"), count == 1000 ? 0 : -2.75) << count;
+  }
+  // Without enough bounces it keeps its way.
+  V plain = Flyer(obj_item, 112, 96);
+  SetField(plain, "item", V(124));
+  SetField(plain, "midair_mode", V(true));
+  SetField(plain, "xs", V(-1.0));
+  SetField(plain, "zs", V(-1.0));
+  Run("midair_behave", plain);
+  EXPECT_EQ(Num(plain, "xs"), -2.75);
+}
+
+TEST_F(FlightTest, OnlineABomberTellsItsCrossingsAndBlockedTouchdowns) {
+  SetGlobal("is_online_mode", V(true));
+  qtx::SetStubStandIn("net_apixelcord", [] { return array(qtx::arg(0) + 1000, qtx::arg(1) + 2000); });
+  qtx::SetStubStandIn("netpro_add", [] { return Record("netpro"); });
+  qtx::SetStubStandIn("sfx_play_ex", [] { return Record("sound"); });
+  SetTile("tile_map_kind0", 2, 6, V(768));
+  SetPassage(0, 160, 0, 0, true);
+  V bomber = Flyer(obj_bomber, 32, 96);
+  SetField(bomber, "z", V(10.0));
+  SetField(bomber, "z_scalar", V(0.5));
+  SetField(bomber, "midair_1tile_hop", V(true));
+  Run("midair_behave", bomber);
+  EXPECT_EQ(CallsOf("netpro"), (std::vector<std::vector<double>>{{805, 1032, 2096, 5}, {805, 1192, 2096, 5}}));
+  // A blocked touchdown: procedure 800, and the drawn height of a bomber.
+  Calls().clear();
+  Closed().insert({12, 6});
+  SetField(bomber, "z", V(0.0));
+  SetField(bomber, "zs", V(-1.0));
+  Run("midair_behave", bomber);
+  EXPECT_EQ(CallsOf("netpro"), (std::vector<std::vector<double>>{{800, 0, 0, 0}}));
+  EXPECT_EQ(CallsOf("sound").size(), 1u);
+  EXPECT_EQ(Num(bomber, "z_scalar"), 1);
+  // In the classic look: no effects and nothing told, but the rebound.
+  Calls().clear();
+  SetGlobal("nes_mode", V(true));
+  Place(bomber, 192, 96);
+  SetField(bomber, "midair_land_lag", V(0.0));
+  SetField(bomber, "z", V(0.0));
+  SetField(bomber, "zs", V(-1.0));
+  Run("midair_behave", bomber);
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_EQ(Num(bomber, "midair_land_lag"), 2);
+  for (const char* name : {"net_apixelcord", "netpro_add", "sfx_play_ex"}) qtx::SetStubStandIn(name, nullptr);
+}
+
+TEST_F(FlightTest, ABouncingCoverUpBombHandsOverToItsLandingState) {
+  qtx::SetStubStandIn("bomb_activate_anime", [] { return Record("anime"); });
+  V cover = Flyer(obj_coverup_bomb, 112, 96);
+  SetField(cover, "coverup", V(true));
+  SetField(cover, "midair_pr_bouncy", V(1.0));
+  SetField(cover, "midair_bounces", V(3.0));
+  SetField(cover, "midair_mode", V(true));
+  SetField(cover, "zs", V(-1.0));
+  EXPECT_TRUE(Run("midair_behave", cover).IsUndefined());
+  EXPECT_EQ(Num(cover, "state"), Ref("bomb_state_post_land").Num());
+  EXPECT_EQ(CallsOf("anime"), (std::vector<std::vector<double>>{{Ref("bomb_anime_land").Num(), 0}}));
+  EXPECT_FALSE(Truth(cover, "midair_mode"));
+  EXPECT_EQ(Num(cover, "midair_bounces"), 2);
+  EXPECT_EQ(Num(cover, "midair_land_lag"), 4);
+  EXPECT_EQ(Num(cover, "z_scalar"), 2);
+  qtx::SetStubStandIn("bomb_activate_anime", nullptr);
+}
+
+}  // namespace
