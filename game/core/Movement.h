@@ -69,3 +69,6 @@ void movement_retile();
 // One step of a conveyor belt on the full or the lite path (the plain and
 // lite conveyor scripts).
 V movement_conveyor(const V& script, bool lite);
+// One step of a one-shot effect of the flight (self): its picture advances
+// by an_speed and the effect goes when the picture has played.
+void midair_fx_animate();

@@ -25,7 +25,6 @@
   X(obj_scheduled_display_reset, 750)              \
   X(obj_sidepanel_old, 757)                        \
   X(obj_sidepanel, 758)                            \
-  X(obj_sparkle, 768)                              \
   X(obj_tevlive, 880)                              \
   X(obj_md_no_solid, 881)                          \
   X(obj_md_no_soft, 882)                           \
@@ -51,8 +50,9 @@
   X(obj_grabbed_soft, 962)                         \
   X(obj_respawn_anticipation, 963)                 \
   X(obj_revenge_mover, 964)                        \
-  X(obj_puff, 965)                                 \
-  X(obj_land_dust, 966)
+  X(obj_midair_fx, 965)                            \
+  X(obj_land_dust, 966)                            \
+  X(obj_midair_shard, 967)
 
 #define QTX_OBJECT_CONSTANT(name, index) constexpr int name = index;
 QTX_GAME_OBJECTS(QTX_OBJECT_CONSTANT)

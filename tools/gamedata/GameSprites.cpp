@@ -15,6 +15,7 @@ const std::vector<GameSprite>& GameSprites() {
     {963, "spr_land_dust_2"},
     {964, "spr_land_dust_punched_1"},
     {965, "spr_land_dust_punched_2"},
+    {966, "spr_bottle_shard"},
     {1313, "spr_bomb_c_blow"},
     {1314, "spr_bomb_bowling_1314"},
     {1315, "spr_bomb_c_bubble"},

@@ -88,7 +88,7 @@ bool BombWrapLocked() {
 
 // A one-shot effect of the generic effect object.
 void Effect(const V& px, const V& py, const V& d, qtx::Asset sprite, const V& speed) {
-  QTX_WITH(instance_create_depth(px, py, d, obj_puff)) {
+  QTX_WITH(instance_create_depth(px, py, d, obj_midair_fx)) {
     sprite_index = V(sprite);
     an_speed = speed;
   }
@@ -272,7 +272,7 @@ QTX_SCRIPT(midair_behave) {
         for (int i = 0; i < 3; ++i) {
           V r1 = random_range(-3, 3);
           V r2 = random_range(-3, 3);
-          instance_create_depth(ax + 8 + r1, ay + 8 + r2, d - 2, obj_sparkle);
+          instance_create_depth(ax + 8 + r1, ay + 8 + r2, d - 2, obj_midair_shard);
         }
       }
       instance_destroy();

@@ -307,15 +307,15 @@ TEST_F(FlightTest, AnEdgeCrossingFlashesOnceAndASecondOneRemovesTheBomb) {
   Run("midair_behave", bomb);
   EXPECT_NEAR(X(bomb), 192 + 2.28, 1e-4);
   EXPECT_TRUE(Truth(bomb, "midair_wrapped"));
-  ASSERT_EQ(Instance_Number(obj_puff), 2);
-  V flash = Nth(obj_puff, 0);
+  ASSERT_EQ(Instance_Number(obj_midair_fx), 2);
+  V flash = Nth(obj_midair_fx, 0);
   EXPECT_EQ(InstanceOf(flash)->sprite_index, 960);
   EXPECT_EQ(Num(flash, "an_speed"), 1);
   // Back over the passage in the same flight: gone with a poof.
   Place(bomb, 32, 96);
   Run("midair_behave", bomb);
   EXPECT_FALSE(Alive(bomb));
-  EXPECT_EQ(Instance_Number(obj_puff), 3);
+  EXPECT_EQ(Instance_Number(obj_midair_fx), 3);
   // A hyper target item crosses again and again.
   V item = Flyer(obj_item, 32, 96);
   SetField(item, "item", V(126));
@@ -337,7 +337,7 @@ TEST_F(FlightTest, BombsMayNotCrossWhileTheControllerLocksTheEdge) {
   InstanceOf(bomb)->m_instFlags &= ~INSTFLAG_VISIBLE;
   Run("midair_behave", bomb);
   EXPECT_FALSE(Alive(bomb));
-  EXPECT_EQ(Instance_Number(obj_puff), 0);
+  EXPECT_EQ(Instance_Number(obj_midair_fx), 0);
 }
 
 TEST_F(FlightTest, TheNoVerticalWrapHookSparesBombersAndFlatFlights) {
@@ -636,6 +636,21 @@ TEST_F(FlightTest, ABouncingCoverUpBombHandsOverToItsLandingState) {
   EXPECT_EQ(Num(cover, "midair_land_lag"), 4);
   EXPECT_EQ(Num(cover, "z_scalar"), 2);
   qtx::SetStubStandIn("bomb_activate_anime", nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FlightTest, TheFlightsEffectsGoOnceTheirPictureHasPlayed) {
+  // One-frame pictures: half a frame a step plays them in at most two steps.
+  V fx = NewAt(obj_midair_fx, 32, 32);
+  SetField(fx, "an_speed", V(0.5));
+  V shard = NewAt(obj_midair_shard, 32, 32), dust = NewAt(obj_land_dust, 32, 32);
+  EXPECT_EQ(InstanceOf(shard)->sprite_index, 966);
+  EXPECT_EQ(Num(dust, "depth_type"), -8);
+  RunFrames(2);
+  EXPECT_EQ(Instance_Number(obj_midair_fx) + Instance_Number(obj_midair_shard) + Instance_Number(obj_land_dust), 0);
 }
 
 }  // namespace
