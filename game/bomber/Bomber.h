@@ -106,3 +106,14 @@ QTX_DECLARE_SCRIPT(bmbr_escape_solid_tile_opposite_dir)
 
 // Bomber sprites.
 QTX_DECLARE_SCRIPT(bmbr_update_sprite)
+
+// States compared by reference, pushes off a tile and instance creation
+// of the bomber core.
+QTX_DECLARE_SCRIPT(bmbr_state_rocket)
+QTX_DECLARE_SCRIPT(bmbr_state_get_zizir)
+QTX_DECLARE_SCRIPT(bmbr_state_detonator)
+QTX_DECLARE_SCRIPT(bmbr_state_online_get_zizir)
+QTX_DECLARE_SCRIPT(bmbr_state_zizir_robo_launch)
+QTX_DECLARE_SCRIPT(bmbr_lerp_to_nearest_safe_tile)
+QTX_DECLARE_SCRIPT(bmbr_lerp_to_nearest_safe_tile_impl)
+QTX_DECLARE_SCRIPT(instance_create_new_depth)

@@ -9,7 +9,7 @@
   X(obj_bomber, 91)                                \
   X(obj_chocolate_warp, 112)                       \
   X(obj_control, 115)                              \
-  X(obj_explosion, 120)                            \
+  X(obj_coverup_bomb, 120)                         \
   X(obj_dying_soft, 143)                           \
   X(obj_fade_in, 158)                              \
   X(obj_fade_out, 159)                             \
@@ -19,6 +19,8 @@
   X(obj_global, 175)                               \
   X(obj_hud, 188)                                  \
   X(obj_kicked_soft, 225)                          \
+  X(obj_zizir_violet_bottle, 245)                  \
+  X(obj_npc, 611)                                  \
   X(obj_online_marble_lock, 643)                   \
   X(obj_online_pause, 645)                         \
   X(obj_online, 650)                               \
@@ -58,6 +60,11 @@
   X(obj_moving_platform, 923)                      \
   X(obj_debug_passage_checker, 924)                \
   X(obj_zarvel_spring_gen, 926)                    \
+  X(obj_grabbed_soft, 962)                         \
+  X(obj_revenge_mover, 964)                        \
+  X(obj_midair_fx, 965)                            \
+  X(obj_land_dust, 966)                            \
+  X(obj_midair_shard, 967)                         \
   X(obj_item_giveaway, 1001)                       \
   X(obj_full_power, 1002)                          \
   X(obj_soft_full_power, 1003)                     \
@@ -75,10 +82,10 @@
   X(obj_item_get_gfx, 1015)                        \
   X(obj_oshikura, 1021)                            \
   X(obj_full_power_marker, 1022)                   \
-  X(obj_npc, 1023)                                 \
   X(obj_damaging_point, 1024)                      \
   X(obj_danger_zone, 1025)                         \
-  X(obj_ithe_training, 1028)
+  X(obj_ithe_training, 1028)                       \
+  X(obj_explosion, 1040)
 
 #define QTX_OBJECT_CONSTANT(name, index) constexpr int name = index;
 QTX_GAME_OBJECTS(QTX_OBJECT_CONSTANT)

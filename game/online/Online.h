@@ -15,3 +15,6 @@ QTX_DECLARE_SCRIPT(netpro_add)
 QTX_DECLARE_SCRIPT(net_axcord)
 QTX_DECLARE_SCRIPT(net_aycord)
 QTX_DECLARE_SCRIPT(net_apixelcord)
+
+// Networked procedures, online positions and the online item registry.
+QTX_DECLARE_SCRIPT(netsec_item_inst_register)

@@ -31,6 +31,7 @@ QTX_BUILTIN(cos)
 QTX_BUILTIN(dsin)
 QTX_BUILTIN(dcos)
 QTX_BUILTIN(arcsin)
+QTX_BUILTIN(point_distance)
 QTX_BUILTIN(math_get_epsilon)
 QTX_BUILTIN(is_real)
 QTX_BUILTIN(real)
@@ -48,6 +49,8 @@ QTX_BUILTIN(array_push)
 QTX_BUILTIN(array_set)
 QTX_BUILTIN(array_sort)
 QTX_BUILTIN(script_execute)
+QTX_BUILTIN(script_exists)
+QTX_BUILTIN(is_callable)
 QTX_BUILTIN(event_user)
 QTX_BUILTIN(event_perform)
 QTX_BUILTIN(is_string)
@@ -143,6 +146,9 @@ QTX_BUILTIN(instance_create_depth)
 QTX_BUILTIN(instance_create_layer)
 QTX_BUILTIN(collision_point_list)
 QTX_BUILTIN(collision_rectangle_list)
+QTX_BUILTIN(instance_nearest)
+QTX_BUILTIN(collision_point)
+QTX_BUILTIN(collision_rectangle)
 QTX_BUILTIN(object_get_persistent)
 QTX_BUILTIN(game_end)
 QTX_BUILTIN(game_set_speed)
@@ -176,8 +182,6 @@ QTX_BUILTIN(external_define)
 QTX_BUILTIN(external_call)
 
 // Collisions, room layers and tilemaps.
-QTX_BUILTIN(collision_point)
-QTX_BUILTIN(collision_rectangle)
 QTX_BUILTIN(layer_get_id)
 QTX_BUILTIN(layer_get_depth)
 QTX_BUILTIN(tilemap_set)
@@ -186,8 +190,6 @@ QTX_BUILTIN(ds_list_shuffle)
 // Bombers: numbers, choices, lists, maps, instances at a point.
 QTX_BUILTIN(frac)
 QTX_BUILTIN(choose)
-QTX_BUILTIN(is_callable)
-QTX_BUILTIN(point_distance)
 // Grids, maps, geometry and events of the bombers.
 QTX_BUILTIN(ds_grid_create)
 QTX_BUILTIN(ds_grid_clear)
@@ -234,6 +236,7 @@ QTX_BUILTIN(camera_set_view_pos)
 QTX_BUILTIN(camera_set_view_size)
 QTX_BUILTIN(camera_get_view_x)
 QTX_BUILTIN(camera_get_view_y)
+QTX_BUILTIN(camera_get_view_width)
 QTX_BUILTIN(gpu_set_texfilter)
 QTX_BUILTIN(gpu_set_alphatestref)
 QTX_BUILTIN(gpu_set_blendmode)
@@ -275,5 +278,10 @@ inline V array(const A&... a) {
   QTX_PACK_ARGS(a);
   return CallBuiltin(qtx_fn_new_array, qtx_argc_, qtx_args_);
 }
+
+// The struct literal {}: a new empty struct, its fields written with
+// dot(s, var) = value.
+inline NameRecord* const qtx_fn_new_struct = FunctionRecord("@@NewQTXObject@@");
+inline V new_struct() { return CallBuiltin(qtx_fn_new_struct, 0, nullptr); }
 
 }  // namespace qtx

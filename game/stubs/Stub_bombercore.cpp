@@ -68,9 +68,6 @@ QTX_STUB_SCRIPT(tilesy_get_new_respawn_position)
 QTX_STUB_SCRIPT(accessible_bomber)
 QTX_STUB_SCRIPT(accessible_respawn)
 QTX_STUB_SCRIPT(is_item_banned_right_now)
-QTX_STUB_SCRIPT(midair_behave)
-QTX_STUB_SCRIPT(midair_launch_custom_arc)
-QTX_STUB_SCRIPT(midair_launch_1tilehop_arc)
 
 // AI, menus, Turbo mode, online, sound, characters.
 QTX_STUB_SCRIPT(sidepanel_refresh)

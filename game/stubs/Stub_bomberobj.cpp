@@ -28,15 +28,6 @@ QTX_STUB_SCRIPT(is_soft_on_spot_unsafe)
 QTX_STUB_SCRIPT(is_tile_marble_bomb_compatible)
 
 // Grid movement and airborne objects.
-QTX_STUB_SCRIPT(midair_init)
-QTX_STUB_SCRIPT(midair_launch_spring_arc)
-QTX_STUB_SCRIPT(tilesy_movement_clear)
-QTX_STUB_SCRIPT(tilesy_movement_conveyor_allow_diagonal)
-QTX_STUB_SCRIPT(tilesy_movement_init)
-QTX_STUB_SCRIPT(tilesy_movement_move)
-QTX_STUB_SCRIPT(tilesy_movement_move_dyna)
-QTX_STUB_SCRIPT(tilesy_movement_post)
-QTX_STUB_SCRIPT(tilesy_movement_step)
 
 // Battle flow: items on the field, the hurry-up.
 QTX_STUB_SCRIPT(game_is_in_hurry_up)

@@ -9,9 +9,7 @@ QTX_STUB_SCRIPT(accessible_ground_npc)
 QTX_STUB_SCRIPT(accessible_hover_npc)
 QTX_STUB_SCRIPT(is_bomb_on_spot)
 QTX_STUB_SCRIPT(is_item_on_spot)
-QTX_STUB_SCRIPT(is_soft_on_spot)
 QTX_STUB_SCRIPT(is_bomber_on_spot)
-QTX_STUB_SCRIPT(push_player_off_the_tile)
 
 // Launch arcs of airborne movers, passed as values.
 

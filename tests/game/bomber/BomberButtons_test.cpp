@@ -143,16 +143,15 @@ TEST_F(BomberTest, AgainstAConveyorTheBomberBeatsTheBeltByAQuarterPixel) {
   SetCell("tile_map_dir0", 3, 3, V(1.0));
   SetCell("tile_map_param0", 3, 3, V(1.0));
   const V b = ReadyBomber(3, 3);
-  SetField(b, "can_push", V(false));
+  // Against the belt of 1: 1.25 left, then carried 1 right.
   SetField(b, "key", Array({0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}));
   UserEvent(b, 5);
-  EXPECT_FLOAT_EQ(InstanceOf(b)->x, 46.75f);
-  // With the belt it walks at its own speed.
+  EXPECT_FLOAT_EQ(InstanceOf(b)->x, 47.75f);
+  // With the belt it walks at its own speed, and the belt carries it on.
   InstanceOf(b)->SetPosition(48, 48);
   SetField(b, "key", Array({0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
   UserEvent(b, 5);
-  EXPECT_FLOAT_EQ(InstanceOf(b)->x, 49.0f);
-  EXPECT_EQ(CallsOf("tilesy_movement_conveyor_allow_diagonal").size(), 2u);
+  EXPECT_FLOAT_EQ(InstanceOf(b)->x, 50.0f);
 }
 
 TEST_F(BomberTest, OnlineAZoneMoveOfTheStepIsSentAsThreeProcedures) {
@@ -187,15 +186,14 @@ TEST_F(BomberTest, RepellersOfOtherPlayersPushTheBomberAwayFromTheirCentre) {
   SetField(left, "player", V(1.0));
   SetField(right, "player", V(1.0));
   UserEvent(b, 5);
-  EXPECT_TRUE(CallsOf("tilesy_movement_move").empty());
+  EXPECT_EQ(InstanceOf(b)->x, 80);
+  EXPECT_EQ(InstanceOf(b)->y, 80);
   // One more of the bomber's own player counts for nothing; one to the left
   // pushes it right, faster when closer.
   const V own = NewAt(obj_repel, 200, 88);
   SetField(own, "player", V(0.0));
   Builtin("instance_destroy", {right});
   UserEvent(b, 5);
-  const auto moves = CallsOf("tilesy_movement_move");
-  ASSERT_EQ(moves.size(), 1u);
-  EXPECT_EQ(moves[0][0], 1);
-  EXPECT_NEAR(moves[0][1], 0.7 + (0.45 - 0.7) * 20.0 / 50, 1e-9);
+  EXPECT_NEAR(InstanceOf(b)->x, 80 + 0.7 + (0.45 - 0.7) * 20.0 / 50, 1e-5);
+  EXPECT_EQ(InstanceOf(b)->y, 80);
 }

@@ -16,6 +16,7 @@
 #include "game/bomber/Bomber.h"
 #include "game/core/Objects.h"
 #include "support/GameFolders.h"
+#include "support/FlightStandIns.h"
 
 namespace bomber_test {
 
@@ -61,8 +62,7 @@ qtx::V Record() {
   X(itemhint_activate) X(bmbr_gain_health) X(bmbr_gain_full_health)                     \
   X(bmbr_clear_d_item) X(bmbr_reset_bomb_type) X(bmbr_skull_throw)                     \
   X(bmbr_set_sprite) X(bmbr_spriteset_normal) X(bmbr_spriteset_nzizir) X(turbo_neon) X(turbo_switch_background)    \
-  X(turbo_add_score) X(midair_launch_custom_arc) X(midair_behave) X(midair_launch_1tilehop_arc)                    \
-  X(tilesy_get_new_respawn_position)                                                                               \
+  X(turbo_add_score) X(tilesy_get_new_respawn_position)                                                           \
   X(accessible_bomber) X(is_item_banned_right_now) X(item_is_special) X(does_anybody_have_item) X(create_item)     \
   X(create_thrown_item) X(instance_create) X(reload_reset) X(reload_is_active) X(reload_activate)                  \
   X(bmbr_gun_fire) X(bmbr_juggle_glove) X(bmbr_bomb_change) X(bmbr_bomb_conjure) X(bmbr_get_frequent_throws)       \
@@ -80,6 +80,7 @@ class BomberTest : public GameFoldersTest {
   void SetUp() override {
     GameFoldersTest::SetUp();
     Calls().clear();
+    flight_standins::Enter();
     Answers().clear();
 #define BOMBER_TEST_ENTER(name) qtx::SetStubStandIn(#name, Record<kStub_##name>);
     BOMBER_TEST_STUBS(BOMBER_TEST_ENTER)
@@ -135,6 +136,20 @@ class BomberTest : public GameFoldersTest {
     SetGlobal("vc_stun", Array({201, 202, 203}));
     SetGlobal("vc_throw", Array({211, 212, 213}));
     SetGlobal("vc_death", Array({221, 222}));
+    // What the flight reads: directions, no passages, the room as the arena.
+    SetGlobal("dir_to_dx", Array({0, 1, 0, -1}));
+    SetGlobal("dir_to_dy", Array({1, 0, -1, 0}));
+    for (const char* passage : {"passage_dx", "passage_dy", "passage_dz", "passage_wrap"}) SetGlobal(passage, Zeros(32));
+    for (const char* zone : {"zone_push_x", "zone_push_y", "zone_push_z"}) SetGlobal(zone, Zeros(32));
+    for (const char* layer : {"tile_map_dir0", "tile_map_param2", "tile_map_zone"}) SetGlobal(layer, Grid(16, 16));
+    SetGlobal("active_map_w", V(16.0));
+    SetGlobal("active_map_h", V(16.0));
+    SetGlobal("stage_width", V(15.0));
+    SetGlobal("stage_height", V(15.0));
+    for (const char* flag : {"low_gravity_mode", "fxquality", "wet_floor_mode", "nes_mode"}) SetGlobal(flag, V(false));
+    SetGlobal("midair_wrap_additional_scr", V(-1.0));
+    SetGlobal("timer_delta", V(1.0));
+    SetGlobal("snd_bounce", V(0.0));
     // What a skull's disease draw reads: a one-minute skull, bombs allowed.
     SetGlobal("skull_time", V(0.0));
     SetGlobal("bombs_allowed", V(true));
@@ -143,6 +158,7 @@ class BomberTest : public GameFoldersTest {
   void TearDown() override {
     Calls().clear();
     Answers().clear();
+    flight_standins::Leave();
     GameFoldersTest::TearDown();
   }
 
@@ -321,6 +337,18 @@ class BomberTest : public GameFoldersTest {
     std::vector<double> out;
     for (const Call& c : Calls())
       if (c.name == "bmbr_set_sprite") out.push_back(c.args[0]);
+    return out;
+  }
+  // The flights begun by instances of an object, in their creation order:
+  // {z, xs, ys, zs} of each one flying.
+  static std::vector<std::vector<double>> Flights(int32_t object = obj_item) {
+    std::vector<std::vector<double>> out;
+    const int n = Builtin("instance_number", {V(object)}).Int();
+    for (int i = 0; i < n; ++i) {
+      const V f = Builtin("instance_find", {V(object), V(i)});
+      if (!static_cast<bool>(Field(f, "midair_mode"))) continue;
+      out.push_back({Num(f, "z"), Num(f, "xs"), Num(f, "ys"), Num(f, "zs")});
+    }
     return out;
   }
   static void Online(bool on) {

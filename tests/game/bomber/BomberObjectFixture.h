@@ -16,6 +16,8 @@
 #include "VU_Raveru/Files/Object/Instance.h"
 #include "game/core/Objects.h"
 #include "support/GameFolders.h"
+#include "support/BomberCoreGlobals.h"
+#include "support/FlightStandIns.h"
 
 class BomberTest : public GameFoldersTest {
  protected:
@@ -24,50 +26,13 @@ class BomberTest : public GameFoldersTest {
   void SetUp() override {
     GameFoldersTest::SetUp();
     Calls().clear();
+    flight_standins::Enter();
     MakeArena();
     EnterRecorders(std::make_index_sequence<std::size(kRecorded)>());
     qtx::SetStubStandIn("accessible_bomber", [] { return V(Free(qtx::arg(0), qtx::arg(1))); });
     qtx::SetStubStandIn("accessible_bomber_unsafe", [] { return V(Free(qtx::arg(0), qtx::arg(1))); });
     qtx::SetStubStandIn("accessible_bomb_unsafe", [] {
       return V(Free(qtx::arg(0), qtx::arg(1)) && Cell("tile_map_kind2", qtx::arg(0).Int(), qtx::arg(1).Int()) == 0);
-    });
-    // Also what the zone parent's Create gives a rider: the ground zone.
-    qtx::SetStubStandIn("tilesy_movement_init", [] {
-      SetField(qtx::self(), "prev_zone", V(0.0));
-      SetField(qtx::self(), "push_snapped", V(1.0));
-      SetField(qtx::self(), "accessible", Array({1, 1, 1, 1}));
-      SetField(qtx::self(), "used_dir", Zeros(4));
-      SetField(qtx::self(), "collided_tile", Array({-1, -1}));
-      return V();
-    });
-    qtx::SetStubStandIn("midair_init", [] {
-      SetField(qtx::self(), "midair_mode", V(false));
-      return V();
-    });
-    qtx::SetStubStandIn("tilesy_movement_clear", [] {
-      Record("tilesy_movement_clear");
-      const int gx = Field(qtx::self(), "gx").Int(), gy = Field(qtx::self(), "gy").Int();
-      SetField(qtx::self(), "accessible",
-               Array({Flag(Free(gx, gy + 1)), Flag(Free(gx + 1, gy)), Flag(Free(gx, gy - 1)), Flag(Free(gx - 1, gy))}));
-      SetField(qtx::self(), "collided_tile", Array({-1, -1}));
-      return V();
-    });
-    qtx::SetStubStandIn("tilesy_movement_move_dyna", [] {
-      Record("tilesy_movement_move_dyna");
-      const int d = qtx::arg(0).Int();
-      Move(d, (d == 0 || d == 2) ? qtx::arg(1).Num() : qtx::arg(2).Num());
-      return V();
-    });
-    qtx::SetStubStandIn("tilesy_movement_move", [] {
-      Record("tilesy_movement_move");
-      Move(qtx::arg(0).Int(), qtx::arg(1).Num());
-      return V();
-    });
-    qtx::SetStubStandIn("tilesy_movement_post", [] {
-      CInstance* me = Me();
-      SetField(qtx::self(), "gx", V(std::round(me->x / 16)));
-      SetField(qtx::self(), "gy", V(std::round(me->y / 16)));
-      return V();
     });
     qtx::SetStubStandIn("bmbr_set_sprite", [] {
       Record("bmbr_set_sprite");
@@ -78,6 +43,7 @@ class BomberTest : public GameFoldersTest {
   void TearDown() override {
     for (const char* name : kAnswered) qtx::SetStubStandIn(name, nullptr);
     for (const char* name : kRecorded) qtx::SetStubStandIn(name, nullptr);
+    flight_standins::Leave();
     GameFoldersTest::TearDown();
   }
 
@@ -144,6 +110,18 @@ class BomberTest : public GameFoldersTest {
     for (const char* zone : {"zone_push_x", "zone_push_y", "zone_push_z"}) SetGlobal(zone, Zeros(32));
     SetGlobal("active_map_w_minus_1", V(kW - 1.0));
     SetGlobal("active_map_h_minus_1", V(kH - 1.0));
+    // The grid movement's tables: the room is the arena, no passages.
+    SetGlobal("active_map_w", V(kW * 1.0));
+    SetGlobal("active_map_h", V(kH * 1.0));
+    SetGlobal("stage_width", V(kW - 1.0));
+    SetGlobal("stage_height", V(kH - 1.0));
+    SetGlobal("tile_map_param1", Grid(0));
+    SetGlobal("dir_to_dx", Array({0, 1, 0, -1}));
+    SetGlobal("dir_to_dy", Array({1, 0, -1, 0}));
+    for (const char* passage : {"passage_dx", "passage_dy", "passage_dz", "passage_wrap"}) SetGlobal(passage, Zeros(32));
+    for (const char* flag : {"low_gravity_mode", "fxquality"}) SetGlobal(flag, V(false));
+    SetGlobal("midair_wrap_additional_scr", V(-1.0));
+    SetGlobal("snd_bounce", V(1.0));
     SetGlobal("col_list", Builtin("ds_list_create", {}));
     for (const char* stat : {"bomberstat_walk_distance", "bomberstat_graze_time", "bomberstat_risk_time",
                              "bomberstat_bombjuggle", "bomberstat_bombpunch", "bomberstat_bombdrill",
@@ -167,40 +145,9 @@ class BomberTest : public GameFoldersTest {
     SetGlobal("bomb_chain_fuse", V(8.0));
     SetGlobal("current_frame", V(100.0));
     for (const char* sound : {"snd_infect", "vc_infected", "snd_spring", "snd_sarvik_stone", "snd_current", "snd_skull",
-                              "snd_seesaw2", "snd_disabled", "snd_item", "snd_nes_item", "snd_plonder", "snd_stun",
-                              "snd_item_stun", "snd_death", "snd_nes_death", "vc_get", "vc_kick", "vc_special",
-                              "vc_glove", "vc_skull", "vc_merged"})
+                              "snd_seesaw2", "snd_disabled"})
       SetGlobal(sound, V(1.0));
-    for (const char* voices : {"vc_stun", "vc_throw", "vc_death", "vc_fall"}) SetGlobal(voices, Array({1, 1}));
-    // What the bomber core reads: powers, health, scores and the rules of a
-    // knock-out.
-    for (const char* limit : {"max_bombs", "max_fire_range", "max_speed"}) SetGlobal(limit, V(8.0));
-    SetGlobal("speed_scaling", V(0.0));
-    SetGlobal("time_flux", V(1.0));
-    SetGlobal("nes_mode", V(false));
-    SetGlobal("healthbar_default", V(32.0));
-    SetGlobal("healthbar_emergency", V(0.0));
-    SetGlobal("healthbar_revenge", V(16.0));
-    for (const char* perPlayer : {"bomber_health", "bomber_next_respawn", "bomberstat_item_pick", "bomberstat_stunned",
-                                  "bomber_sd", "bomber_total_sd", "bomber_active", "bomber_character",
-                                  "bomber_palette"})
-      SetGlobal(perPlayer, Zeros(16));
-    SetGlobal("bomber_team", Array({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
-    SetGlobal("bomber_online_control", Array({0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}));
-    for (const char* scores : {"bomber_revenge_ko", "bomber_total_revenge_ko", "bomber_ko1", "bomber_total_ko"}) {
-      V rows;
-      for (int i = 0; i < 16; ++i) RValue_Assign(RValue_ArrayElementForWrite(qtx::Raw(rows), i), qtx::Raw(Zeros(16)));
-      SetGlobal(scores, rows);
-    }
-    SetGlobal("battle_mode", V(false));
-    SetGlobal("battle_revenge_bomber", V(0.0));
-    SetGlobal("team_battle", V(false));
-    SetGlobal("ko_item_loss", V(0.0));
-    SetGlobal("item_scatter", V(false));
-    SetGlobal("game_rule_ko", V(static_cast<double>(Script_FindByName("null_script"))));
-    SetGlobal("steed_bomber_ko_script", Builtin("ds_map_create", {}));
-    SetGlobal("respawn_time_max", V(5.0));
-    SetGlobal("respawn_time_increase", V(2.0));
+    SetBomberCoreGlobals();
   }
 
   // --- bombers ----------------------------------------------------------------
@@ -209,6 +156,10 @@ class BomberTest : public GameFoldersTest {
     CInstance* inst = Instance_CreateDepth(obj_bomber, gx * 16.0f, gy * 16.0f, 0, nullptr, nullptr);
     V v;
     RValue_InitObject(qtx::Raw(v), inst);
+    // What the zone parent's Create gives a rider: the ground zone.
+    SetField(v, "prev_zone", V(0.0));
+    SetField(v, "push_snapped", V(1.0));
+    for (const char* push : {"push_x", "push_y", "push_z"}) SetField(v, push, V(0.0));
     return v;
   }
   static V NewAt(int32_t object, float x, float y) {
@@ -235,6 +186,19 @@ class BomberTest : public GameFoldersTest {
     UserEvent(b, 6);
   }
   static double Num(const V& b, const char* name) { return Field(b, name).Num(); }
+  // The way a flight begun since the last Ground goes, from its speeds; -1
+  // when none began.
+  static double LaunchDir(const V& b) {
+    const double xs = Num(b, "xs"), ys = Num(b, "ys");
+    if (!static_cast<bool>(Field(b, "midair_mode"))) return -1;
+    return ys > 0 ? 0 : xs > 0 ? 1 : ys < 0 ? 2 : xs < 0 ? 3 : -1;
+  }
+  static bool Hopped(const V& b) { return static_cast<bool>(Field(b, "midair_1tile_hop")); }
+  static void Ground(const V& b) {
+    SetField(b, "midair_mode", V(false));
+    SetField(b, "midair_1tile_hop", V(false));
+    for (const char* speed : {"xs", "ys", "zs", "z"}) SetField(b, speed, V(0.0));
+  }
   static int ScriptIndex(const char* name) { return Script_FindByName(name); }
   static V RunOn(const V& b, const char* script, std::initializer_list<V> args = {}) {
     return Script(script, args, qtx::Raw(b)->pObj);
@@ -249,30 +213,12 @@ class BomberTest : public GameFoldersTest {
   static void EnterRecorders(std::index_sequence<I...>) {
     (qtx::SetStubStandIn(kRecorded[I], &RecordNth<I>), ...);
   }
-  static CInstance* Me() { return reinterpret_cast<CInstance*>(qtx::Raw(qtx::self())->pObj); }
-  // Moves the bomber speed pixels in direction d unless the next tile is
-  // blocked, which it records as the collided tile.
-  static void Move(int d, double speed) {
-    static const int dx[] = {0, 1, 0, -1}, dy[] = {1, 0, -1, 0};
-    CInstance* me = Me();
-    const int gx = Field(qtx::self(), "gx").Int(), gy = Field(qtx::self(), "gy").Int();
-    if (!Free(gx + dx[d], gy + dy[d])) {
-      SetField(qtx::self(), "collided_tile", Array({static_cast<double>(gx + dx[d]), static_cast<double>(gy + dy[d])}));
-      return;
-    }
-    me->SetPosition(me->x + static_cast<float>(dx[d] * speed), me->y + static_cast<float>(dy[d] * speed));
-  }
-
   // Stubs answered here besides the recorded ones.
-  static constexpr const char* kAnswered[] = {"midair_init",
-      "accessible_bomber", "accessible_bomber_unsafe", "accessible_bomb_unsafe", "tilesy_movement_init",
-      "tilesy_movement_clear", "tilesy_movement_move_dyna", "tilesy_movement_move", "tilesy_movement_post",
-      "bmbr_set_sprite"};
+  static constexpr const char* kAnswered[] = {"accessible_bomber", "accessible_bomber_unsafe",
+                                              "accessible_bomb_unsafe", "bmbr_set_sprite"};
   // Stubs whose calls are recorded.
   static constexpr const char* kRecorded[] = {
-      "bmbr_place_bomb",  "sidepanel_refresh", "sfx_stop", "ai_work", "midair_launch_1tilehop_arc",
-      "midair_launch_spring_arc", "netpro_add", "bmbr_start_lerp_jump", "sfx_play_ex", "bmbr_state_shield",
-      "bmbr_state_rocket",
-      "bmbr_electric_stun", "bmbr_kick_bomb", "bmbr_handle_kick_lag", "create_item", "bmbr_remocon", "bmbr_stop_kicked_bombs",
-      "tilesy_movement_conveyor_allow_diagonal"};
+      "bmbr_place_bomb",    "sidepanel_refresh", "sfx_stop",           "ai_work",     "netpro_add",
+      "bmbr_start_lerp_jump", "sfx_play_ex",     "bmbr_state_shield",  "bmbr_state_rocket", "bmbr_electric_stun",
+      "bmbr_kick_bomb",     "bmbr_handle_kick_lag", "create_item",     "bmbr_remocon", "bmbr_stop_kicked_bombs"};
 };

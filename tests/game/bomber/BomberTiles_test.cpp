@@ -79,12 +79,15 @@ TEST_F(BomberTest, AnInstantKnockOutAwayFromAPitTakesTheMountFirstAndStripsADisg
 TEST_F(BomberTest, ForcedRemovalLaunchesOrRespawnsAndLeavesAnAirborneBomberAlone) {
   const V b = ReadyBomber(4, 4);
   RunOn(b, "bmbr_force_off_tile", {V(1.0), V(static_cast<double>(ScriptIndex("midair_launch_1tilehop_arc"))), V(false)});
-  EXPECT_EQ(CallsOf("midair_launch_1tilehop_arc"), (Calls_t{{1}}));
+  EXPECT_EQ(LaunchDir(b), 1);
+  EXPECT_TRUE(Hopped(b));
   EXPECT_EQ(Num(b, "state"), ScriptIndex("bmbr_state_air"));
   EXPECT_EQ(Num(b, "hp"), 1);
   // In the air: nothing.
+  Ground(b);
   RunOn(b, "bmbr_force_off_tile", {V(1.0), V(static_cast<double>(ScriptIndex("midair_launch_1tilehop_arc"))), V(true)});
-  EXPECT_EQ(CallsOf("midair_launch_1tilehop_arc").size(), 1u);
+  EXPECT_EQ(LaunchDir(b), -1);
+  EXPECT_EQ(Num(b, "hp"), 1);
   // Hurt and knocked out where bombers respawn: on the respawn tile.
   const V c = ReadyBomber(6, 6);
   SetGlobal("player_auto_respawn", V(true));
@@ -103,14 +106,18 @@ TEST_F(BomberTest, EachTileKindFiresItsEntryEffect) {
   const V b = ReadyBomber(1, 2);
   InstanceOf(b)->SetPosition(30, 33);
   RunOn(b, "bmbr_entered_tile", {V(2.0), V(2.0), V(1.0), V(2.0)});
-  EXPECT_EQ(CallsOf("midair_launch_1tilehop_arc"), (Calls_t{{1}}));
+  EXPECT_EQ(LaunchDir(b), 1);
+  EXPECT_TRUE(Hopped(b));
   EXPECT_EQ(InstanceOf(b)->x, 32);
   EXPECT_EQ(InstanceOf(b)->y, 32);
   SetCell("tile_map_kind1", 2, 2, V(7.0));
   const V spring = NewAt(obj_repel, 0, 0);
   SetCell("tile_map_object1", 2, 2, spring);
+  Ground(b);
   RunOn(b, "bmbr_entered_tile", {V(2.0), V(2.0), V(2.0), V(3.0)});
-  EXPECT_EQ(CallsOf("midair_launch_spring_arc"), (Calls_t{{2}}));  // entered from below: up
+  EXPECT_EQ(LaunchDir(b), 2);  // entered from below: up
+  EXPECT_FALSE(Hopped(b));
+  EXPECT_EQ(Num(b, "z_scalar"), 0.75);  // the spring's arc
   EXPECT_EQ(InstanceOf(spring)->image_index, 1);
   SetCell("tile_map_kind1", 2, 2, V(20.0));
   RunOn(b, "bmbr_entered_tile", {V(2.0), V(2.0), V(2.0), V(2.0)});
@@ -179,9 +186,11 @@ TEST_F(BomberTest, EachTileKindFiresItsEntryEffect) {
   EXPECT_EQ(Num(b, "state"), ScriptIndex("bmbr_state_sb1_spring"));
   // The nutcracker's floor hops without a sound.
   Calls().clear();
+  Ground(b);
   SetCell("tile_map_kind0", 2, 2, V(279.0));
   RunOn(b, "bmbr_entered_tile", {V(2.0), V(2.0), V(2.0), V(2.0)});
-  EXPECT_EQ(CallsOf("midair_launch_1tilehop_arc").size(), 1u);
+  EXPECT_TRUE(Hopped(b));
+  EXPECT_NE(LaunchDir(b), -1);
   EXPECT_TRUE(CallsOf("sfx_play_ex").empty());
 }
 
@@ -217,22 +226,23 @@ TEST_F(BomberTest, ABomberOnADoorHopsTowardTheNearestTileItMayEnter) {
   SetCell("tile_map_kind1", 5, 4, V(1.0));
   SetCell("tile_map_kind1", 4, 5, V(1.0));
   UserEvent(b, 5);
-  EXPECT_EQ(CallsOf("midair_launch_1tilehop_arc"), (Calls_t{{0}}));
+  EXPECT_EQ(LaunchDir(b), 0);
+  EXPECT_TRUE(Hopped(b));
   // All four neighbours blocked: the facing line at distance 2 wins, even
   // behind the wall.
-  Calls().clear();
+  Ground(b);
   SetCell("tile_map_kind1", 5, 6, V(1.0));
   UserEvent(b, 5);
-  EXPECT_EQ(CallsOf("midair_launch_1tilehop_arc"), (Calls_t{{1}}));
+  EXPECT_EQ(LaunchDir(b), 1);
   // A box sends it backward first; in the air nothing happens.
-  Calls().clear();
+  Ground(b);
   SetCell("tile_map_kind1", 5, 5, V(30.0));
   UserEvent(b, 5);
-  EXPECT_EQ(CallsOf("midair_launch_1tilehop_arc"), (Calls_t{{3}}));
-  Calls().clear();
+  EXPECT_EQ(LaunchDir(b), 3);
+  Ground(b);
   SetField(b, "can_ground", V(false));
   UserEvent(b, 5);
-  EXPECT_TRUE(CallsOf("midair_launch_1tilehop_arc").empty());
+  EXPECT_EQ(LaunchDir(b), -1);
 }
 
 // --- push forces and the tile entry of the step -----------------------------------------
@@ -283,11 +293,9 @@ TEST_F(BomberTest, TheStepEntersANeighbouringTileAndMarksTheGridOffline) {
   // A jump to an unrelated tile enters nothing.
   SetField(b, "zizir_lock_gx", V(7.0));
   SetField(b, "key", Zeros(11));
-  qtx::SetStubStandIn("tilesy_movement_post", [] {
-    SetField(qtx::self(), "gx", V(12.0));
-    return V();
-  });
+  InstanceOf(b)->SetPosition(192, 48);
   SetField(b, "push_force_y", V(0.25));
   UserEvent(b, 5);
+  EXPECT_EQ(Num(b, "gx"), 12);
   EXPECT_EQ(Num(b, "zizir_lock_gx"), 7);
 }

@@ -19,7 +19,6 @@
 
 inline constexpr char kClearMark[] = "npc_a_star_field_clear_mark";
 inline constexpr char kMarkInaccessible[] = "npc_a_star_field_mark_inaccessible";
-inline constexpr char kPushPlayer[] = "push_player_off_the_tile";
 inline constexpr char kVineCut[] = "tribal_vine_cut";
 
 class TilesTest : public GameFoldersTest {
@@ -42,14 +41,13 @@ class TilesTest : public GameFoldersTest {
     qtx::SetStubStandIn("is_bomber_on_spot", [] { return V(Blocked().count({"bomber_on", Arg(0), Arg(1)}) > 0); });
     qtx::SetStubStandIn(kClearMark, Record<kClearMark>);
     qtx::SetStubStandIn(kMarkInaccessible, Record<kMarkInaccessible>);
-    qtx::SetStubStandIn(kPushPlayer, Record<kPushPlayer>);
     qtx::SetStubStandIn(kVineCut, Record<kVineCut>);
   }
   void TearDown() override {
     for (const char* name : {"accessible_ground_npc", "accessible_hover_npc", "accessible_bomber", "is_soft_on_spot",
                              "is_item_on_spot", "is_bomb_on_spot", "is_bomber_on_spot"})
       qtx::SetStubStandIn(name, nullptr);
-    for (const char* name : {kClearMark, kMarkInaccessible, kPushPlayer, kVineCut}) qtx::SetStubStandIn(name, nullptr);
+    for (const char* name : {kClearMark, kMarkInaccessible, kVineCut}) qtx::SetStubStandIn(name, nullptr);
     GameFoldersTest::TearDown();
   }
 
