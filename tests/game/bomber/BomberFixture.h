@@ -126,7 +126,7 @@ class BomberTest : public GameFoldersTest {
     for (const char* sound : {"snd_item", "snd_skull", "snd_nes_item", "snd_plonder", "snd_stun", "snd_item_stun",
                               "snd_death", "snd_nes_death", "snd_disabled", "vc_get", "vc_kick", "vc_special",
                               "vc_glove", "vc_skull", "vc_merged", "vc_fall"})
-      SetGlobal(sound, V(static_cast<double>(SoundId(sound))));
+      SetGlobal(sound, V(SoundId(sound)));
     // A 16 by 16 arena of plain tiles.
     for (const char* layer : {"tile_map_kind0", "tile_map_kind1", "tile_map_kind2", "tile_map_object2",
                               "tile_map_param0", "tile_map_param1", "tile_map_pipe", "tile_map_ceiling"})
@@ -173,13 +173,13 @@ class BomberTest : public GameFoldersTest {
       "pr_bombtype_vacuum",  "pr_bombtype_propel"};
 
   // A stand-in number per sound global: 100 + its place in the list.
-  static int SoundId(const std::string& name) {
+  static double SoundId(const std::string& name) {
     static const std::vector<std::string> names = {
         "snd_item", "snd_skull", "snd_nes_item", "snd_plonder", "snd_stun", "snd_item_stun", "snd_death",
         "snd_nes_death", "snd_disabled", "vc_get", "vc_kick", "vc_special", "vc_glove", "vc_skull", "vc_merged",
         "vc_fall"};
     for (size_t i = 0; i < names.size(); ++i)
-      if (names[i] == name) return 100 + static_cast<int>(i);
+      if (names[i] == name) return 100.0 + static_cast<double>(i);
     return -1;
   }
 
