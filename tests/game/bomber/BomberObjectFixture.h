@@ -1,9 +1,10 @@
 // Tests of the bomber object: the game booted from its own data file, a
-// small arena of 24 by 14 tiles in the grid globals with the match globals
-// that the bomber core reads, and the neighbours' scripts that are stubs
-// yet answered by small stand-ins: tiles of block kind 0 are free, a move
-// steps by its speed unless the next tile is blocked, and every other
-// recorded stub call is kept with its arguments.
+// small arena of 24 by 14 tiles in the grid globals with the movement's
+// tables and the match globals that the bomber core reads, and the
+// neighbours' scripts that are stubs yet answered by small stand-ins:
+// tiles of block kind 0 are free to bombers, the flight's gravity and the
+// field item's Create come from the shared flight stand-ins, and every
+// other recorded stub call is kept with its arguments.
 #pragma once
 #include <cmath>
 #include <iterator>
@@ -92,7 +93,6 @@ class BomberTest : public GameFoldersTest {
     RValue_Assign(RValue_ArrayElementForWrite(qtx::Raw(g), gx), qtx::Raw(column));
     SetGlobal(grid, g);
   }
-  static double Flag(bool b) { return b ? 1.0 : 0.0; }
   static bool Free(const V& gx, const V& gy) {
     const int x = gx.Int(), y = gy.Int();
     if (x < 0 || y < 0 || x >= kW || y >= kH) return false;
