@@ -2,9 +2,10 @@
 // its own data file on an arena of 15 x 13 tiles (stage 14 x 12), with the
 // grid layers, passage tables and direction tables of a battle, and
 // stand-ins for the scripts of other subsystems that the movement calls:
-// the gravity rule, instance creation into the update queue and the bomber
-// core's creation. Passability is a set of closed tiles; every predicate
-// call is recorded.
+// the gravity rule (shared with the bomber tests) and instance creation
+// into the update queue. Passability is a set of closed tiles; every
+// predicate call is recorded. A flyer gets what the zone parent's Create
+// gives a rider.
 #pragma once
 #include <set>
 #include <string>
