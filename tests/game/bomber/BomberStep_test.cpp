@@ -47,9 +47,11 @@ TEST_F(BomberTest, AKeyboardBomberWalksAndPlacesABombAtOnceOffline) {
 TEST_F(BomberTest, AStampCountsFor100MillisecondsAndOppositeStampsAreTheRootObjectsToCancel) {
   const V b = ReadyBomber(3, 3);
   V keyb = Field(b, "keyb");
+  // The clock runs on between here and the event: a fresh stamp keeps
+  // 10 ms of slack for a loaded machine, a stale one is just past 100 ms.
   const double now = Now();
-  RValue_AssignReal(RValue_ArrayElementForWrite(qtx::Raw(keyb), 2), now - 99);
-  RValue_AssignReal(RValue_ArrayElementForWrite(qtx::Raw(keyb), 3), now - 150);
+  RValue_AssignReal(RValue_ArrayElementForWrite(qtx::Raw(keyb), 2), now - 90);
+  RValue_AssignReal(RValue_ArrayElementForWrite(qtx::Raw(keyb), 3), now - 101);
   SetField(b, "keyb", keyb);
   UserEvent(b, 4);
   EXPECT_EQ(At(Field(b, "key"), 2), 1);
