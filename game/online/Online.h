@@ -17,3 +17,7 @@ QTX_DECLARE_SCRIPT(net_aycord)
 QTX_DECLARE_SCRIPT(net_acord)
 QTX_DECLARE_SCRIPT(net_acord_single)
 QTX_DECLARE_SCRIPT(net_ensure_coverup_sanity)
+QTX_DECLARE_SCRIPT(net_apixelcord)
+
+// Networked procedures, online positions and the online item registry.
+QTX_DECLARE_SCRIPT(netsec_item_inst_register)

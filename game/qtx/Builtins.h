@@ -31,6 +31,7 @@ QTX_BUILTIN(cos)
 QTX_BUILTIN(dsin)
 QTX_BUILTIN(dcos)
 QTX_BUILTIN(arcsin)
+QTX_BUILTIN(point_distance)
 QTX_BUILTIN(math_get_epsilon)
 QTX_BUILTIN(is_real)
 QTX_BUILTIN(real)
@@ -48,6 +49,8 @@ QTX_BUILTIN(array_push)
 QTX_BUILTIN(array_set)
 QTX_BUILTIN(array_sort)
 QTX_BUILTIN(script_execute)
+QTX_BUILTIN(script_exists)
+QTX_BUILTIN(is_callable)
 QTX_BUILTIN(event_user)
 QTX_BUILTIN(event_perform)
 QTX_BUILTIN(is_string)
@@ -145,6 +148,9 @@ QTX_BUILTIN(instance_create_depth)
 QTX_BUILTIN(instance_create_layer)
 QTX_BUILTIN(collision_point_list)
 QTX_BUILTIN(collision_rectangle_list)
+QTX_BUILTIN(instance_nearest)
+QTX_BUILTIN(collision_point)
+QTX_BUILTIN(collision_rectangle)
 QTX_BUILTIN(object_get_persistent)
 QTX_BUILTIN(game_end)
 QTX_BUILTIN(game_set_speed)
@@ -178,7 +184,6 @@ QTX_BUILTIN(external_define)
 QTX_BUILTIN(external_call)
 // Bombs and flames: point queries, list and array tests, directions,
 // the inherited event and sprites.
-QTX_BUILTIN(collision_point)
 QTX_BUILTIN(ds_exists)
 QTX_BUILTIN(array_equals)
 QTX_BUILTIN(lengthdir_y)
@@ -186,7 +191,6 @@ QTX_BUILTIN(choose)
 QTX_BUILTIN(event_inherited)
 
 // Collisions, room layers and tilemaps.
-QTX_BUILTIN(collision_rectangle)
 QTX_BUILTIN(layer_get_id)
 QTX_BUILTIN(layer_get_depth)
 QTX_BUILTIN(tilemap_set)
@@ -194,8 +198,13 @@ QTX_BUILTIN(tilemap_get_tileset)
 QTX_BUILTIN(ds_list_shuffle)
 // Bombers: numbers, choices, lists, maps, instances at a point.
 QTX_BUILTIN(frac)
-QTX_BUILTIN(is_callable)
-QTX_BUILTIN(point_distance)
+// Grids, maps, geometry and events of the bombers.
+QTX_BUILTIN(ds_grid_create)
+QTX_BUILTIN(ds_grid_clear)
+QTX_BUILTIN(ds_grid_destroy)
+QTX_BUILTIN(ds_map_destroy)
+QTX_BUILTIN(ds_queue_destroy)
+QTX_BUILTIN(event_perform_object)
 
 // Stubs of the engine until their families land (the stub list of
 // Function_Stubs.cpp): each call is a logged no-op returning undefined.
@@ -232,6 +241,7 @@ QTX_BUILTIN(camera_set_view_pos)
 QTX_BUILTIN(camera_set_view_size)
 QTX_BUILTIN(camera_get_view_x)
 QTX_BUILTIN(camera_get_view_y)
+QTX_BUILTIN(camera_get_view_width)
 QTX_BUILTIN(gpu_set_texfilter)
 QTX_BUILTIN(gpu_set_alphatestref)
 QTX_BUILTIN(gpu_set_blendmode)
@@ -276,5 +286,10 @@ inline V array(const A&... a) {
   QTX_PACK_ARGS(a);
   return CallBuiltin(qtx_fn_new_array, qtx_argc_, qtx_args_);
 }
+
+// The struct literal {}: a new empty struct, its fields written with
+// dot(s, var) = value.
+inline NameRecord* const qtx_fn_new_struct = FunctionRecord("@@NewQTXObject@@");
+inline V new_struct() { return CallBuiltin(qtx_fn_new_struct, 0, nullptr); }
 
 }  // namespace qtx

@@ -12,3 +12,6 @@ QTX_DECLARE_SCRIPT(switch_internal_resolution)
 QTX_DECLARE_SCRIPT(instance_create)
 QTX_DECLARE_SCRIPT(instance_create_guo)
 QTX_DECLARE_SCRIPT(set_depth)
+QTX_DECLARE_SCRIPT(set_depth_lerp)
+
+// Depth of a standing object and creation into the update queue.

@@ -24,7 +24,6 @@ QTX_STUB_SCRIPT(tilesy_burn_neo_grass)
 
 // Rendering support: queued creation and depth.
 QTX_STUB_SCRIPT(instance_create_guo)
-QTX_STUB_SCRIPT(set_depth)
 
 // Online match: packed tiles and the cover-up list.
 QTX_STUB_SCRIPT(net_acord)

@@ -44,12 +44,14 @@ constexpr GameObject kObjects[] = {QTX_GAME_OBJECTS(GAME_OBJECT_ROW)};
 bool Persistent(const std::string& name) { return name == "obj_global" || name == "obj_online" || name == "obj_fmod"; }
 bool Visible(const std::string& name) { return name != "obj_control"; }
 
-// The tile-sized mask of the objects that the tile scripts find by a point
-// inside their tile.
+// The tile-sized mask of the objects that the tile scripts and the
+// bombers' collision queries find by a point or a rectangle.
 constexpr int32_t kTileMaskSprite = 920;
 bool TileMasked(const std::string& name) {
   for (const char* masked : {"obj_dying_soft", "obj_kicked_soft", "obj_item", "obj_lighting_orb", "obj_md_no_solid",
-                             "obj_md_soft_block"})
+                             "obj_md_soft_block", "obj_bomber", "obj_remote_bomber", "obj_explosion", "obj_npc",
+                             "obj_damaging_point", "obj_danger_zone", "obj_bomber_catcher_void",
+                             "obj_online_marble_lock"})
     if (name == masked) return true;
   return false;
 }

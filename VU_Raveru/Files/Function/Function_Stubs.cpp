@@ -13,6 +13,7 @@ namespace {
 // The builtins the game calls that are not built yet, in name order.
 constexpr const char* kStubNames[] = {
     "camera_get_view_height",
+    "camera_get_view_width",
     "camera_get_view_x",
     "camera_get_view_y",
     "camera_set_view_pos",

@@ -61,6 +61,14 @@ QTX_SCRIPT(test_calls) {
 
 QTX_SCRIPT(test_add) { return arg(0) + arg(1); }
 
+// Two struct literals with a field each: new structs every time.
+QTX_SCRIPT(test_struct) {
+  V a = new_struct(), b = new_struct();
+  dot(a, test_mark) = arg(0);
+  dot(b, test_mark) = arg(0) + 1;
+  return array(a, b);
+}
+
 // A builtin variable read, and a write that it refuses.
 QTX_SCRIPT(test_builtin_read) { return fps; }
 QTX_SCRIPT(test_builtin_write) {
@@ -137,6 +145,18 @@ TEST_F(QtxTest, MethodValuesAndScriptReferencesAreCalled) {
   EXPECT_EQ(Script("test_calls", {add}).Num(), 10);  // 7 + length 3
   V byIndex(static_cast<double>(Script_FindByName("test_add")));
   EXPECT_EQ(Script("test_calls", {byIndex}).Num(), 10);
+  EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(QtxTest, StructLiteralsAreNewStructsWithTheirOwnFields) {
+  V pair = Script("test_struct", {V(3.0)});
+  const RValue* a = RValue_ArrayElementOrNull(qtx::Raw(pair), 0);
+  const RValue* b = RValue_ArrayElementOrNull(qtx::Raw(pair), 1);
+  ASSERT_TRUE(a && b);
+  ASSERT_EQ(RValue_Kind(a), VALUE_OBJECT);
+  EXPECT_NE(a->pObj, b->pObj);
+  EXPECT_EQ(RValue_ToReal(a->pObj->FindOwnVariable(Variable_Find("test_mark"))), 3);
+  EXPECT_EQ(RValue_ToReal(b->pObj->FindOwnVariable(Variable_Find("test_mark"))), 4);
   EXPECT_TRUE(Reports().empty());
 }
 
