@@ -10,6 +10,20 @@ namespace {
 
 using FlightTest = MovementTest;
 
+// The records of a bomb's action history, as numbers.
+std::vector<std::vector<double>> Actions(const V& bomb) {
+  std::vector<std::vector<double>> out;
+  const V list = MovementTest::Field(bomb, "action_list");
+  const int n = MovementTest::Builtin("ds_list_size", {list}).Int();
+  for (int i = 0; i < n; ++i) {
+    const V record = MovementTest::Builtin("ds_list_find_value", {list, V(i)});
+    std::vector<double> row;
+    for (int j = 0; j < MovementTest::Builtin("array_length", {record}).Int(); ++j) row.push_back(record[j].Num());
+    out.push_back(row);
+  }
+  return out;
+}
+
 struct Default {
   const char* name;
   double value;
@@ -118,13 +132,9 @@ TEST_F(FlightTest, ItemsTrailOnlyOnTheirOwnHopsAndTheCrumbleBombJugglesHigher) {
 }
 
 TEST_F(FlightTest, OnlyANewFlightRunsTheLaunchHookAndAFlyingBombRecordsItsHop) {
-  qtx::SetStubStandIn("bomb_register_action", [] {
-    const V a = qtx::arg(0);
-    Calls().push_back({"bomb_register_action", {a[0].Num(), a[1].Num(), a[2].Num(), a[3].Num()}});
-    return V();
-  });
   qtx::SetStubStandIn("sfx_play_ex", [] { return Record("hook"); });
   V bomb = Flyer(obj_bomb, 112, 96);
+  SetField(bomb, "action_list", Builtin("ds_list_create", {}));  // online: its action history
   SetField(bomb, "midair_scr_launch", Ref("sfx_play_ex"));
   Run("midair_launch_3tilehop_arc", bomb, {V(1)});
   EXPECT_EQ(CallsOf("hook").size(), 1u);
@@ -134,13 +144,14 @@ TEST_F(FlightTest, OnlyANewFlightRunsTheLaunchHookAndAFlyingBombRecordsItsHop) {
   EXPECT_EQ(CallsOf("hook").size(), 1u);
   EXPECT_EQ(Num(bomb, "midair_throw_type"), 5);
   EXPECT_EQ(Num(bomb, "midair_peak_z"), 30);
-  EXPECT_EQ(CallsOf("bomb_register_action"), (std::vector<std::vector<double>>{{3, -2.2, 0, 1.5}}));
+  EXPECT_EQ(Actions(bomb), (std::vector<std::vector<double>>{{3, -2.2, 0, 1.5}}));
   // A flying item registers nothing.
   V item = Flyer(obj_item, 112, 96);
+  SetField(item, "action_list", Builtin("ds_list_create", {}));
   Run("midair_launch_3tilehop_arc", item, {V(1)});
   Run("midair_launch_1tilehop_arc", item, {V(1)});
-  EXPECT_EQ(CallsOf("bomb_register_action").size(), 1u);
-  qtx::SetStubStandIn("bomb_register_action", nullptr);
+  EXPECT_TRUE(Actions(item).empty());
+  EXPECT_EQ(Actions(bomb).size(), 1u);
   qtx::SetStubStandIn("sfx_play_ex", nullptr);
 }
 
@@ -414,31 +425,27 @@ TEST_F(FlightTest, ATouchdownWaitsUntilTheFlyerStopsRising) {
 // --- the touchdown ------------------------------------------------------------------
 
 TEST_F(FlightTest, ABouncyFlyerBouncesThreeTimesOnFreeTilesEachFlight) {
-  qtx::SetStubStandIn("bomb_register_action", [] {
-    Calls().push_back({"bounce", {}});
-    return V();
-  });
   V bomb = Flyer(obj_bomb, 112, 96);
   SetField(bomb, "midair_pr_bouncy", V(1.0));
   SetField(bomb, "midair_bounces", V(3.0));
   for (int flight = 0; flight < 2; ++flight) {
-    Calls().clear();
+    SetField(bomb, "action_list", Builtin("ds_list_create", {}));  // online: a fresh history
     Place(bomb, 112, 96);
     Run("midair_launch_3tilehop_arc", bomb, {V(1)});
+    const size_t launch = Actions(bomb).size();
     EXPECT_GT(FlyUntilDown(bomb), 0);
     // Each bounce is a hop of a flying bomb, and the bounce records it too.
-    EXPECT_EQ(CallsOf("bounce").size(), 6u);
+    EXPECT_EQ(Actions(bomb).size() - launch, 6u);
     EXPECT_EQ(Num(bomb, "midair_bounces"), 3);
     EXPECT_FALSE(Truth(bomb, "midair_mode"));
   }
-  qtx::SetStubStandIn("bomb_register_action", nullptr);
 }
 
 TEST_F(FlightTest, ABlockedTouchdownThrowsTheFlyerOnAndLandsItFurther) {
   V bomb = Flyer(obj_bomb, 112, 96);
   Run("midair_launch_3tilehop_arc", bomb, {V(1)});
-  Closed().insert({10, 6});
-  Closed().insert({11, 6});
+  Block(10, 6);
+  Block(11, 6);
   int steps = 0;
   while (Num(bomb, "z_scalar") != 3 && ++steps < 40) Run("midair_behave", bomb);
   EXPECT_EQ(steps, 21);
@@ -457,7 +464,7 @@ TEST_F(FlightTest, AFlyerFallingStraightOntoAClosedTileHopsRight) {
   SetField(item, "midair_mode", V(true));
   SetField(item, "z", V(0.2));
   SetField(item, "zs", V(-1.0));
-  Closed().insert({7, 6});
+  Block(7, 6);
   Run("midair_behave", item);
   EXPECT_EQ(Num(item, "xs"), 2.75);
   EXPECT_EQ(Num(item, "midair_land_lag"), 0);
@@ -557,7 +564,7 @@ TEST_F(FlightTest, AHomingItemTurnsTowardsTheNearestBomberOnceItHasBouncedEnough
   SetField(item, "midair_mode", V(true));
   SetField(item, "xs", V(-1.0));
   SetField(item, "zs", V(-1.0));
-  Closed().insert({7, 6});
+  Block(7, 6);
   Run("midair_behave", item);
   EXPECT_EQ(Num(item, "bounce_counter"), 1001);
   EXPECT_EQ(Num(item, "xs"), 2.75);
@@ -600,7 +607,7 @@ TEST_F(FlightTest, OnlineABomberTellsItsCrossingsAndBlockedTouchdowns) {
   EXPECT_EQ(CallsOf("netpro"), (std::vector<std::vector<double>>{{805, 1032, 2096, 5}, {805, 1192, 2096, 5}}));
   // A blocked touchdown: procedure 800, and the drawn height of a bomber.
   Calls().clear();
-  Closed().insert({12, 6});
+  Block(12, 6);
   SetField(bomber, "z", V(0.0));
   SetField(bomber, "zs", V(-1.0));
   Run("midair_behave", bomber);
@@ -621,7 +628,6 @@ TEST_F(FlightTest, OnlineABomberTellsItsCrossingsAndBlockedTouchdowns) {
 }
 
 TEST_F(FlightTest, ABouncingCoverUpBombHandsOverToItsLandingState) {
-  qtx::SetStubStandIn("bomb_activate_anime", [] { return Record("anime"); });
   V cover = Flyer(obj_coverup_bomb, 112, 96);
   SetField(cover, "coverup", V(true));
   SetField(cover, "midair_pr_bouncy", V(1.0));
@@ -630,12 +636,13 @@ TEST_F(FlightTest, ABouncingCoverUpBombHandsOverToItsLandingState) {
   SetField(cover, "zs", V(-1.0));
   EXPECT_TRUE(Run("midair_behave", cover).IsUndefined());
   EXPECT_EQ(Num(cover, "state"), Ref("bomb_state_post_land").Num());
-  EXPECT_EQ(CallsOf("anime"), (std::vector<std::vector<double>>{{Ref("bomb_anime_land").Num(), 0}}));
+  EXPECT_EQ(Num(cover, "anime_state"), Ref("bomb_anime_land").Num());
+  EXPECT_EQ(Num(cover, "anime_param"), 0);
+  EXPECT_EQ(Num(cover, "anime_timer"), 0);
   EXPECT_FALSE(Truth(cover, "midair_mode"));
   EXPECT_EQ(Num(cover, "midair_bounces"), 2);
   EXPECT_EQ(Num(cover, "midair_land_lag"), 4);
   EXPECT_EQ(Num(cover, "z_scalar"), 2);
-  qtx::SetStubStandIn("bomb_activate_anime", nullptr);
 }
 
 }  // namespace

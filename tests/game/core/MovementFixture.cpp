@@ -4,6 +4,7 @@
 
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
+#include "game/core/TileKinds.h"
 #include "support/FlightStandIns.h"
 
 // Passability predicates handed to the movers: open unless listed closed.
@@ -18,8 +19,7 @@ namespace {
 V CreateAtDepth() { return instance_create_depth(arg(0), arg(1), arg(2), arg(3)); }
 V CreateInQueue() { return instance_create_depth(arg(0), arg(1), 0, arg(2)); }
 
-const char* const kStandIns[] = {"midair_get_gravity", "instance_create_new_depth", "instance_create_guo",
-                                 "accessible_bomb"};
+const char* const kStandIns[] = {"midair_get_gravity", "instance_create_new_depth", "instance_create_guo"};
 }  // namespace
 
 void MovementTest::SetUp() {
@@ -30,18 +30,23 @@ void MovementTest::SetUp() {
   qtx::SetStubStandIn("midair_get_gravity", flight_standins::Gravity);
   qtx::SetStubStandIn("instance_create_new_depth", CreateAtDepth);
   qtx::SetStubStandIn("instance_create_guo", CreateInQueue);
-  qtx::SetStubStandIn("accessible_bomb", [] {
-    const std::pair<int, int> tile{arg(0).Int(), arg(1).Int()};
-    MovementTest::Asked().push_back(tile);
-    return V(MovementTest::Closed().count(tile) == 0);
-  });
+  // The tile property maps, as the root object's start makes them, and the
+  // Soft layers of the room (none here), as a battle's room start finds them.
+  Script("gamevar_define");
+  Script("tilesy_soft_prepare_layers");
   for (const char* layer : {"tile_map_kind0", "tile_map_kind1", "tile_map_kind2", "tile_map_param0", "tile_map_param1",
-                            "tile_map_param2", "tile_map_dir0", "tile_map_zone", "tile_map_object2",
-                            "tile_map_ceiling"}) {
-    V columns;
-    for (int gx = 0; gx < kW; ++gx) RValue_ArraySet(Raw(columns), Raw(Zeros(kH)), nullptr, gx);
-    SetGlobal(layer, columns);
-  }
+                            "tile_map_param2", "tile_map_dir0", "tile_map_zone", "tile_map_ceiling",
+                            "tile_map_pipe", "tile_map_open_follow"})
+    SetGlobal(layer, Layer(0.0));
+  // The layers of the passability predicates: nothing on the object layer,
+  // no online reservation, no bomber stamped on the occupancy grid.
+  SetGlobal("tile_map_object2", Layer(-4.0));
+  SetGlobal("tile_online_block", Layer(-1.0));
+  SetGlobal("tile_online_block_object", Layer(-4.0));
+  SetGlobal("current_frame", V(100.0));
+  SetGlobal("bomber_grid_any", Layer(-100.0));
+  SetGlobal("bomber_list", Builtin("ds_list_create", {}));
+  SetGlobal("col_list", Builtin("ds_list_create", {}));
   SetGlobal("active_map_w", V(kW));
   SetGlobal("active_map_h", V(kH));
   SetGlobal("active_map_w_minus_1", V(kW - 1));
@@ -95,6 +100,21 @@ V MovementTest::Record(const char* name) {
   return V();
 }
 
+V MovementTest::Layer(double value) {
+  V columns;
+  for (int gx = 0; gx < kW; ++gx) {
+    V column;
+    for (int gy = 0; gy < kH; ++gy) RValue_AssignReal(RValue_ArrayElementForWrite(Raw(column), gy), value);
+    RValue_ArraySet(Raw(columns), Raw(column), nullptr, gx);
+  }
+  return columns;
+}
+
+void MovementTest::Block(int gx, int gy) {
+  Closed().insert({gx, gy});
+  SetTile("tile_map_kind0", gx, gy, V(static_cast<double>(TILE_HARD)));
+}
+
 void MovementTest::SetTile(const char* layer, int gx, int gy, const V& value) {
   RValue* grid = g_pGlobalObject->FindOwnVariable(Variable_Find(layer));
   RValue_Assign(RValue_ArrayElementForWrite(RValue_ArrayElementForWrite(grid, gx), gy), Raw(value));
@@ -136,6 +156,12 @@ V MovementTest::Flyer(int32_t object, double x, double y) {
   SetField(inst, "state", Ref("bomb_state_post_land"));  // a state script: flying
   SetField(inst, "gx", V(std::nearbyint(x / 16)));
   SetField(inst, "gy", V(std::nearbyint(y / 16)));
+  // A bomb starts plain, with no action history offline (what its
+  // creation gives it).
+  if (object == obj_bomb || object == obj_coverup_bomb) {
+    Run("bomb_reset_type", inst);
+    SetField(inst, "action_list", V(-1));
+  }
   return inst;
 }
 

@@ -15,6 +15,7 @@
 #include "game/core/Objects.h"
 #include "game/qtx/Script.h"
 #include "support/GameFolders.h"
+#include "support/ScriptErrors.h"
 
 class MovementTest : public GameFoldersTest {
  protected:
@@ -32,6 +33,10 @@ class MovementTest : public GameFoldersTest {
   static std::vector<std::vector<double>> CallsOf(const std::string& name);
   static V Record(const char* name);
 
+  // A hard block on tile (gx, gy), closed to the real predicates too.
+  static void Block(int gx, int gy);
+  // A kW x kH grid layer filled with value.
+  static V Layer(double value);
   // Writes layer[gx][gy] (a global two-dimensional array of the arena).
   static void SetTile(const char* layer, int gx, int gy, const V& value);
   static void SetPassage(int p, double dx, double dy, double dz, bool wrap);
@@ -51,7 +56,7 @@ class MovementTest : public GameFoldersTest {
   static bool Alive(const V& inst) { return Builtin("instance_exists", {inst}).Num() != 0; }
   // Script name run by inst.
   static V Run(const char* name, const V& inst, std::initializer_list<V> args = {}) {
-    return Script(name, args, Self(inst));
+    return script_errors::Guarded(name, [&] { return Script(name, args, Self(inst)); });
   }
   // A flyer: an instance with its flight variables (midair_init) and the
   // fields its own Create event would give it; its state is a state script.

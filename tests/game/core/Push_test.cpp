@@ -5,6 +5,7 @@
 #include "MovementFixture.h"
 #include "support/BomberCoreGlobals.h"
 #include "game/core/Movement.h"
+#include "game/core/TileKinds.h"
 
 // Launch scripts handed to the pushes: they record who flew which way.
 QTX_SCRIPT_FILE(push_test_launches)
@@ -39,7 +40,7 @@ class PushTest : public MovementTest {
   }
   void TearDown() override {
     for (const char* name : {"netsec_item_inst_register", "tilesy_get_new_respawn_position", "bmbr_lerp_to_nearest_safe_tile",
-                             "bmbr_lerp_to_nearest_safe_tile_impl", "is_soft_on_spot"})
+                             "bmbr_lerp_to_nearest_safe_tile_impl"})
       qtx::SetStubStandIn(name, nullptr);
     MovementTest::TearDown();
   }
@@ -54,6 +55,14 @@ class PushTest : public MovementTest {
     return o;
   }
   static V Launch() { return Ref("push_test_launch"); }
+  // A soft block burning at (at, at), with the time step its simulated
+  // parent gives it.
+  static V DyingSoft(double at) {
+    V dying = NewAt(obj_dying_soft, at, at);
+    InstanceOf(dying)->SetSpriteIndex(960);
+    SetField(dying, "dt", V(1.0));
+    return dying;
+  }
   static std::vector<std::vector<double>> Sorted(std::vector<std::vector<double>> calls) {
     std::sort(calls.begin(), calls.end());
     return calls;
@@ -138,7 +147,7 @@ TEST_F(PushTest, EveryGroundedInteractingNpcOnTheTileIsPushed) {
 TEST_F(PushTest, ASoftBlockFliesOffAsAGrabbedSoftBlock) {
   Script("push_soft_off_the_tile", {V(4), V(4), V(1), Launch()});
   EXPECT_EQ(Instance_Number(obj_grabbed_soft), 0);
-  qtx::SetStubStandIn("is_soft_on_spot", [] { return V(true); });
+  SetTile("tile_map_kind1", 4, 4, V(static_cast<double>(TILE_SOFT)));
   Script("push_soft_off_the_tile", {V(4), V(4), V(1), Launch()});
   Script("push_soft_off_the_tile", {V(4), V(4), V(-1), Launch()});
   ASSERT_EQ(Instance_Number(obj_grabbed_soft), 2);
@@ -151,30 +160,25 @@ TEST_F(PushTest, ASoftBlockFliesOffAsAGrabbedSoftBlock) {
   EXPECT_TRUE(launches[1][1] >= 0 && launches[1][1] <= 3);
 }
 
-// is_soft_on_spot: a soft block until the dying one on the tile is settled.
-int g_softAsked = 0;
-V SoftUntilSettled() { return V(++g_softAsked == 1); }
-
 TEST_F(PushTest, TheDyingSoftBlockIsLookedForAtTheTileCentre) {
   // One block reaches from the centre (+8) of tile (4, 4) down and right,
   // the other from above and left up to it: the centre is the only point
-  // that both hold, and each is found there.
+  // that both hold, and each is found there: its burn ends at once, the
+  // tile is left empty and nothing flies.
   for (double corner : {64.0 + 8, 64.0 - 7}) {
-    V dying = NewAt(obj_dying_soft, corner, corner);
-    InstanceOf(dying)->SetSpriteIndex(960);
-    g_softAsked = 0;
-    qtx::SetStubStandIn("is_soft_on_spot", SoftUntilSettled);
+    SetTile("tile_map_kind1", 4, 4, V(static_cast<double>(TILE_SOFT)));
+    V dying = DyingSoft(corner);
     Script("push_soft_off_the_tile", {V(4), V(4), V(1), Launch()});
-    EXPECT_EQ(g_softAsked, 2) << corner;
+    EXPECT_FALSE(Alive(dying)) << corner;
+    EXPECT_EQ(V(Global("tile_map_kind1")[4][4]).Num(), 0) << corner;
     EXPECT_EQ(Instance_Number(obj_grabbed_soft), 0) << corner;
-    Builtin("instance_destroy", {dying});
+    if (Alive(dying)) Builtin("instance_destroy", {dying});
   }
   // Off the centre it is not found, and the soft block flies.
-  V aside = NewAt(obj_dying_soft, 64.0 + 9, 64.0 + 9);
-  InstanceOf(aside)->SetSpriteIndex(960);
-  g_softAsked = 0;
+  SetTile("tile_map_kind1", 4, 4, V(static_cast<double>(TILE_SOFT)));
+  V aside = DyingSoft(64.0 + 9);
   Script("push_soft_off_the_tile", {V(4), V(4), V(1), Launch()});
-  EXPECT_EQ(g_softAsked, 1);
+  EXPECT_TRUE(Alive(aside));
   EXPECT_EQ(Instance_Number(obj_grabbed_soft), 1);
 }
 
