@@ -17,24 +17,33 @@ void Press(const qtx::V& b, std::initializer_list<int> held) {
 
 TEST_F(BomberTest, OnlineTheBombButtonPredictsTheBombAndQueuesItsProcedure) {
   SetGlobal("is_online_mode", V(true));
-  qtx::SetStubStandIn("accessible_bomb_online_bomber", [] { return V(true); });
   qtx::SetStubStandIn("net_axcord", [] { return qtx::arg(0); });
   qtx::SetStubStandIn("net_aycord", [] { return qtx::arg(1); });
+  // The cover-up bomb of the prediction: a cover-up bomb object on the tile.
+  qtx::SetStubStandIn("bomb_coverup_create", [] {
+    return Builtin("instance_create_depth", {qtx::arg(0) * 16, qtx::arg(1) * 16, V(0.0), V(obj_coverup_bomb)});
+  });
   const V b = ReadyBomber(3, 4);
   SetField(b, "pr_fireproof", V(1.0));
   SetField(b, "pr_bombs", V(5.0));
   Press(b, {5});
   UserEvent(b, 5);
-  EXPECT_EQ(CallsOf("bmbr_place_bomb"), (Calls_t{{3, 0}}));
+  // The prediction: a cover-up bomb of the bomber's own, in its list.
+  ASSERT_EQ(Instance_Number(obj_coverup_bomb), 1);
+  const V cover = Nth(obj_coverup_bomb);
+  EXPECT_TRUE(static_cast<bool>(Field(cover, "coverup")));
+  EXPECT_EQ(Num(cover, "count_return"), Id(b));
+  EXPECT_EQ(Builtin("ds_list_size", {Field(b, "coverup_bombs")}).Num(), 1);
+  EXPECT_EQ(Instance_Number(obj_bomb), 0);
   EXPECT_EQ(CallsOf("netpro_add"), (Calls_t{{20, 3, 4, 0}}));
-  EXPECT_EQ(Num(b, "pr_bombs"), 1);  // kept within the bomber's most
+  // Kept within the bomber's most (1), then the prediction takes one.
+  EXPECT_EQ(Num(b, "pr_bombs"), 0);
   EXPECT_EQ(Num(b, "pr_fireproof"), 0);
   // With no bombs left the procedure still goes; the peers decide.
   Calls().clear();
-  SetField(b, "pr_bombs", V(0.0));
   Press(b, {5});
   UserEvent(b, 5);
-  EXPECT_TRUE(CallsOf("bmbr_place_bomb").empty());
+  EXPECT_EQ(Instance_Number(obj_coverup_bomb), 1);
   EXPECT_EQ(CallsOf("netpro_add"), (Calls_t{{20, 3, 4, 0}}));
   // A marble lock on the tile refuses the bomb.
   Calls().clear();
@@ -42,7 +51,7 @@ TEST_F(BomberTest, OnlineTheBombButtonPredictsTheBombAndQueuesItsProcedure) {
   Press(b, {5});
   UserEvent(b, 5);
   EXPECT_TRUE(CallsOf("netpro_add").empty());
-  for (const char* name : {"accessible_bomb_online_bomber", "net_axcord", "net_aycord"})
+  for (const char* name : {"net_axcord", "net_aycord", "bomb_coverup_create"})
     qtx::SetStubStandIn(name, nullptr);
 }
 

@@ -1,10 +1,12 @@
 // Tests of the bomber object: the game booted from its own data file, a
-// small arena of 24 by 14 tiles in the grid globals with the movement's
-// tables and the match globals that the bomber core reads, and the
-// neighbours' scripts that are stubs yet answered by small stand-ins:
-// tiles of block kind 0 are free to bombers, the flight's gravity and the
-// field item's Create come from the shared flight stand-ins, and every
-// other recorded stub call is kept with its arguments.
+// small arena of 24 by 14 tiles in the grid globals with the tile property
+// maps, the movement's tables and the match globals that the bomber core
+// and the real passability and bomb placing read, and the neighbours'
+// scripts that are stubs yet answered by small stand-ins: the flight's
+// gravity and the field item's Create come from the shared flight
+// stand-ins, a new bomb gets the bomb object's starting values, and every
+// other recorded stub call is kept with its arguments. A tile of block
+// kind 1 (a hard block) is closed.
 #pragma once
 #include <cmath>
 #include <iterator>
@@ -15,8 +17,10 @@
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Object/Event_Dispatch.h"
 #include "VU_Raveru/Files/Object/Instance.h"
+#include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "game/core/Objects.h"
 #include "support/GameFolders.h"
+#include "support/BombCreation.h"
 #include "support/BomberCoreGlobals.h"
 #include "support/FlightStandIns.h"
 
@@ -24,16 +28,25 @@ class BomberTest : public GameFoldersTest {
  protected:
   static constexpr int kW = 24, kH = 14;
 
+  void BeforeStart() override {
+    BeforeLinkUp() = [] {
+      standins::Install();
+      bomb_creation::Enter();
+    };
+  }
   void SetUp() override {
     GameFoldersTest::SetUp();
     Calls().clear();
     flight_standins::Enter();
     MakeArena();
     EnterRecorders(std::make_index_sequence<std::size(kRecorded)>());
-    qtx::SetStubStandIn("accessible_bomber", [] { return V(Free(qtx::arg(0), qtx::arg(1))); });
-    qtx::SetStubStandIn("accessible_bomber_unsafe", [] { return V(Free(qtx::arg(0), qtx::arg(1))); });
-    qtx::SetStubStandIn("accessible_bomb_unsafe", [] {
-      return V(Free(qtx::arg(0), qtx::arg(1)) && Cell("tile_map_kind2", qtx::arg(0).Int(), qtx::arg(1).Int()) == 0);
+    // Every bomb-kind flag of the bomber cleared.
+    qtx::SetStubStandIn("bmbr_reset_bomb_type", [] {
+      for (const char* kind : {"remocon", "pene", "rubber", "power", "landmine", "trace", "danger", "cherry", "bubble",
+                               "pile", "heavy", "magnet", "lighting", "rc", "blow", "crumble", "bowling", "missile",
+                               "ice", "light", "salt", "gravity", "wind", "star", "vacuum", "propel"})
+        SetField(qtx::self(), (std::string("pr_bombtype_") + kind).c_str(), V(0.0));
+      return V();
     });
     qtx::SetStubStandIn("bmbr_set_sprite", [] {
       Record("bmbr_set_sprite");
@@ -93,16 +106,13 @@ class BomberTest : public GameFoldersTest {
     RValue_Assign(RValue_ArrayElementForWrite(qtx::Raw(g), gx), qtx::Raw(column));
     SetGlobal(grid, g);
   }
-  static bool Free(const V& gx, const V& gy) {
-    const int x = gx.Int(), y = gy.Int();
-    if (x < 0 || y < 0 || x >= kW || y >= kH) return false;
-    return Cell("tile_map_kind1", x, y) == 0;
-  }
 
   void MakeArena() {
+    Script("gamevar_define");  // the tile property maps
     for (const char* grid : {"tile_map_kind0", "tile_map_kind1", "tile_map_kind2", "tile_map_param0", "tile_map_param2",
-                             "tile_map_dir0", "tile_online_block", "tile_map_pipe", "tile_map_ceiling"})
+                             "tile_map_dir0", "tile_map_dir2", "tile_map_pipe", "tile_map_ceiling", "tile_map_open_follow"})
       SetGlobal(grid, Grid(0));
+    SetGlobal("tile_online_block", Grid(-1));
     for (const char* grid : {"tile_map_object0", "tile_map_object1", "tile_map_object2", "tile_online_block_object"})
       SetGlobal(grid, Grid(-4));
     SetGlobal("tile_map_danger", Grid(0));
@@ -135,7 +145,6 @@ class BomberTest : public GameFoldersTest {
     SetGlobal("steed_bomber_step_script", Builtin("ds_map_create", {}));
     SetGlobal("db_sheet2holdtype", Builtin("ds_map_create", {}));
     SetGlobal("db_sheet2idle", Builtin("ds_map_create", {}));
-    SetGlobal("tprop_drillable", Builtin("ds_map_create", {}));
     for (const char* flag : {"is_online_mode", "healthbar_mode", "player_explosion_stun", "pressure_power", "debugging",
                              "skull_type", "inv_frame_bomb", "player_carry", "bombs_allowed", "full_power_stage",
                              "player_auto_respawn", "wet_floor_mode"})
@@ -144,6 +153,16 @@ class BomberTest : public GameFoldersTest {
     SetGlobal("skull_time", V(0.0));
     SetGlobal("bomb_chain_fuse", V(8.0));
     SetGlobal("current_frame", V(100.0));
+    // No bomber stamped on the occupancy grid yet.
+    SetGlobal("bomber_grid_any", Grid(-100));
+    SetGlobal("bomber_list", Builtin("ds_list_create", {}));
+    // Bomb placing: the ordinary fuse, special bombs unlimited, no hooks.
+    SetGlobal("bomberstat_bombset", Zeros(16));
+    for (const char* flag : {"bomb_fuse", "special_bomb_limit", "time_flux_pending_change_frames_left", "online_frame_ping"})
+      SetGlobal(flag, V(0.0));
+    SetGlobal("time_flux_pending_change_target", V(1.0));
+    SetGlobal("bomb_place_additional_scr", Builtin("array_create", {V(0.0)}));
+    for (const char* sound : {"snd_bomb", "snd_nes_bomb", "snd_rcbomb2"}) SetGlobal(sound, V(1.0));
     for (const char* sound : {"snd_infect", "vc_infected", "snd_spring", "snd_sarvik_stone", "snd_current", "snd_skull",
                               "snd_seesaw2", "snd_disabled"})
       SetGlobal(sound, V(1.0));
@@ -162,12 +181,21 @@ class BomberTest : public GameFoldersTest {
     for (const char* push : {"push_x", "push_y", "push_z"}) SetField(v, push, V(0.0));
     return v;
   }
+  // An instance as game code creates one (a bomb gets its starting values).
   static V NewAt(int32_t object, float x, float y) {
-    CInstance* inst = Instance_CreateDepth(object, x, y, 0, nullptr, nullptr);
+    const V made = Builtin("instance_create_depth", {V(x), V(y), V(0.0), V(object)});
     V v;
-    RValue_InitObject(qtx::Raw(v), inst);
+    RValue_InitObject(qtx::Raw(v), Instance_FindById(static_cast<int32_t>(qtx::Raw(made)->v64 & 0xffffffff)));
     return v;
   }
+  // Instance n of object (instance_find), as a value; undefined when none.
+  static V Nth(int32_t object, int n = 0) {
+    CInstance* inst = Instance_FindById(Builtin("instance_find", {V(object), V(n)}).Int());
+    V v;
+    if (inst) RValue_InitObject(qtx::Raw(v), inst);
+    return v;
+  }
+  static double Id(const V& inst) { return InstanceOf(inst)->i_id; }
   // A bomber that acts at once: no input lock, no invulnerability.
   static V ReadyBomber(int gx, int gy) {
     V b = NewBomber(gx, gy);
@@ -214,11 +242,10 @@ class BomberTest : public GameFoldersTest {
     (qtx::SetStubStandIn(kRecorded[I], &RecordNth<I>), ...);
   }
   // Stubs answered here besides the recorded ones.
-  static constexpr const char* kAnswered[] = {"accessible_bomber", "accessible_bomber_unsafe",
-                                              "accessible_bomb_unsafe", "bmbr_set_sprite"};
+  static constexpr const char* kAnswered[] = {"bmbr_reset_bomb_type", "bmbr_set_sprite"};
   // Stubs whose calls are recorded.
   static constexpr const char* kRecorded[] = {
-      "bmbr_place_bomb",    "sidepanel_refresh", "sfx_stop",           "ai_work",     "netpro_add",
+      "sidepanel_refresh", "sfx_stop",           "ai_work",     "netpro_add",
       "bmbr_start_lerp_jump", "sfx_play_ex",     "bmbr_state_shield",  "bmbr_state_rocket", "bmbr_electric_stun",
       "bmbr_kick_bomb",     "bmbr_handle_kick_lag", "create_item",     "bmbr_remocon", "bmbr_stop_kicked_bombs"};
 };

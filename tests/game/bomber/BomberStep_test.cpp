@@ -34,14 +34,24 @@ TEST_F(BomberTest, AKeyboardBomberWalksAndPlacesABombAtOnceOffline) {
   EXPECT_EQ(Num(b, "spr"), 2);
   EXPECT_EQ(Num(b, "dir"), 1);  // the held button is not the facing: it turns
   EXPECT_EQ(At(Global("bomberstat_walk_distance"), 0), 1);
-  // The bomb button pressed: the bomb goes down in the same step.
+  // The bomb button pressed: the bomb goes down in the same step, on the
+  // bomber's tile, one of its own, out of its stock.
+  const double stock = Num(b, "pr_bombs");
+  ASSERT_GT(stock, 0);
   Stamp(b, {5});
   Step(b);
-  EXPECT_EQ(CallsOf("bmbr_place_bomb"), (std::vector<std::vector<double>>{{0, 0}}));
+  ASSERT_EQ(Instance_Number(obj_bomb), 1);
+  const V bomb = Nth(obj_bomb);
+  EXPECT_EQ(Num(bomb, "gx"), 3);
+  EXPECT_EQ(Num(bomb, "gy"), 3);
+  EXPECT_EQ(Cell("tile_map_kind2", 3, 3), 512);
+  EXPECT_EQ(Num(bomb, "count_return"), Id(b));
+  EXPECT_FALSE(static_cast<bool>(Field(bomb, "ruse")));
+  EXPECT_EQ(Num(b, "pr_bombs"), stock - 1);
   EXPECT_EQ(Num(b, "spr"), 1);
   // Held on, it places no second one.
   Step(b);
-  EXPECT_EQ(CallsOf("bmbr_place_bomb").size(), 1u);
+  EXPECT_EQ(Instance_Number(obj_bomb), 1);
 }
 
 TEST_F(BomberTest, AStampCountsFor100MillisecondsAndOppositeStampsAreTheRootObjectsToCancel) {
@@ -173,7 +183,7 @@ TEST_F(BomberTest, TheStunStateHoldsTheBomberForItsTimeAndStandsItUp) {
     EXPECT_EQ(Num(b, "state"), ScriptIndex("bmbr_state_stun")) << step;
   }
   EXPECT_EQ(InstanceOf(b)->x, 48);
-  EXPECT_TRUE(CallsOf("bmbr_place_bomb").empty());
+  EXPECT_EQ(Instance_Number(obj_bomb), 0);
   // The third step ends it, standing.
   SetField(b, "key", Zeros(11));
   UserEvent(b, 5);
@@ -295,15 +305,19 @@ TEST_F(BomberTest, TheBombButtonHonoursInvincibilityTheMergerAndTheLineBomb) {
   V key = Array({0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0});
   SetField(b, "key", key);
   UserEvent(b, 5);
-  EXPECT_TRUE(CallsOf("bmbr_place_bomb").empty());
-  // No bombs left but a swallowed bomber: a bomb in mode 2.
+  EXPECT_EQ(Instance_Number(obj_bomb), 0);
+  // No bombs left but a swallowed bomber: a bomb beyond the stock (mode 2),
+  // not one of the bomber's own.
   SetField(b, "invincible", V(0.0));
   SetField(b, "pr_bombs", V(0.0));
   Builtin("ds_list_add", {Field(b, "merger_bomber"), V(1.0)});
   SetField(b, "keyp", Zeros(11));
   SetField(b, "key", key);
   UserEvent(b, 5);
-  EXPECT_EQ(CallsOf("bmbr_place_bomb"), (std::vector<std::vector<double>>{{2, 0}}));
+  ASSERT_EQ(Instance_Number(obj_bomb), 1);
+  EXPECT_EQ(Cell("tile_map_kind2", 3, 3), 512);
+  EXPECT_EQ(Num(Nth(obj_bomb), "count_return"), -4);
+  EXPECT_EQ(Num(b, "pr_bombs"), 0);
   // Standing on a bomb with the line bomb and the glove: the line bomb wins,
   // and with no bombs left nothing starts.
   Calls().clear();

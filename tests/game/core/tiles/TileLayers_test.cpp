@@ -125,6 +125,7 @@ TEST_F(TilesTest, AHardResetPushesBombersOffAndDestroysTheItemAndTheBombFirst) {
   // An item already gone is skipped; the tile is reset all the same, and a
   // bomber that is not grounded there is not pushed.
   const V other = NewAt(obj_bomber, 96, 80);
+  SetField(other, "can_ground", V(false));  // up in the air (a bomber starts grounded)
   const V item = NewAt(obj_item, 96, 80);
   Script("tilesy_set_layer2_ex", {V(6), V(5), V(TILE_ITEM), V(0), V(0), item});
   Builtin("instance_destroy", {item});
