@@ -1,11 +1,13 @@
 // Tests of grid movement and the airborne objects: the game started from
 // its own data file on an arena of 15 x 13 tiles (stage 14 x 12), with the
 // grid layers, passage tables and direction tables of a battle, and
-// stand-ins for the scripts of other subsystems that the movement calls:
+// the tile property maps and the layers that the real passability reads,
+// and stand-ins for the scripts of other subsystems that are still stubs:
 // the gravity rule (shared with the bomber tests) and instance creation
-// into the update queue. Passability is a set of closed tiles; every
-// predicate call is recorded. A flyer gets what the zone parent's Create
-// gives a rider.
+// into the update queue. Movers handed the test predicate find the tiles
+// listed closed, and every call of it is recorded; the real predicates of
+// flyers find hard blocks (Block). A flyer gets what the zone parent's
+// Create gives a rider, a bomb also the plain kind of its own creation.
 #pragma once
 #include <set>
 #include <string>
