@@ -326,8 +326,10 @@ TEST_F(BomberTest, TheBombButtonHonoursInvincibilityTheMergerAndTheLineBomb) {
   SetField(b, "pr_power_glove", V(1.0));
   SetField(b, "keyp", Zeros(11));
   SetField(b, "key", key);
+  const double before = Num(b, "state");
   UserEvent(b, 5);
-  EXPECT_TRUE(CallsOf("bmbr_activate_state").empty());
+  EXPECT_EQ(Num(b, "state"), before);
+  EXPECT_NE(before, ScriptIndex("bmbr_state_linebomb"));
   SetField(b, "pr_bombs", V(1.0));
   SetField(b, "keyp", Zeros(11));
   SetField(b, "key", key);

@@ -209,8 +209,6 @@ TEST_F(PlacingTest, KindsThatChangeRangeScriptsAndTheMine) {
     SetTile("tile_map_kind1", gx, 9, V(t.kind1));
     SetField(bomber, "pr_bombs", V(2));
     SetField(bomber, "pr_max_bombs", V(2));
-    // The chocolate warp tile must still take a bomb for the test.
-    qtx::SetStubStandIn("accessible_bomb", [] { return V(true); });
     const V mine = Place(0, V(t.conjured));
     ASSERT_TRUE(Exists(mine));
     EXPECT_TRUE(static_cast<bool>(Field(mine, "pr_landmine")));
