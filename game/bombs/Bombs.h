@@ -60,3 +60,14 @@ QTX_DECLARE_SCRIPT(bomb_propel_update_script)
 // The 28 kind flags of a bomb (pr_gold to pr_propel), in the order in
 // which a bomb's kind is cleared and copied.
 extern const qtx::SelfVar bomb_kind_flags[28];
+QTX_DECLARE_SCRIPT(bmbr_kick_bomb)
+QTX_DECLARE_SCRIPT(bmbr_kick_is_possible)
+QTX_DECLARE_SCRIPT(bmbr_kick_fill_in)
+QTX_DECLARE_SCRIPT(bmbr_stop_kicked_bombs)
+QTX_DECLARE_SCRIPT(bmbr_remocon)
+QTX_DECLARE_SCRIPT(bomb_can_be_gloved)
+QTX_DECLARE_SCRIPT(bomb_create_coverup)
+QTX_DECLARE_SCRIPT(billiard_ball_kick_request)
+QTX_DECLARE_SCRIPT(chocolate_warp_effect)
+QTX_DECLARE_SCRIPT(midair_get_gravity)
+QTX_DECLARE_SCRIPT(bomb_state_post_land)

@@ -51,12 +51,14 @@ std::vector<GameObject> g_objects(std::begin(kObjects), std::end(kObjects));
 std::vector<int32_t> g_testParents;
 std::deque<std::string> g_testNames;
 
-// The tile-sized mask of the objects that the tile scripts find by a point
-// inside their tile.
+// The tile-sized mask of the objects that the tile scripts and the
+// bombers' collision queries find by a point or a rectangle.
 constexpr int32_t kTileMaskSprite = 920;
 bool TileMasked(const std::string& name) {
   for (const char* masked : {"obj_dying_soft", "obj_kicked_soft", "obj_item", "obj_lighting_orb", "obj_md_no_solid",
-                             "obj_md_soft_block"})
+                             "obj_md_soft_block", "obj_bomber", "obj_remote_bomber", "obj_explosion", "obj_npc",
+                             "obj_damaging_point", "obj_danger_zone", "obj_bomber_catcher_void",
+                             "obj_online_marble_lock"})
     if (name == masked) return true;
   return false;
 }
