@@ -1,8 +1,8 @@
 // The creation of objects whose Create events are not in the game's data
 // yet, as far as the scripts read it: instance_create_depth entered over
 // the engine's own, which then gives the zone-push parent's fields to its
-// riders, a kicked soft block its tile, and a new bomb the starting values
-// of the bomb object and the plain kind.
+// riders, a kicked soft block its tile, a field item its flight fields,
+// and a new bomb the starting values of the bomb object and the plain kind.
 #pragma once
 #include <utility>
 
@@ -55,6 +55,12 @@ inline void Defaults(RValue* result, CInstance* self, CInstance* other, int argc
     };
     for (const auto& [name, value] : push)
       if (!bomb->FindOwnVariable(Variable_FindOrAdd(name))) set(name, value);
+  }
+  if (object == obj_item) {  // a field item carries the flight fields
+    GameCodeTest::Script("midair_init", {}, bomb);
+    set("bounce_counter", 0);
+    set("leave_trail", 0);
+    return;
   }
   if (object != obj_bomb && object != obj_coverup_bomb) return;
   const std::pair<const char*, double> values[] = {

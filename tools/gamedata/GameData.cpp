@@ -85,11 +85,11 @@ const GameObject* ObjectOfEvent(const std::string& rest, std::string* event) {
 }
 
 // Parents and sprites of objects, by name; a parent that the list of
-// objects does not hold (yet) is left out. The update-queue parent stands
-// on the pushable one; field items, flames and burning soft blocks are
-// members of the update queue; the respawn marker is stepped as the fourth
-// simulated kind. Flames, burning soft blocks and the markers tested at a
-// tile's centre carry a tile-sized box.
+// objects does not hold (yet) is left out. The update-queue parent and the
+// bomber stand on the pushable one; field items, flames, burning and
+// grabbed soft blocks are members of the update queue; the respawn marker
+// is stepped as the fourth simulated kind. Flames, burning soft blocks and
+// the markers tested at a tile's centre carry a tile-sized box.
 struct ObjectLink {
   const char* name;
   const char* parent;
@@ -103,6 +103,8 @@ constexpr ObjectLink kObjectLinks[] = {
     {"obj_explosion_wing", "par_global_update_object", -1},
     {"obj_dying_soft", "par_global_update_object", 1051},
     {"obj_impact_gfx", "par_push_object", 1052},
+    {"obj_bomber", "par_push_object", -1},
+    {"obj_grabbed_soft", "par_global_update_object", -1},
     {"obj_explosion_pulse_lock", nullptr, kTileMaskSprite},
     {"obj_shield", nullptr, kTileMaskSprite},
 };

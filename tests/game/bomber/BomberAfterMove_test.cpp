@@ -1,6 +1,7 @@
 // After every object moved (user event 6): timers and their flashing,
 // pipes, carrying, diseases passing between bombers or announced online;
 // and catching a disease.
+#include <cmath>
 #include <set>
 
 #include "tests/game/bomber/BomberObjectFixture.h"
@@ -40,19 +41,21 @@ TEST_F(BomberTest, InvulnerabilityBlinksFasterNearItsEndAndEntersTheTileWhenItRu
 }
 
 TEST_F(BomberTest, PipesShrinkTheBomberAndSetItsDepthOffset) {
-  qtx::SetStubStandIn("set_depth", [] { return Record("set_depth"); });
   SetCell("tile_map_pipe", 4, 3, V(1.0));
   const V b = ReadyBomber(4, 3);
   UserEvent(b, 6);
   EXPECT_DOUBLE_EQ(Num(b, "pipe_scale"), 0.4);
-  EXPECT_EQ(CallsOf("set_depth").back()[2], -4);
-  // Half-way from a plain tile toward the pipe.
+  // Shrunk below 0.66: the zone's depth with offset -4.
+  const double zone_depth = At(Global("zone_base_depth"), static_cast<int>(Cell("tile_map_zone", 4, 3)));
+  EXPECT_EQ(InstanceOf(b)->depth, std::round(zone_depth - 4));
+  // Half-way from a plain tile toward the pipe: sorted by its position.
   const V c = ReadyBomber(3, 3);
   InstanceOf(c)->SetPosition(52, 48);
   UserEvent(c, 6);
   EXPECT_NEAR(Num(c, "pipe_scale"), 0.7, 1e-9);  // ease_inout_sine(1, 0.4, 0.5)
-  EXPECT_EQ(CallsOf("set_depth").back()[2], -8);
-  qtx::SetStubStandIn("set_depth", nullptr);
+  const double sorted = InstanceOf(c)->depth;
+  EXPECT_EQ(sorted, RunOn(c, "get_dynamic_depth", {V(52.0), V(48.0)}).Num());
+  EXPECT_NE(sorted, std::round(zone_depth - 4));
 }
 
 TEST_F(BomberTest, ASkullPassesToTheFirstHealthyBomberTouchedAndLocksBoth) {
@@ -131,12 +134,13 @@ TEST_F(BomberTest, ACarrierKeepsItsLoadOnItAndTheHoldOffsetSetsTheLoadsDepth) {
   SetField(carrier, "state", V(static_cast<double>(ScriptIndex("bmbr_state_powerglove"))));
   SetField(carrier, "guy_carry", held);
   SetField(held, "glove_guy", carrier);
-  InstanceOf(carrier)->depth = 10;
   UserEvent(carrier, 6);
   EXPECT_EQ(InstanceOf(held)->x, InstanceOf(carrier)->x);
-  EXPECT_EQ(InstanceOf(held)->depth, 11);  // no hold-offset entry: behind
+  // No hold-offset entry: just behind the carrier's own depth of this step.
+  const double behind = InstanceOf(carrier)->depth + 1;
+  EXPECT_EQ(InstanceOf(held)->depth, behind);
   UserEvent(held, 6);
-  EXPECT_EQ(InstanceOf(held)->depth, 11);
+  EXPECT_EQ(InstanceOf(held)->depth, behind);
   // The carrier leaves the glove state: the carried bomber is free.
   SetField(carrier, "state", V(-1.0));
   UserEvent(held, 6);

@@ -179,31 +179,27 @@ TEST_F(BomberTest, ATileOutsideTheArenaIsClampedAndTheCpuLevelSetsTheFirstDecisi
 }
 
 TEST_F(BomberTest, FullPowerPicksEveryOrdinaryItemAsOftenAsItSpawnsWithTheCountsAtZero) {
-  const double start_fire = Num(NewBomber(0, 0), "pr_fire");
-  NewAt(obj_full_power_marker, 0, 0);
+  const V plain = NewBomber(0, 0);
+  const double start_fire = Num(plain, "pr_fire");
+  // Instances a bomber's creation makes besides itself, without full power.
+  const double plain_made = Id(NewAt(obj_full_power_marker, 0, 0)) - Id(plain) - 1;
   SetGlobal("item_spawn_setting", Zeros(128));
   V spawn = Global("item_spawn_setting");
   RValue_AssignReal(RValue_ArrayElementForWrite(qtx::Raw(spawn), 2), 3);
   RValue_AssignReal(RValue_ArrayElementForWrite(qtx::Raw(spawn), 5), 1);
   SetGlobal("item_spawn_setting", spawn);
-  // Kind 5 counts as special; every item is created as a real instance.
+  // Kind 5 counts as special.
   qtx::SetStubStandIn("item_is_special", [] { return V(qtx::arg(0).Num() == 5); });
-  qtx::SetStubStandIn("create_item", [] {
-    Record("create_item");
-    const V item = NewAt(obj_item, 0, 0);
-    SetField(item, "item", qtx::arg(2));
-    SetField(item, "hard_item", V(0.0));
-    return item;
-  });
   const V b = NewBomber(1, 1);
-  EXPECT_EQ(CallsOf("create_item"), (std::vector<std::vector<double>>{{0, 0, 2}, {0, 0, 2}, {0, 0, 2}}));
+  // Three items made (kind 2 three times, the special kind none).
+  const double made = Id(NewAt(obj_full_power_marker, 0, 0)) - Id(b) - 1;
+  EXPECT_EQ(made - plain_made, 3);
   // Three fire-ups picked silently, each item taken off the field.
   EXPECT_EQ(Num(b, "pr_fire"), start_fire + 3);
   EXPECT_TRUE(CallsOf("sfx_play_ex").empty());
   EXPECT_EQ(Builtin("instance_number", {V(obj_item)}).Num(), 0);
   EXPECT_EQ(At(Field(b, "item_count"), 2), 0);
   qtx::SetStubStandIn("item_is_special", nullptr);
-  qtx::SetStubStandIn("create_item", nullptr);
 }
 
 TEST_F(BomberTest, DestroyFreesWhatCreateMadeAndTheSecondAiLeavesNoStaleHandle) {

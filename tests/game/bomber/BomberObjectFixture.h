@@ -247,5 +247,5 @@ class BomberTest : public GameFoldersTest {
   static constexpr const char* kRecorded[] = {
       "sidepanel_refresh", "sfx_stop",           "ai_work",     "netpro_add",
       "bmbr_start_lerp_jump", "sfx_play_ex",     "bmbr_state_shield",  "bmbr_state_rocket", "bmbr_electric_stun",
-      "bmbr_kick_bomb",     "bmbr_handle_kick_lag", "create_item",     "bmbr_remocon", "bmbr_stop_kicked_bombs"};
+      "bmbr_kick_bomb",     "bmbr_handle_kick_lag", "bmbr_remocon", "bmbr_stop_kicked_bombs"};
 };

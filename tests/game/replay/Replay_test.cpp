@@ -12,6 +12,7 @@
 #include "game/core/Objects.h"
 #include "game/core/Rooms.h"
 #include "support/BattleRoomStart.h"
+#include "support/BombCreation.h"
 #include "support/Replay.h"
 
 namespace {
@@ -75,8 +76,16 @@ void EnterBattle() {
   NewBomber(1, 320, 160);
 }
 
+// The stand-ins, and a placed bomb's starting values (the bomb object's
+// creation is not in the game's data yet).
+void StandIns() {
+  standins::Install();
+  bomb_creation::Enter();
+}
+
 replay::Options Scenario(std::vector<KeyEvent> keys = {}) {
   replay::Options o;
+  o.standIns = StandIns;
   o.frames = kFrames;
   o.beforeFrame = [keys = std::move(keys)](int f) {
     if (f == kBattleFrame) EnterBattle();

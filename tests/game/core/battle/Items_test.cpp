@@ -1,11 +1,20 @@
 // Items made on the field (lying, jumping along a line, thrown) with the
 // one-of-a-kind rule and their burnability; the ownership query.
+#include "support/BombCreation.h"
 #include "tests/game/core/battle/BattleFixture.h"
 
 namespace {
 
 class ItemsTest : public BattleTest {
  protected:
+  // A new item's flight fields (the item object's creation is not in the
+  // game's data yet).
+  void BeforeStart() override {
+    BeforeLinkUp() = [] {
+      standins::Install();
+      bomb_creation::Enter();
+    };
+  }
   void SetUp() override {
     BattleTest::SetUp();
     MakeArena(15, 13);
