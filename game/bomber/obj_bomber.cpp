@@ -349,7 +349,12 @@ QTX_EVENT(obj_bomber, Other_15) {
 
 namespace {
 
-bool is_pipe(const V& tx, const V& ty) { return static_cast<bool>(tile_map_pipe[tx][ty]); }
+// A tile off the grid (beside an edge tile) is no pipe.
+bool is_pipe(const V& tx, const V& ty) {
+  if (tx < 0 || ty < 0 || tx >= array_length(tile_map_pipe)) return false;
+  const V column = tile_map_pipe[tx];
+  return ty < array_length(column) && static_cast<bool>(column[ty]);
+}
 
 // Scale near pipes and the drawing depth.
 void pipes_and_depth() {

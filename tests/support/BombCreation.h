@@ -4,6 +4,7 @@
 // riders, a kicked soft block its tile, a field item its flight fields,
 // and a new bomb the starting values of the bomb object and the plain kind.
 #pragma once
+#include <string>
 #include <utility>
 
 #include "VU_Raveru/Files/Function/Function_Instance.h"
@@ -82,6 +83,16 @@ inline void Defaults(RValue* result, CInstance* self, CInstance* other, int argc
     RValue_Assign(bomb->GetVariableForWrite(Variable_FindOrAdd("action_list")), qtx::Raw(list));
   }
   GameCodeTest::Script("bomb_reset_type", {}, bomb);
+}
+
+// The bomb kinds of a bomber cleared: the bomb-kind reset, not built yet.
+inline qtx::V ResetBombKinds() {
+  CInstance* bomber = reinterpret_cast<CInstance*>(qtx::Raw(qtx::self())->pObj);
+  for (const char* kind : {"remocon", "pene", "rubber", "power", "landmine", "trace", "danger", "cherry", "bubble",
+                           "pile", "heavy", "magnet", "lighting", "rc", "blow", "crumble", "bowling", "missile", "ice",
+                           "light", "salt", "gravity", "wind", "star", "vacuum", "propel"})
+    RValue_AssignReal(bomber->GetVariableForWrite(Variable_FindOrAdd((std::string("pr_bombtype_") + kind).c_str())), 0);
+  return qtx::V();
 }
 
 // Enters the creation over instance_create_depth (before the link-up).

@@ -56,6 +56,11 @@ TEST_F(BomberTest, PipesShrinkTheBomberAndSetItsDepthOffset) {
   const double sorted = InstanceOf(c)->depth;
   EXPECT_EQ(sorted, RunOn(c, "get_dynamic_depth", {V(52.0), V(48.0)}).Num());
   EXPECT_NE(sorted, std::round(zone_depth - 4));
+  // On the edge tile, left of a pipe: the tile off the grid is no pipe.
+  SetCell("tile_map_pipe", 1, 0, V(1.0));
+  const V edge = ReadyBomber(0, 0);
+  UserEvent(edge, 6);
+  EXPECT_DOUBLE_EQ(Num(edge, "pipe_scale"), 1);  // at the tile's centre: t = 0
 }
 
 TEST_F(BomberTest, ASkullPassesToTheFirstHealthyBomberTouchedAndLocksBoth) {

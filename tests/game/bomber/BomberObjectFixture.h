@@ -41,13 +41,7 @@ class BomberTest : public GameFoldersTest {
     MakeArena();
     EnterRecorders(std::make_index_sequence<std::size(kRecorded)>());
     // Every bomb-kind flag of the bomber cleared.
-    qtx::SetStubStandIn("bmbr_reset_bomb_type", [] {
-      for (const char* kind : {"remocon", "pene", "rubber", "power", "landmine", "trace", "danger", "cherry", "bubble",
-                               "pile", "heavy", "magnet", "lighting", "rc", "blow", "crumble", "bowling", "missile",
-                               "ice", "light", "salt", "gravity", "wind", "star", "vacuum", "propel"})
-        SetField(qtx::self(), (std::string("pr_bombtype_") + kind).c_str(), V(0.0));
-      return V();
-    });
+    qtx::SetStubStandIn("bmbr_reset_bomb_type", bomb_creation::ResetBombKinds);
     qtx::SetStubStandIn("bmbr_set_sprite", [] {
       Record("bmbr_set_sprite");
       SetField(qtx::self(), "spr", qtx::arg(0));

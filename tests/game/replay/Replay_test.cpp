@@ -76,11 +76,12 @@ void EnterBattle() {
   NewBomber(1, 320, 160);
 }
 
-// The stand-ins, and a placed bomb's starting values (the bomb object's
-// creation is not in the game's data yet).
+// The stand-ins, a placed bomb's starting values and the bomber's bomb
+// kinds (the bomb object's creation and the kind reset are not built yet).
 void StandIns() {
   standins::Install();
   bomb_creation::Enter();
+  qtx::SetStubStandIn("bmbr_reset_bomb_type", bomb_creation::ResetBombKinds);
 }
 
 replay::Options Scenario(std::vector<KeyEvent> keys = {}) {
