@@ -71,6 +71,8 @@ void NewBomber(double slot, float x, float y) {
 // start, the match controller and two keyboard bombers.
 void EnterBattle() {
   battleroom::Start({});
+  // The sounds a placed bomb plays (the sound table is not built yet).
+  for (const char* sound : {"snd_bomb", "snd_nes_bomb"}) GameFoldersTest::SetGlobal(sound, V(1.0));
   Instance_CreateDepth(obj_control, 0, 0, 0, nullptr, nullptr);
   NewBomber(0, 48, 48);
   NewBomber(1, 320, 160);

@@ -20,6 +20,7 @@ class ItemsTest : public BattleTest {
     MakeArena(15, 13);
     SetGlobal("is_online_mode", V(false));
     SetGlobal("item_proof", V(1.0));
+    SetGlobal("low_gravity_mode", V(false));  // the match controller's start
   }
   static V Holder(double player, int item, double count) {
     const V b = NewInstance(obj_bomber);
