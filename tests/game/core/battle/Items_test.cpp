@@ -75,7 +75,8 @@ TEST_F(ItemsTest, AThrownItemTakesTheTileUnderItsStartAndLiftsAboveNineThousandN
     EXPECT_EQ(Field(item, "hard_item").Num(), 0);
     EXPECT_EQ(Field(item, "zs").Num(), c.zs);
     EXPECT_EQ(!Field(item, "z").IsUndefined() && Field(item, "z").Num() == 9999, c.lifted) << c.zs;
-    EXPECT_EQ(!Field(item, "leave_trail").IsUndefined(), c.zs > 3) << c.zs;
+    // The launch leaves a trail of 2; a fast rise none.
+    EXPECT_EQ(Field(item, "leave_trail").Num(), c.zs > 3 ? 0 : 2) << c.zs;
   }
 }
 
@@ -83,7 +84,9 @@ TEST_F(ItemsTest, ALerpItemFollowsItemProofUnlessHardIsGiven) {
   SetGlobal("item_proof", V(2.0));
   const V item = Inst(Script("create_lerp_item", {V(1), V(2), V(3), V(4), V(5), V(6), V(7), V(124)}, Caller()));
   EXPECT_EQ(Field(item, "hard_item").Num(), 1);
-  EXPECT_TRUE(Field(item, "midair_pr_light").IsUndefined());
+  // The crown's light-flight flags stay as the item's creation left them.
+  EXPECT_FALSE(static_cast<bool>(Field(item, "midair_pr_light")));
+  EXPECT_FALSE(static_cast<bool>(Field(item, "midair_pr_light_normal_hop")));
   EXPECT_EQ(Field(item, "state").Num(), 6);
   EXPECT_EQ(Field(item, "z2").Num(), 0);
   EXPECT_EQ(Field(item, "time").Num(), 7);
