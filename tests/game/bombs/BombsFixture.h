@@ -19,32 +19,15 @@
 #include "game/core/Objects.h"
 #include "game/qtx/Script.h"
 #include "support/BattleRoomStart.h"
+#include "support/BombCreation.h"
 #include "support/GameFolders.h"
 #include "support/MatchStart.h"
+#include "support/ScriptErrors.h"
 
 namespace bombs_test {
 
-// The text of a script error or thrown value: its long message (the message
-// with the script stack) when it is an error, its string form otherwise.
-inline std::string ThrownText(XevQTXException& e) {
-  const RValue* thrown = XevQTXException::GetValue(&e);
-  if (RValue_Kind(thrown) == VALUE_OBJECT && thrown->pObj)
-    for (const char* member : {"longMessage", "message"})
-      if (RValue* text = thrown->pObj->FindMember(member); text && RValue_Kind(text) == VALUE_STRING)
-        return RValue_GetStringOrEmpty(text);
-  if (RValue_Kind(thrown) == VALUE_STRING) return RValue_GetStringOrEmpty(thrown);
-  return "a thrown value of kind " + std::to_string(RValue_Kind(thrown));
-}
-// Runs f; a script error escaping it leaves as a standard exception that
-// carries the error's text, so the failing test names its cause.
-template <typename F>
-auto Guarded(const char* what, F&& f) -> decltype(f()) {
-  try {
-    return f();
-  } catch (XevQTXException& e) {
-    throw std::runtime_error(std::string(what) + ": " + ThrownText(e));
-  }
-}
+using script_errors::Guarded;
+using script_errors::ThrownText;
 
 constexpr int kW = 15, kH = 13;
 
@@ -202,7 +185,7 @@ inline void BombDefaults(RValue* result, CInstance* self, CInstance* other, int 
 
 inline void Install() {
   standins::Install();
-  standins::Enter("instance_create_depth", BombDefaults, -1, true);
+  bomb_creation::Enter();
   const char* name = nullptr;
   int32_t argc = 0;
   Function_GetInfo(Function_FindBuiltin("tilemap_set"), &name, &TilemapSet(), &argc);

@@ -12,6 +12,7 @@
 #include "game/core/Objects.h"
 #include "game/core/Rooms.h"
 #include "support/BattleRoomStart.h"
+#include "support/BombCreation.h"
 #include "support/Replay.h"
 
 namespace {
@@ -70,13 +71,24 @@ void NewBomber(double slot, float x, float y) {
 // start, the match controller and two keyboard bombers.
 void EnterBattle() {
   battleroom::Start({});
+  // The sounds a placed bomb plays (the sound table is not built yet).
+  for (const char* sound : {"snd_bomb", "snd_nes_bomb"}) GameFoldersTest::SetGlobal(sound, V(1.0));
   Instance_CreateDepth(obj_control, 0, 0, 0, nullptr, nullptr);
   NewBomber(0, 48, 48);
   NewBomber(1, 320, 160);
 }
 
+// The stand-ins, a placed bomb's starting values and the bomber's bomb
+// kinds (the bomb object's creation and the kind reset are not built yet).
+void StandIns() {
+  standins::Install();
+  bomb_creation::Enter();
+  qtx::SetStubStandIn("bmbr_reset_bomb_type", bomb_creation::ResetBombKinds);
+}
+
 replay::Options Scenario(std::vector<KeyEvent> keys = {}) {
   replay::Options o;
+  o.standIns = StandIns;
   o.frames = kFrames;
   o.beforeFrame = [keys = std::move(keys)](int f) {
     if (f == kBattleFrame) EnterBattle();
