@@ -1,8 +1,9 @@
 // The creation of objects whose Create events are not in the game's data
 // yet, as far as the scripts read it: instance_create_depth entered over
 // the engine's own, which then gives the zone-push parent's fields to its
-// riders, a kicked soft block its tile, a field item its flight fields,
-// and a new bomb the starting values of the bomb object and the plain kind.
+// riders without a parent yet, a kicked soft block its tile, and a new
+// cover-up bomb the starting values of the bomb object and the plain kind
+// (the bomb object and the field item run their own Create events).
 #pragma once
 #include <string>
 #include <utility>
@@ -16,19 +17,13 @@
 
 namespace bomb_creation {
 
-// Whether instances of the object ride moving zones: the children of the
-// zone-push parent among the objects here (the parents are not in the game
-// data yet).
-inline bool RidesZones(int32_t object) {
-  for (int32_t rider : {obj_bomb, obj_coverup_bomb, obj_kicked_soft, obj_explosion, obj_explosion_wing, obj_dying_soft,
-                        obj_impact_gfx})
-    if (object == rider) return true;
-  return false;
-}
+// Whether instances of the object ride moving zones without the zone-push
+// parent in the game data yet.
+inline bool RidesZones(int32_t object) { return object == obj_coverup_bomb || object == obj_kicked_soft; }
 
 // The creation of objects whose Create events are not built yet, as far as
 // the scripts read it: the zone-push parent's fields, a kicked soft block's
-// tile, and a new bomb's starting values and plain kind.
+// tile, and a new cover-up bomb's starting values and plain kind.
 inline void Defaults(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
   F_InstanceCreateDepth(result, self, other, argc, args);
   const int32_t object = BuiltinArg_GetInt32(args, 3);
@@ -57,13 +52,7 @@ inline void Defaults(RValue* result, CInstance* self, CInstance* other, int argc
     for (const auto& [name, value] : push)
       if (!bomb->FindOwnVariable(Variable_FindOrAdd(name))) set(name, value);
   }
-  if (object == obj_item) {  // a field item carries the flight fields
-    GameCodeTest::Script("midair_init", {}, bomb);
-    set("bounce_counter", 0);
-    set("leave_trail", 0);
-    return;
-  }
-  if (object != obj_bomb && object != obj_coverup_bomb) return;
+  if (object != obj_coverup_bomb) return;
   const std::pair<const char*, double> values[] = {
       {"player", -1},       {"count_return", -4}, {"ruse", 0},          {"coverup", 0},         {"coverup_bomb", -4},
       {"coverup_parent", -4}, {"countdown", 150},  {"original_countdown", 150}, {"pulse_divider", 50},

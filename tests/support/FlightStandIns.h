@@ -1,15 +1,7 @@
-// Stand-ins for what flying objects need from subsystems not built yet:
-// the gravity rule of the bombs' scripts, and the field item's Create
-// event, which gives the items that game code creates their flight
-// variables (midair_init), state 1 (lying still) and no blocked
-// touchdowns.
+// Stand-in for what flying objects need from subsystems not built yet:
+// the gravity rule of the bombs' scripts.
 #pragma once
-#include "VU_Raveru/Files/Code/Code_Link.h"
-#include "VU_Raveru/Files/Code/Code_Script.h"
-#include "VU_Raveru/Files/Object/Object_Table.h"
-#include "game/core/Objects.h"
 #include "game/qtx/Script.h"
-#include "support/GameFolders.h"
 
 namespace flight_standins {
 
@@ -25,24 +17,8 @@ inline qtx::V Gravity() {
   return g;
 }
 
-inline RValue& ItemCreate(CInstance* self, CInstance*, RValue& result, int, RValue**) {
-  RValue ignored;
-  RValue_InitUndefined(&ignored);
-  Script_Run(Script_FindByName("midair_init"), self, self, 0, &ignored, nullptr);
-  RValue_Release(&ignored);
-  qtx::V item;
-  RValue_InitObject(qtx::Raw(item), self);
-  GameFoldersTest::SetField(item, "state", qtx::V(1.0));
-  GameFoldersTest::SetField(item, "bounce_counter", qtx::V(0.0));
-  return result;
-}
-
-// Enters both (after the game booted); Leave takes the gravity out again.
-inline void Enter() {
-  qtx::SetStubStandIn("midair_get_gravity", Gravity);
-  static const int32_t code = CompiledCode_Add("test_obj_item_create", ItemCreate);
-  Object_AddEvent(Object_Find(obj_item), EVENT_TYPE_CREATE, 0, new CCode(code));
-}
+// Enters the gravity (after the game booted); Leave takes it out again.
+inline void Enter() { qtx::SetStubStandIn("midair_get_gravity", Gravity); }
 inline void Leave() { qtx::SetStubStandIn("midair_get_gravity", nullptr); }
 
 }  // namespace flight_standins

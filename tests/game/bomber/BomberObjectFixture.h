@@ -23,6 +23,7 @@
 #include "support/BombCreation.h"
 #include "support/BomberCoreGlobals.h"
 #include "support/FlightStandIns.h"
+#include "support/MatchStart.h"
 
 class BomberTest : public GameFoldersTest {
  protected:
@@ -39,6 +40,7 @@ class BomberTest : public GameFoldersTest {
     Calls().clear();
     flight_standins::Enter();
     MakeArena();
+    matchstart::BombGlobals();
     EnterRecorders(std::make_index_sequence<std::size(kRecorded)>());
     // Every bomb-kind flag of the bomber cleared.
     qtx::SetStubStandIn("bmbr_reset_bomb_type", bomb_creation::ResetBombKinds);

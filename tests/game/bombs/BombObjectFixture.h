@@ -44,6 +44,9 @@ class BombObjectTest : public GridTest {
     for (const char* layer : {"tile_map_dir0", "tile_map_dir1", "tile_map_param2", "tile_online_block_object"})
       SetGlobal(layer, Grid(kW, kH, 0));
     SetGlobal("tile_map_dir2", Grid(kW, kH, -1));
+    // No bomber stamped on the occupancy grid.
+    SetGlobal("bomber_grid_any", Grid(kW, kH, -100));
+    SetGlobal("current_frame", V(100.0));
     SetGlobal("score_chain", Zeros(256));
     SetGlobal("score_chain_i", V(0.0));
     SetGlobal("obj_priority_iter", V(0.0));

@@ -6,6 +6,7 @@
 #include "VU_Raveru/Files/Object/Instance_Lists.h"
 #include "game/core/TileKinds.h"
 #include "support/FlightStandIns.h"
+#include "support/MatchStart.h"
 
 // Passability predicates handed to the movers: open unless listed closed.
 QTX_SCRIPT_FILE(movement_test_predicates)
@@ -68,6 +69,7 @@ void MovementTest::SetUp() {
   SetGlobal("midair_wrap_additional_scr", V(-1));
   SetGlobal("timer_delta", V(1.0));
   SetGlobal("snd_bounce", V(0));
+  matchstart::BombGlobals();
 }
 
 void MovementTest::TearDown() {
