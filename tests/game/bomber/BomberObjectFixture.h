@@ -3,9 +3,9 @@
 // maps, the movement's tables and the match globals that the bomber core
 // and the real passability and bomb placing read, and the neighbours'
 // scripts that are stubs yet answered by small stand-ins: the flight's
-// gravity and the field item's Create come from the shared flight
-// stand-ins, a new bomb gets the bomb object's starting values, and every
-// other recorded stub call is kept with its arguments. A tile of block
+// gravity comes from the shared flight stand-in, new bombs and items run
+// their own Create events over the match-start globals, and every other
+// recorded stub call is kept with its arguments. A tile of block
 // kind 1 (a hard block) is closed.
 #pragma once
 #include <cmath>
@@ -177,7 +177,7 @@ class BomberTest : public GameFoldersTest {
     for (const char* push : {"push_x", "push_y", "push_z"}) SetField(v, push, V(0.0));
     return v;
   }
-  // An instance as game code creates one (a bomb gets its starting values).
+  // An instance as game code creates one.
   static V NewAt(int32_t object, float x, float y) {
     const V made = Builtin("instance_create_depth", {V(x), V(y), V(0.0), V(object)});
     V v;
