@@ -60,17 +60,14 @@ qtx::V Record() {
 // The stub scripts the tests record.
 #define BOMBER_TEST_STUBS(X)                                                                                     \
   X(sfx_play_ex) X(sfx_play_pitch) X(sfx_stop) X(bgm_play) X(netpro_add) X(sidepanel_refresh)                   \
-  X(itemhint_activate) X(bmbr_gain_health) X(bmbr_gain_full_health)                     \
-  X(bmbr_clear_d_item) X(bmbr_reset_bomb_type) X(bmbr_skull_throw)                     \
-  X(bmbr_set_sprite) X(bmbr_spriteset_normal) X(bmbr_spriteset_nzizir) X(turbo_neon) X(turbo_switch_background)    \
-  X(turbo_add_score) X(tilesy_get_new_respawn_position)                                                           \
-  X(item_is_special) X(does_anybody_have_item) X(create_item)                                                      \
-  X(create_thrown_item) X(instance_create) X(reload_reset) X(reload_is_active) X(reload_activate)                  \
-  X(bmbr_gun_fire) X(bmbr_juggle_glove) X(bmbr_bomb_change) X(bmbr_bomb_conjure) X(bmbr_get_frequent_throws)       \
-  X(bmbr_save_throw_position) X(bmbr_disable_painting_stuff) X(game_prepare_determine_RanZizir_outcome)            \
-  X(chara_get_palette_no) X(chara_get_sprite) X(chara_get_palette) X(chara_get_walk_type) X(net_axcord)            \
-  X(net_aycord) X(bmbr_state_lose_steed) X(bmbr_state_revenge_respawn) X(bmbr_state_dash) X(steed_ko_zizir)        \
-  X(bmbr_end_state_powerglove) X(rule_battle_royale_ko) X(steed_step_zizir_red)
+  X(itemhint_activate) X(bmbr_gain_health) X(bmbr_gain_full_health) X(bmbr_clear_d_item) X(bmbr_reset_bomb_type) \
+  X(bmbr_skull_throw) X(bmbr_set_sprite) X(bmbr_spriteset_normal) X(bmbr_spriteset_nzizir) X(turbo_neon)         \
+  X(turbo_switch_background) X(turbo_add_score) X(tilesy_get_new_respawn_position) X(item_is_special)            \
+  X(reload_reset) X(reload_is_active) X(reload_activate) X(bmbr_gun_fire) X(bmbr_juggle_glove)                   \
+  X(bmbr_bomb_change) X(bmbr_bomb_conjure) X(bmbr_get_frequent_throws) X(bmbr_save_throw_position)               \
+  X(bmbr_disable_painting_stuff) X(chara_get_palette_no) X(chara_get_sprite) X(chara_get_palette)                \
+  X(chara_get_walk_type) X(net_axcord) X(net_aycord) X(bmbr_state_lose_steed) X(bmbr_state_revenge_respawn)      \
+  X(bmbr_state_dash) X(steed_ko_zizir) X(bmbr_end_state_powerglove) X(rule_battle_royale_ko) X(steed_step_zizir_red)
 
 #define BOMBER_TEST_NAME(name) inline constexpr char kStub_##name[] = #name;
 BOMBER_TEST_STUBS(BOMBER_TEST_NAME)
@@ -88,18 +85,6 @@ class BomberTest : public GameFoldersTest {
     BOMBER_TEST_STUBS(BOMBER_TEST_ENTER)
 #undef BOMBER_TEST_ENTER
     Answers()["item_is_special"] = [] { return qtx::V(qtx::arg(0) == 113); };
-    Answers()["does_anybody_have_item"] = [] { return qtx::V(false); };
-    Answers()["create_item"] = [] {
-      return NewItemAt(qtx::arg(2).Int(), 16 * qtx::arg(0).Num(), 16 * qtx::arg(1).Num());
-    };
-    Answers()["create_thrown_item"] = [] { return NewItemAt(qtx::arg(2).Int(), qtx::arg(0).Num(), qtx::arg(1).Num()); };
-    Answers()["instance_create"] = [] {
-      CInstance* inst = Instance_CreateDepth(qtx::arg(2).Int(), static_cast<float>(qtx::arg(0).Num()),
-                                             static_cast<float>(qtx::arg(1).Num()), 0, nullptr, nullptr);
-      qtx::V v;
-      RValue_InitObject(qtx::Raw(v), inst);
-      return v;
-    };
     // The bomber's own action items and bomb kinds as their scripts clear them.
     Answers()["bmbr_clear_d_item"] = [] {
       for (const char* f : {"pr_shield", "pr_bomb_change", "pr_ruse", "pr_rocket", "pr_dash", "pr_whip", "pr_gun",
