@@ -18,9 +18,8 @@ QTX_SCRIPT(movement_test_open) {
 
 namespace {
 V CreateAtDepth() { return instance_create_depth(arg(0), arg(1), arg(2), arg(3)); }
-V CreateInQueue() { return instance_create_depth(arg(0), arg(1), 0, arg(2)); }
 
-const char* const kStandIns[] = {"midair_get_gravity", "instance_create_new_depth", "instance_create_guo"};
+const char* const kStandIns[] = {"midair_get_gravity", "instance_create_new_depth"};
 }  // namespace
 
 void MovementTest::SetUp() {
@@ -30,7 +29,6 @@ void MovementTest::SetUp() {
   Calls().clear();
   qtx::SetStubStandIn("midair_get_gravity", flight_standins::Gravity);
   qtx::SetStubStandIn("instance_create_new_depth", CreateAtDepth);
-  qtx::SetStubStandIn("instance_create_guo", CreateInQueue);
   // The tile property maps, as the root object's start makes them, and the
   // Soft layers of the room (none here), as a battle's room start finds them.
   Script("gamevar_define");
