@@ -1,4 +1,6 @@
 // Scripts of the bombers' core and states that other subsystems call.
+// Scripts of the bombers that other subsystems call: the bomber core, the
+// bomber states and the bomber sprites.
 #pragma once
 #include "game/qtx/Script.h"
 
@@ -88,4 +90,33 @@ QTX_DECLARE_SCRIPT(bmbr_update_sprite)
 QTX_DECLARE_SCRIPT(bmbr_get_spriteset)
 QTX_DECLARE_SCRIPT(bmbr_set_spriteset)
 QTX_DECLARE_SCRIPT(bmbr_handle_game_start)
+
+// Bomber core.
+QTX_DECLARE_SCRIPT(bmbr_entered_tile)
+QTX_DECLARE_SCRIPT(bmbr_electric_stun)
+QTX_DECLARE_SCRIPT(bmbr_instant_ko)
+QTX_DECLARE_SCRIPT(bmbr_force_off_tile)
+QTX_DECLARE_SCRIPT(bmbr_pick_item_1)
+QTX_DECLARE_SCRIPT(bmbr_be_grabbed)
+QTX_DECLARE_SCRIPT(bmbr_start_lerp_jump)
+QTX_DECLARE_SCRIPT(bmbr_net_recalculate_available_bombs)
+QTX_DECLARE_SCRIPT(bmbr_oshikura)
+QTX_DECLARE_SCRIPT(bmbr_handle_kick_lag)
+QTX_DECLARE_SCRIPT(bmbr_ruse)
+
+// Bomber states.
+QTX_DECLARE_SCRIPT(bmbr_escape_solid_tile)
+QTX_DECLARE_SCRIPT(bmbr_escape_solid_tile_opposite_dir)
+
+// Bomber sprites.
+
+// States compared by reference, pushes off a tile and instance creation
+// of the bomber core.
+QTX_DECLARE_SCRIPT(bmbr_state_rocket)
+QTX_DECLARE_SCRIPT(bmbr_state_get_zizir)
+QTX_DECLARE_SCRIPT(bmbr_state_detonator)
+QTX_DECLARE_SCRIPT(bmbr_state_online_get_zizir)
+QTX_DECLARE_SCRIPT(bmbr_state_zizir_robo_launch)
+QTX_DECLARE_SCRIPT(bmbr_lerp_to_nearest_safe_tile)
+QTX_DECLARE_SCRIPT(bmbr_lerp_to_nearest_safe_tile_impl)
 QTX_DECLARE_SCRIPT(instance_create_new_depth)

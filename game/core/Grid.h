@@ -111,3 +111,5 @@ bool explodible_kind(const V& map, const V& kind);
 bool explodible_layers(const V& map, const V& gx, const V& gy, int layers);
 // The direction number 0..3 of any direction value.
 V grid_direction(const V& dir);
+
+// Wrap-passage neighbours and the zone offsets under a point.

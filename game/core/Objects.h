@@ -24,6 +24,7 @@
   X(obj_kicked_soft, 225)                          \
   X(obj_zizir_violet_bottle, 245)                  \
   X(obj_npc, 611)                                  \
+  X(obj_online_marble_lock, 643)                   \
   X(obj_online_pause, 645)                         \
   X(obj_online, 650)                               \
   X(obj_pause, 663)                                \
@@ -71,6 +72,11 @@
   X(obj_signal_floor, 944)                         \
   X(obj_danger_zone, 945)                          \
   X(obj_pressure_fall, 946)                        \
+  X(obj_grabbed_soft, 962)                         \
+  X(obj_revenge_mover, 964)                        \
+  X(obj_midair_fx, 965)                            \
+  X(obj_land_dust, 966)                            \
+  X(obj_midair_shard, 967)                         \
   X(par_push_object, 980)                          \
   X(obj_bomber_spawn_type1, 985)                   \
   X(obj_full_power_marker, 986)                    \
@@ -102,6 +108,9 @@
   X(obj_hurry_up, 1013)                            \
   X(obj_bomber_catcher_void, 1014)                 \
   X(obj_item_get_gfx, 1015)                        \
+  X(obj_oshikura, 1021)                            \
+  X(obj_damaging_point, 1024)                      \
+  X(obj_ithe_training, 1028)                       \
   X(obj_explosion, 1040)                           \
   X(obj_explosion_wing, 1041)                      \
   X(obj_explosion_dummy, 1042)                     \
@@ -131,7 +140,6 @@
   X(obj_player_marker, 1080)                       \
   X(obj_intro_text, 1081)                          \
   X(obj_time_up, 1082)                             \
-  X(obj_revenge_mover, 1086)                       \
   X(obj_a_star_field_to_be_made, 1087)             \
   X(obj_itemhelp_control, 1088)
 

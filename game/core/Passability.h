@@ -75,7 +75,6 @@ QTX_DECLARE_SCRIPT(ko_player_or_npc_on_the_tile)
 QTX_DECLARE_SCRIPT(ruckus_at_point)
 
 // Pushing off a tile.
-QTX_DECLARE_SCRIPT(push_player_off_the_tile)
 
 // Shared tests the predicates expand in place (a kind is solid to a mover
 // when its property map gives 1: explodible_kind and explodible_layers).

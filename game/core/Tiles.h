@@ -67,6 +67,9 @@ QTX_DECLARE_SCRIPT(tilesy_is_part_of_border)
 QTX_DECLARE_SCRIPT(tilesy_get_random_viable_tile)
 QTX_DECLARE_SCRIPT(tilesy_get_random_soft)
 QTX_DECLARE_SCRIPT(tilesy_get_random_soft_far_from_bomber)
+// Respawn tiles and neo grass.
+QTX_DECLARE_SCRIPT(tilesy_get_new_respawn_position)
+QTX_DECLARE_SCRIPT(tilesy_shake_neo_grass)
 
 // Shared steps of the layer writers, expanded in place.
 // Full write of layer 0, 1 or 2 of the tile nearest (x, y) in the arena.
@@ -86,7 +89,6 @@ void tile_notify_bomb(const V& b, const V& c, int passes);
 // One of the arena's soft blocks picked with the engine's generator from
 // the tiles inside the outer ring that `accept` takes, or -1.
 V tile_pick_soft(bool (*accept)(const V& gx, const V& gy));
-QTX_DECLARE_SCRIPT(tilesy_get_new_respawn_position)
 // Layer writes, tile tests, soft blocks, gimmick reactions and the threat
 // grid.
 QTX_DECLARE_SCRIPT(tilesy_set_online_block)

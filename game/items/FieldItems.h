@@ -43,3 +43,4 @@ constexpr int SPR_ITEM_FRAME_TSA_HARD = 1076;
 constexpr int SPR_ITEM_TRAIL = 1077;
 constexpr int SPR_ITEM_TRAIL_HARD = 1078;
 constexpr int SPR_SHADOW = 2947;
+QTX_DECLARE_SCRIPT(reload_process)

@@ -21,4 +21,7 @@ QTX_DECLARE_SCRIPT(netpro_emit_state_sync)
 QTX_DECLARE_SCRIPT(netpro_emit_state_check)
 QTX_DECLARE_SCRIPT(net_finish_match)
 QTX_DECLARE_SCRIPT(net_announce_match_start)
+QTX_DECLARE_SCRIPT(net_apixelcord)
+
+// Networked procedures, online positions and the online item registry.
 QTX_DECLARE_SCRIPT(netsec_item_inst_register)

@@ -20,3 +20,5 @@ QTX_DECLARE_SCRIPT(minor_screen_shake)
 QTX_DECLARE_SCRIPT(make_bombers_static)
 QTX_DECLARE_SCRIPT(set_up_bomber_start_sprites)
 QTX_DECLARE_SCRIPT(shader_set_palette)
+
+// Depth of a standing object and creation into the update queue.

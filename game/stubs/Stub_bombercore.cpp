@@ -16,7 +16,6 @@
 #include "game/sound/Sound.h"
 
 // Bomber states: the other states, their end scripts and helpers.
-QTX_STUB_SCRIPT(bmbr_state_stun)
 QTX_STUB_SCRIPT(bmbr_state_lose_steed)
 QTX_STUB_SCRIPT(bmbr_state_revenge_respawn)
 QTX_STUB_SCRIPT(bmbr_state_marblebomb)
@@ -40,7 +39,6 @@ QTX_STUB_SCRIPT(bmbr_spriteset_nzizir)
 // Bomber core, first share: health, diseases, action items.
 QTX_STUB_SCRIPT(bmbr_gain_health)
 QTX_STUB_SCRIPT(bmbr_gain_full_health)
-QTX_STUB_SCRIPT(bmbr_disease_infect_self)
 QTX_STUB_SCRIPT(bmbr_clear_d_item)
 
 // Bomber bomb actions.
@@ -63,12 +61,8 @@ QTX_STUB_SCRIPT(reload_activate)
 
 // Tile layers, movement.
 QTX_STUB_SCRIPT(tilesy_get_new_respawn_position)
-QTX_STUB_SCRIPT(midair_behave)
-QTX_STUB_SCRIPT(midair_launch_custom_arc)
-QTX_STUB_SCRIPT(midair_launch_1tilehop_arc)
 
 // AI, menus, Turbo mode, online, sound, characters.
-QTX_STUB_SCRIPT(nuai_item_favor_update)
 QTX_STUB_SCRIPT(sidepanel_refresh)
 QTX_STUB_SCRIPT(turbo_neon)
 QTX_STUB_SCRIPT(turbo_switch_background)

@@ -36,15 +36,6 @@ QTX_STUB_SCRIPT(tilesy_panel_paint)
 // Grid movement and airborne objects.
 QTX_STUB_SCRIPT(grabby_prepare_receiver)
 QTX_STUB_SCRIPT(grabby_generic_be_grabbed_by)
-QTX_STUB_SCRIPT(midair_init)
-QTX_STUB_SCRIPT(midair_launch_3tilehop_arc)
-QTX_STUB_SCRIPT(tilesy_movement_init)
-QTX_STUB_SCRIPT(tilesy_movement_clear_lite)
-QTX_STUB_SCRIPT(tilesy_movement_move_lite)
-QTX_STUB_SCRIPT(tilesy_movement_snap_to_other_axis)
-QTX_STUB_SCRIPT(tilesy_movement_conveyor_lite)
-QTX_STUB_SCRIPT(tilesy_movement_step_lite)
-QTX_STUB_SCRIPT(tilesy_movement_post)
 
 // Rendering support and the shared drawing routines.
 QTX_STUB_SCRIPT(draw_item_ext)

@@ -5,7 +5,7 @@
 #include "game/npc/Npc.h"
 
 // Pushing off a tile.
-QTX_STUB_SCRIPT(push_player_off_the_tile)
+// Passability and spot queries.
 
 // The path-finding fields of non-player characters.
 QTX_STUB_SCRIPT(npc_a_star_field_clear_mark)

@@ -66,9 +66,25 @@ inline const std::vector<Entry>& SimulationState() {
       // Battle rules: the installed hooks and the end of the match.
       Global("game_rule*"),
       Global("match_finished"),
-      // Bombers.
+      // Grid movement and airborne objects.
+      Object(obj_kicked_soft),
+      Object(obj_grabbed_soft),
+      Object(obj_revenge_mover),
+      Object(obj_npc),
+      Object(obj_zizir_violet_bottle),
+      Global("passage_*"),
+      Global("zone_push_*"),
+      Global("midair_*"),
+      Global("low_gravity_mode"),
+      Global("timer_delta"),
+      // Bombers: the core's per-player rows and the bomber object.
       Object(obj_bomber),
-      Global("bomber_grid*"),
+      Object(obj_respawn_anticipation),
+      Object(obj_online_marble_lock),
+      Object(obj_oshikura),
+      Object(obj_damaging_point),
+      Global("bomber_*"),
+      Global("bomberstat_*"),
       // Bombs and flames.
       Object(obj_bomb),
       Object(obj_coverup_bomb),

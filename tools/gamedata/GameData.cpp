@@ -51,12 +51,14 @@ std::vector<GameObject> g_objects(std::begin(kObjects), std::end(kObjects));
 std::vector<int32_t> g_testParents;
 std::deque<std::string> g_testNames;
 
-// The tile-sized mask of the objects that the tile scripts find by a point
-// inside their tile.
+// The tile-sized mask of the objects that the tile scripts and the
+// bombers' collision queries find by a point or a rectangle.
 constexpr int32_t kTileMaskSprite = 920;
 bool TileMasked(const std::string& name) {
   for (const char* masked : {"obj_dying_soft", "obj_kicked_soft", "obj_item", "obj_lighting_orb", "obj_md_no_solid",
-                             "obj_md_soft_block"})
+                             "obj_md_soft_block", "obj_bomber", "obj_remote_bomber", "obj_explosion", "obj_npc",
+                             "obj_damaging_point", "obj_danger_zone", "obj_bomber_catcher_void",
+                             "obj_online_marble_lock"})
     if (name == masked) return true;
   return false;
 }
@@ -85,11 +87,12 @@ const GameObject* ObjectOfEvent(const std::string& rest, std::string* event) {
 // Parents and sprites of objects, by name; a parent that the list of
 // objects does not hold (yet) is left out. Flames, burning soft blocks and
 // the markers tested at a tile's centre carry a tile-sized box. The
-// update-queue parent stands on the pushable one; bombs, field items,
-// flames and burning soft blocks are members of the update queue; the
-// respawn marker is stepped as the fourth simulated kind; the bomb and item
-// effects that follow a moving floor are pushable, the blow-up burst through
-// the smash effect; the one-shot animation plays in the update queue.
+// update-queue parent and the bomber stand on the pushable one; bombs,
+// field items, flames, burning and grabbed soft blocks are members of the
+// update queue; the respawn marker is stepped as the fourth simulated kind;
+// the bomb and item effects that follow a moving floor are pushable, the
+// blow-up burst through the smash effect; the one-shot animation plays in
+// the update queue.
 struct ObjectLink {
   const char* name;
   const char* parent;
@@ -103,6 +106,8 @@ constexpr ObjectLink kObjectLinks[] = {
     {"obj_explosion_wing", "par_global_update_object", -1},
     {"obj_dying_soft", "par_global_update_object", 1051},
     {"obj_impact_gfx", "par_push_object", 1052},
+    {"obj_bomber", "par_push_object", -1},
+    {"obj_grabbed_soft", "par_global_update_object", -1},
     {"obj_explosion_pulse_lock", nullptr, kTileMaskSprite},
     {"obj_shield", nullptr, kTileMaskSprite},
     {"obj_bomb", "par_global_update_object", -1},

@@ -5,6 +5,10 @@ namespace datafile {
 // Flames of the normal and the classic look, wall impacts, debris, booms,
 // the burning soft block and a plain tile-sized box; bombs of the three
 // looks (A classic, B and C the two styles) by power; the bowling bomb's rolling frames; bursts, explosion particles and fuse
+// A tile-sized collision mask for the objects that collision queries find,
+// the stand-in character sheet and palette of a new bomber; bombs of the
+// three looks (A classic, B and C the two styles) by power;
+// the bowling bomb's rolling frames; bursts, explosion particles and fuse
 // sparks; bomb trails and magnet particles; the mount sheets; the shadow;
 // the impact puffs and the rolling bowling bomb; the item sheets, frames
 // and trail images; salt;
@@ -47,6 +51,15 @@ const std::vector<GameSprite>& GameSprites() {
     {1076, "spr_item_frame_tsa_hard"},
     {1077, "spr_item_trail"},
     {1078, "spr_item_trail_hard"},
+    {1021, "spr_bomber_sheet_default"},
+    {1022, "spr_bomber_palette_default"},
+    {960, "spr_wrap_flash"},
+    {961, "spr_poof"},
+    {962, "spr_land_dust_1"},
+    {963, "spr_land_dust_2"},
+    {964, "spr_land_dust_punched_1"},
+    {965, "spr_land_dust_punched_2"},
+    {966, "spr_bottle_shard"},
     {1313, "spr_bomb_c_blow"},
     {1314, "spr_bomb_bowling_1314"},
     {1315, "spr_bomb_c_bubble"},

@@ -1,3 +1,4 @@
+#include "game/core/Movement.h"
 #include "game/core/Passability.h"
 #include "game/core/Tiles.h"
 

@@ -12,10 +12,12 @@
 
 #include "VU_Raveru/Files/Code/Code_Script.h"
 #include "VU_Raveru/Files/Function/Function_Random.h"
+#include "VU_Raveru/Files/Object/Event_Dispatch.h"
 #include "game/bomber/Bomber.h"
 #include "game/core/Objects.h"
 #include "support/GameFolders.h"
 #include "support/MatchStart.h"
+#include "support/FlightStandIns.h"
 
 namespace bomber_test {
 
@@ -58,18 +60,14 @@ qtx::V Record() {
 // The stub scripts the tests record.
 #define BOMBER_TEST_STUBS(X)                                                                                     \
   X(sfx_play_ex) X(sfx_play_pitch) X(sfx_stop) X(bgm_play) X(netpro_add) X(sidepanel_refresh)                   \
-  X(itemhint_activate) X(nuai_item_favor_update) X(bmbr_gain_health) X(bmbr_gain_full_health)                     \
-  X(bmbr_disease_infect_self) X(bmbr_clear_d_item) X(bmbr_reset_bomb_type) X(bmbr_skull_throw)                     \
-  X(bmbr_set_sprite) X(bmbr_spriteset_normal) X(bmbr_spriteset_nzizir) X(turbo_neon) X(turbo_switch_background)    \
-  X(turbo_add_score) X(midair_launch_custom_arc) X(midair_behave) X(midair_launch_1tilehop_arc)                    \
-  X(tilesy_get_new_respawn_position)                                                                               \
-  X(item_is_special) X(does_anybody_have_item) X(create_item)     \
-  X(create_thrown_item) X(instance_create) X(reload_reset) X(reload_is_active) X(reload_activate)                  \
-  X(bmbr_gun_fire) X(bmbr_juggle_glove) X(bmbr_bomb_change) X(bmbr_bomb_conjure) X(bmbr_get_frequent_throws)       \
-  X(bmbr_save_throw_position) X(bmbr_disable_painting_stuff) X(game_prepare_determine_RanZizir_outcome)            \
-  X(chara_get_palette_no) X(chara_get_sprite) X(chara_get_palette) X(chara_get_walk_type) X(net_axcord)            \
-  X(net_aycord) X(bmbr_state_lose_steed) X(bmbr_state_revenge_respawn) X(bmbr_state_dash) X(steed_ko_zizir)        \
-  X(bmbr_end_state_powerglove) X(rule_battle_royale_ko) X(steed_step_zizir_red)
+  X(itemhint_activate) X(bmbr_gain_health) X(bmbr_gain_full_health) X(bmbr_clear_d_item) X(bmbr_reset_bomb_type) \
+  X(bmbr_skull_throw) X(bmbr_set_sprite) X(bmbr_spriteset_normal) X(bmbr_spriteset_nzizir) X(turbo_neon)         \
+  X(turbo_switch_background) X(turbo_add_score) X(tilesy_get_new_respawn_position) X(item_is_special)            \
+  X(reload_reset) X(reload_is_active) X(reload_activate) X(bmbr_gun_fire) X(bmbr_juggle_glove)                   \
+  X(bmbr_bomb_change) X(bmbr_bomb_conjure) X(bmbr_get_frequent_throws) X(bmbr_save_throw_position)               \
+  X(bmbr_disable_painting_stuff) X(chara_get_palette_no) X(chara_get_sprite) X(chara_get_palette)                \
+  X(chara_get_walk_type) X(net_axcord) X(net_aycord) X(bmbr_state_lose_steed) X(bmbr_state_revenge_respawn)      \
+  X(bmbr_state_dash) X(steed_ko_zizir) X(bmbr_end_state_powerglove) X(rule_battle_royale_ko) X(steed_step_zizir_red)
 
 #define BOMBER_TEST_NAME(name) inline constexpr char kStub_##name[] = #name;
 BOMBER_TEST_STUBS(BOMBER_TEST_NAME)
@@ -81,23 +79,12 @@ class BomberTest : public GameFoldersTest {
     GameFoldersTest::SetUp();
     matchstart::BombGlobals();
     Calls().clear();
+    flight_standins::Enter();
     Answers().clear();
 #define BOMBER_TEST_ENTER(name) qtx::SetStubStandIn(#name, Record<kStub_##name>);
     BOMBER_TEST_STUBS(BOMBER_TEST_ENTER)
 #undef BOMBER_TEST_ENTER
     Answers()["item_is_special"] = [] { return qtx::V(qtx::arg(0) == 113); };
-    Answers()["does_anybody_have_item"] = [] { return qtx::V(false); };
-    Answers()["create_item"] = [] {
-      return NewItemAt(qtx::arg(2).Int(), 16 * qtx::arg(0).Num(), 16 * qtx::arg(1).Num());
-    };
-    Answers()["create_thrown_item"] = [] { return NewItemAt(qtx::arg(2).Int(), qtx::arg(0).Num(), qtx::arg(1).Num()); };
-    Answers()["instance_create"] = [] {
-      CInstance* inst = Instance_CreateDepth(qtx::arg(2).Int(), static_cast<float>(qtx::arg(0).Num()),
-                                             static_cast<float>(qtx::arg(1).Num()), 0, nullptr, nullptr);
-      qtx::V v;
-      RValue_InitObject(qtx::Raw(v), inst);
-      return v;
-    };
     // The bomber's own action items and bomb kinds as their scripts clear them.
     Answers()["bmbr_clear_d_item"] = [] {
       for (const char* f : {"pr_shield", "pr_bomb_change", "pr_ruse", "pr_rocket", "pr_dash", "pr_whip", "pr_gun",
@@ -124,7 +111,7 @@ class BomberTest : public GameFoldersTest {
     for (const char* sound : {"snd_item", "snd_skull", "snd_nes_item", "snd_plonder", "snd_stun", "snd_item_stun",
                               "snd_death", "snd_nes_death", "snd_disabled", "vc_get", "vc_kick", "vc_special",
                               "vc_glove", "vc_skull", "vc_merged", "vc_fall"})
-      SetGlobal(sound, V(static_cast<double>(SoundId(sound))));
+      SetGlobal(sound, V(SoundId(sound)));
     // A 16 by 16 arena of plain tiles.
     for (const char* layer : {"tile_map_kind0", "tile_map_kind1", "tile_map_kind2", "tile_map_object2",
                               "tile_map_param0", "tile_map_param1", "tile_map_pipe", "tile_map_ceiling"})
@@ -136,10 +123,29 @@ class BomberTest : public GameFoldersTest {
     SetGlobal("vc_stun", Array({201, 202, 203}));
     SetGlobal("vc_throw", Array({211, 212, 213}));
     SetGlobal("vc_death", Array({221, 222}));
+    // What the flight reads: directions, no passages, the room as the arena.
+    SetGlobal("dir_to_dx", Array({0, 1, 0, -1}));
+    SetGlobal("dir_to_dy", Array({1, 0, -1, 0}));
+    for (const char* passage : {"passage_dx", "passage_dy", "passage_dz", "passage_wrap"}) SetGlobal(passage, Zeros(32));
+    for (const char* zone : {"zone_push_x", "zone_push_y", "zone_push_z"}) SetGlobal(zone, Zeros(32));
+    for (const char* layer : {"tile_map_dir0", "tile_map_param2", "tile_map_zone"}) SetGlobal(layer, Grid(16, 16));
+    SetGlobal("active_map_w", V(16.0));
+    SetGlobal("active_map_h", V(16.0));
+    SetGlobal("stage_width", V(15.0));
+    SetGlobal("stage_height", V(15.0));
+    for (const char* flag : {"low_gravity_mode", "fxquality", "wet_floor_mode", "nes_mode"}) SetGlobal(flag, V(false));
+    SetGlobal("midair_wrap_additional_scr", V(-1.0));
+    SetGlobal("timer_delta", V(1.0));
+    SetGlobal("snd_bounce", V(0.0));
+    // What a skull's disease draw reads: a one-minute skull, bombs allowed.
+    SetGlobal("skull_time", V(0.0));
+    SetGlobal("bombs_allowed", V(true));
+    SetGlobal("full_power_stage", V(false));
   }
   void TearDown() override {
     Calls().clear();
     Answers().clear();
+    flight_standins::Leave();
     GameFoldersTest::TearDown();
   }
 
@@ -154,13 +160,13 @@ class BomberTest : public GameFoldersTest {
       "pr_bombtype_vacuum",  "pr_bombtype_propel"};
 
   // A stand-in number per sound global: 100 + its place in the list.
-  static int SoundId(const std::string& name) {
+  static double SoundId(const std::string& name) {
     static const std::vector<std::string> names = {
         "snd_item", "snd_skull", "snd_nes_item", "snd_plonder", "snd_stun", "snd_item_stun", "snd_death",
         "snd_nes_death", "snd_disabled", "vc_get", "vc_kick", "vc_special", "vc_glove", "vc_skull", "vc_merged",
         "vc_fall"};
     for (size_t i = 0; i < names.size(); ++i)
-      if (names[i] == name) return 100 + static_cast<int>(i);
+      if (names[i] == name) return 100.0 + static_cast<double>(i);
     return -1;
   }
 
@@ -182,6 +188,9 @@ class BomberTest : public GameFoldersTest {
   // object's creation gives it and the start powers.
   static V NewBomber(double player = 0, double gx = 3, double gy = 3, int32_t object = obj_bomber) {
     V b = NewAt(object, gx * 16, gy * 16);
+    // An online mirror runs the bomber's Create on itself.
+    if (object == obj_remote_bomber)
+      PerformEvent(InstanceOf(b), InstanceOf(b), obj_bomber, EVENT_TYPE_CREATE, 0, true);
     const std::pair<const char*, double> fields[] = {
         {"state", -1},         {"timer", 0},           {"ptimer", 0},           {"dt", 1},
         {"time", 0},           {"can_walk", 1},        {"can_bomb", 1},         {"can_ground", 1},
@@ -346,6 +355,18 @@ class BomberTest : public GameFoldersTest {
     std::vector<double> out;
     for (const Call& c : Calls())
       if (c.name == "bmbr_set_sprite") out.push_back(c.args[0]);
+    return out;
+  }
+  // The flights begun by instances of an object, in their creation order:
+  // {z, xs, ys, zs} of each one flying.
+  static std::vector<std::vector<double>> Flights(int32_t object = obj_item) {
+    std::vector<std::vector<double>> out;
+    const int n = Builtin("instance_number", {V(object)}).Int();
+    for (int i = 0; i < n; ++i) {
+      const V f = Builtin("instance_find", {V(object), V(i)});
+      if (!static_cast<bool>(Field(f, "midair_mode"))) continue;
+      out.push_back({Num(f, "z"), Num(f, "xs"), Num(f, "ys"), Num(f, "zs")});
+    }
     return out;
   }
   static void Online(bool on) {

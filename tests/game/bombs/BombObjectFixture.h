@@ -1,9 +1,9 @@
 // Tests of the bomb object and its effects: the game started from its own
 // data file on an arena of 15 x 13 tiles, the globals a match sets, and
 // small stand-ins for the scripts of other subsystems that the bomb calls
-// and that are still stubs (movement along the grid, kicks into other
-// objects, sound, online blocks), each call recorded with its arguments;
-// the real tile layers, passability, explosions and threat marking.
+// and that are still stubs (kicks into other objects, sound, online
+// blocks), each call recorded with its arguments; the real tile layers,
+// passability, grid movement, explosions and threat marking.
 #pragma once
 #include <algorithm>
 #include <cmath>
@@ -44,10 +44,9 @@ class BombObjectTest : public GridTest {
     for (const char* layer : {"tile_map_dir0", "tile_map_dir1", "tile_map_param2", "tile_online_block_object"})
       SetGlobal(layer, Grid(kW, kH, 0));
     SetGlobal("tile_map_dir2", Grid(kW, kH, -1));
-    SetGlobal("score_chain", Zeros(256));
-    SetGlobal("score_chain_i", V(0.0));
-    SetGlobal("obj_priority_iter", V(0.0));
-    SetGlobal("obj_priority_iter_delta", V(0.004));
+    // No bomber stamped on the occupancy grid.
+    SetGlobal("bomber_grid_any", Grid(kW, kH, -100));
+    SetGlobal("current_frame", V(100.0));
     SetGlobal("bomb_flash", V(0.0));
     SetGlobal("battle_cpu_level", V(4.0));
     SetGlobal("timer_delta", V(1.0));
@@ -117,10 +116,6 @@ class BombObjectTest : public GridTest {
     InstanceOf(inst)->SetPosition(static_cast<float>(x), static_cast<float>(y));
   }
   static double Tile(const char* layer, int gx, int gy) { return At(Global(layer)[gx], gy); }
-  static bool Open(int gx, int gy) {
-    if (gx < 0 || gy < 0 || gx >= kW || gy >= kH) return false;
-    return Tile("tile_map_kind1", gx, gy) == 0 && Tile("tile_map_kind2", gx, gy) == 0;
-  }
 
   // The stand-ins of the other subsystems' scripts.
   static void StandIns() {
@@ -137,10 +132,8 @@ class BombObjectTest : public GridTest {
     BOMB_TEST_RECORDER(bomb_entered_tile)
     BOMB_TEST_RECORDER(tilesy_clear_my_online_block)
     BOMB_TEST_RECORDER(tilesy_set_online_block)
-    BOMB_TEST_RECORDER(tilesy_movement_snap_to_other_axis)
     BOMB_TEST_RECORDER(bomb_tracing_update_path)
     BOMB_TEST_RECORDER(item_blow_up_effect)
-    BOMB_TEST_RECORDER(midair_launch_1tilehop_arc)
     BOMB_TEST_RECORDER(netsec_item_inst_register)
 #undef BOMB_TEST_RECORDER
     qtx::SetStubStandIn("bomb_get_kicked_into", [] {
@@ -154,46 +147,8 @@ class BombObjectTest : public GridTest {
       RValue_InitObject(qtx::Raw(v), inst);
       return v;
     });
-    // Movement along the grid: the tile's corner, then steps that stop at
-    // the edge of a closed tile.
-    qtx::SetStubStandIn("tilesy_movement_clear_lite", [] {
-      const V s = Self();
-      SetField(s, "grid_x", V(Field(s, "gx").Num() * 16));
-      SetField(s, "grid_y", V(Field(s, "gy").Num() * 16));
-      SetField(s, "og_gx", Field(s, "gx"));
-      SetField(s, "og_gy", Field(s, "gy"));
-      SetField(s, "collided_tile", Array({-1, -1}));
-      return V();
-    });
-    qtx::SetStubStandIn("tilesy_movement_move_lite", [] {
-      const V s = Self();
-      const int d = std::clamp(arg(0).Int(), 0, 3);
-      const double dist = std::clamp(arg(1).Num(), 0.0, 8.0);
-      const int dx[] = {0, 1, 0, -1}, dy[] = {1, 0, -1, 0};
-      double x = X(s) + dx[d] * dist, y = Y(s) + dy[d] * dist;
-      const int gx = static_cast<int>(Field(s, "gx").Num()), gy = static_cast<int>(Field(s, "gy").Num());
-      const int tx = gx + dx[d], ty = gy + dy[d];
-      const bool past = dx[d] * (x - gx * 16.0) > 0 || dy[d] * (y - gy * 16.0) > 0;
-      if (past && !Open(tx, ty)) {
-        MoveTo(s, gx * 16.0, gy * 16.0);
-        SetField(s, "collided_tile", Array({static_cast<double>(tx), static_cast<double>(ty)}));
-        return V(false);
-      }
-      MoveTo(s, x, y);
-      return V(true);
-    });
-    qtx::SetStubStandIn("tilesy_movement_post", [] {
-      const V s = Self();
-      const double gx = std::round(X(s) / 16), gy = std::round(Y(s) / 16);
-      const double ogx = Field(s, "gx").Num(), ogy = Field(s, "gy").Num();
-      if (gx == ogx && gy == ogy) return V(false);
-      SetField(s, "last_gx", V(ogx));
-      SetField(s, "last_gy", V(ogy));
-      SetField(s, "gx", V(gx));
-      SetField(s, "gy", V(gy));
-      return V(true);
-    });
   }
+
   // A flame on the tile: a floor kind that sets off bombs and burns items.
   static void Burn(int gx, int gy) {
     constexpr double kFlameFloor = 999;

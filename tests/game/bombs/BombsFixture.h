@@ -19,32 +19,15 @@
 #include "game/core/Objects.h"
 #include "game/qtx/Script.h"
 #include "support/BattleRoomStart.h"
+#include "support/BombCreation.h"
 #include "support/GameFolders.h"
 #include "support/MatchStart.h"
+#include "support/ScriptErrors.h"
 
 namespace bombs_test {
 
-// The text of a script error or thrown value: its long message (the message
-// with the script stack) when it is an error, its string form otherwise.
-inline std::string ThrownText(XevQTXException& e) {
-  const RValue* thrown = XevQTXException::GetValue(&e);
-  if (RValue_Kind(thrown) == VALUE_OBJECT && thrown->pObj)
-    for (const char* member : {"longMessage", "message"})
-      if (RValue* text = thrown->pObj->FindMember(member); text && RValue_Kind(text) == VALUE_STRING)
-        return RValue_GetStringOrEmpty(text);
-  if (RValue_Kind(thrown) == VALUE_STRING) return RValue_GetStringOrEmpty(thrown);
-  return "a thrown value of kind " + std::to_string(RValue_Kind(thrown));
-}
-// Runs f; a script error escaping it leaves as a standard exception that
-// carries the error's text, so the failing test names its cause.
-template <typename F>
-auto Guarded(const char* what, F&& f) -> decltype(f()) {
-  try {
-    return f();
-  } catch (XevQTXException& e) {
-    throw std::runtime_error(std::string(what) + ": " + ThrownText(e));
-  }
-}
+using script_errors::Guarded;
+using script_errors::ThrownText;
 
 constexpr int kW = 15, kH = 13;
 
@@ -137,72 +120,9 @@ inline std::vector<double> BlowUpFrames(int gx, int gy) {
   return frames;
 }
 
-// Whether instances of the object ride moving zones: the children of the
-// zone-push parent among the objects here (that parent's Create is not
-// built yet).
-inline bool RidesZones(int32_t object) {
-  for (int32_t rider : {obj_bomb, obj_coverup_bomb, obj_kicked_soft, obj_explosion, obj_explosion_wing, obj_dying_soft,
-                        obj_impact_gfx})
-    if (object == rider) return true;
-  return false;
-}
-
-// The creation of objects whose Create events are not built yet, as far as
-// the scripts read it: the zone-push parent's fields, a kicked soft block's
-// tile, and a cover-up copy's starting values and plain kind (the bomb
-// object's own Create sets them for a bomb).
-inline void BombDefaults(RValue* result, CInstance* self, CInstance* other, int argc, RValue* args) {
-  F_InstanceCreateDepth(result, self, other, argc, args);
-  const int32_t object = BuiltinArg_GetInt32(args, 3);
-  CInstance* bomb = Instance_FindById(static_cast<int32_t>(result->v64 & 0xffffffff));
-  if (!bomb) return;
-  auto set = [bomb](const char* name, double value) {
-    RValue_AssignReal(bomb->GetVariableForWrite(Variable_FindOrAdd(name)), value);
-  };
-  const double gx = static_cast<int>(bomb->x / 16 + 0.5), gy = static_cast<int>(bomb->y / 16 + 0.5);
-  if (object == obj_kicked_soft) {  // a kicked soft block keeps its tile
-    set("gx", gx);
-    set("gy", gy);
-  }
-  if (RidesZones(object)) {
-    // The zone-push parent's creation: locked to the zone of its tile,
-    // unless the object's own creation already chose.
-    const qtx::V zone = GameCodeTest::Global("tile_map_zone")[Gx(qtx::V(gx))][Gy(qtx::V(gy))];
-    const std::pair<const char*, double> push[] = {
-        {"prev_zone", zone.Num()},
-        {"push_snapped", 1},
-        {"push_x", qtx::V(GameCodeTest::Global("zone_push_x")[zone]).Num()},
-        {"push_y", qtx::V(GameCodeTest::Global("zone_push_y")[zone]).Num()},
-        {"push_z", qtx::V(GameCodeTest::Global("zone_push_z")[zone]).Num()},
-    };
-    for (const auto& [name, value] : push)
-      if (!bomb->FindOwnVariable(Variable_FindOrAdd(name))) set(name, value);
-  }
-  if (object != obj_coverup_bomb) return;
-  const std::pair<const char*, double> values[] = {
-      {"player", -1},       {"count_return", -4}, {"ruse", 0},          {"coverup", 0},         {"coverup_bomb", -4},
-      {"coverup_parent", -4}, {"countdown", 150},  {"original_countdown", 150}, {"pulse_divider", 50},
-      {"state", -1},        {"fire_range", 6},     {"prediction_range", 6}, {"damage_multiplier", 1},
-      {"spread_timer", 4},  {"still_time", 30},    {"still_delta", 4},    {"disappear_time", 16}, {"skip_wing", -1},
-      {"pile_power", 0},    {"kicked", -1},        {"kicked_speed", 0},   {"launched", 0},        {"z", 0},
-      {"missile_dir", 0},   {"propel_dir", -1},    {"tracing_rot", 0},    {"tracing_yt", 0},      {"sindex", 0},
-      {"anime_state", -1},  {"anime_ptimer", 0},   {"anime_timer", 0},    {"anime_time", 1},      {"anime_param", 0},
-      {"pbomb_danger_frame", 0}, {"cling_player", -1}, {"action_list", -1}, {"push_x", 0}, {"push_y", 0},
-      {"push_z", 0},        {"score_chain", 0},    {"pr_revenge", 0},     {"can_paint", 1},
-      {"detonate_gx", 0},   {"detonate_gy", 0},    {"reduce_countdown", 150}, {"reduce_countdown_timer", 0},
-      {"gx", gx},           {"gy", gy},
-  };
-  for (const auto& [name, value] : values) set(name, value);
-  if (GameCodeTest::Global("is_online_mode")) {
-    const qtx::V list = GameFoldersTest::Builtin("ds_list_create", {});
-    RValue_Assign(bomb->GetVariableForWrite(Variable_FindOrAdd("action_list")), qtx::Raw(list));
-  }
-  GameCodeTest::Script("bomb_reset_type", {}, bomb);
-}
-
 inline void Install() {
   standins::Install();
-  standins::Enter("instance_create_depth", BombDefaults, -1, true);
+  bomb_creation::Enter();
   const char* name = nullptr;
   int32_t argc = 0;
   Function_GetInfo(Function_FindBuiltin("tilemap_set"), &name, &TilemapSet(), &argc);

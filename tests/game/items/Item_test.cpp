@@ -41,6 +41,13 @@ class ItemTest : public BombObjectTest {
     return item;
   }
   static void Step(const V& item) { Phase(item, 0); }
+  // The way a one-tile hop of the item goes, from its speeds; -1 when it
+  // is not on one.
+  static double HopDir(const V& item) {
+    if (!static_cast<bool>(Field(item, "midair_mode")) || !static_cast<bool>(Field(item, "midair_1tile_hop"))) return -1;
+    const double xs = Field(item, "xs").Num(), ys = Field(item, "ys").Num();
+    return ys > 0 ? 0 : xs > 0 ? 1 : ys < 0 ? 2 : xs < 0 ? 3 : -1;
+  }
   // The flight fields that midair_init gives an object at rest.
   static void Grounded(const V& item) {
     for (const char* name : {"xs", "ys", "zs", "z"}) SetField(item, name, V(0.0));
@@ -129,13 +136,14 @@ TEST_F(ItemTest, AnExplosionBurnsAnOrdinaryItemAndKnocksAHardOneOn) {
   SetTile("tile_map_dir2", 9, 3, 2);
   Step(hard);
   EXPECT_TRUE(Alive(hard));
-  ASSERT_EQ(CallsOf("midair_launch_1tilehop_arc").size(), 1u);
-  EXPECT_EQ(CallsOf("midair_launch_1tilehop_arc")[0].args[0], 2);
-  Calls().clear();
+  EXPECT_EQ(HopDir(hard), 2);
+  Grounded(hard);
+  SetField(hard, "midair_1tile_hop", V(false));
+  SetField(hard, "state", V(1.0));
   const V bomb = NewBomb(9, 3);
   SetField(bomb, "kicked", V(7.0));
   Step(hard);
-  EXPECT_EQ(CallsOf("midair_launch_1tilehop_arc")[0].args[0], 3);
+  EXPECT_EQ(HopDir(hard), 3);
 }
 
 TEST_F(ItemTest, SurplusOrbsAndCrownsGoAtTheirPeriodicCheck) {
@@ -222,8 +230,7 @@ TEST_F(ItemTest, AHoppingItemSettlesOnAFreeTileAndHopsOnFromABlockedOne) {
     SetField(blocked, name, V(value));
   SetTile("tile_map_kind1", 2, 4, 1);
   for (int i = 0; i < 4; ++i) Step(blocked);
-  ASSERT_EQ(CallsOf("midair_launch_1tilehop_arc").size(), 1u);
-  EXPECT_EQ(CallsOf("midair_launch_1tilehop_arc")[0].args[0], 2);  // on up the screen
+  EXPECT_EQ(HopDir(blocked), 2);  // on up the screen
 }
 
 TEST_F(ItemTest, AReservationRunsOutAfterThreeHundredFramesAndTrailsFollowAFlight) {

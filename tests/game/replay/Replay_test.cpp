@@ -12,6 +12,8 @@
 #include "game/core/Objects.h"
 #include "game/core/Rooms.h"
 #include "support/BattleRoomStart.h"
+#include "support/BombCreation.h"
+#include "support/MatchStart.h"
 #include "support/Replay.h"
 
 namespace {
@@ -70,13 +72,32 @@ void NewBomber(double slot, float x, float y) {
 // start, the match controller and two keyboard bombers.
 void EnterBattle() {
   battleroom::Start({});
+  matchstart::BombGlobals();
+  // The sounds a placed and a bursting bomb play (the sound table is not
+  // built yet).
+  for (const char* sound : {"snd_bomb", "snd_nes_bomb", "snd_nes_explosion", "snd_explosionlight", "snd_explosionelec",
+                            "snd_explosionsalt", "snd_explosion"})
+    GameFoldersTest::SetGlobal(sound, V(1.0));
   Instance_CreateDepth(obj_control, 0, 0, 0, nullptr, nullptr);
   NewBomber(0, 48, 48);
   NewBomber(1, 320, 160);
 }
 
+// A bomb's sprites have four frames (the engine does not count frames yet).
+void SpriteFrames(RValue* result, CInstance*, CInstance*, int, RValue*) { RValue_AssignReal(result, 4); }
+
+// The stand-ins, the frame count and the bomber's bomb kinds (the kind
+// reset is not built yet).
+void StandIns() {
+  standins::Install();
+  standins::Enter("sprite_get_number", SpriteFrames, 1, true);
+  bomb_creation::Enter();
+  qtx::SetStubStandIn("bmbr_reset_bomb_type", bomb_creation::ResetBombKinds);
+}
+
 replay::Options Scenario(std::vector<KeyEvent> keys = {}) {
   replay::Options o;
+  o.standIns = StandIns;
   o.frames = kFrames;
   o.beforeFrame = [keys = std::move(keys)](int f) {
     if (f == kBattleFrame) EnterBattle();

@@ -103,9 +103,11 @@ class RulesTest : public GameFoldersTest {
   static void Perform(const V& instance, int32_t type, int32_t number) {
     PerformInstanceEvent(InstanceOf(instance), InstanceOf(instance), type, number);
   }
+  // Created at its place: a Create event reads the position.
   static V NewAt(int32_t object, double x, double y) {
-    V v = NewInstance(object);
-    InstanceOf(v)->SetPosition(static_cast<float>(x), static_cast<float>(y));
+    CInstance* inst = Instance_CreateDepth(object, static_cast<float>(x), static_cast<float>(y), 0, nullptr, nullptr);
+    V v;
+    RValue_InitObject(qtx::Raw(v), inst);
     return v;
   }
   // Instance n of an object, as a value.

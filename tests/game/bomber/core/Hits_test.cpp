@@ -211,7 +211,7 @@ TEST_F(HitsTest, AStunDropsTheCrownOrOneItemOfUpToTwoKinds) {
   EXPECT_EQ(At(Global("bomberstat_stunned"), 2), 1);
   EXPECT_EQ(Count(b, 1) + Count(b, 64) + Count(b, 2), 4);
   std::multiset<double> dirs;
-  for (const auto& a : ArgsOf("midair_launch_custom_arc")) dirs.insert(a[1] > 0 ? 1 : 3);
+  for (const auto& a : Flights()) dirs.insert(a[1] > 0 ? 1 : 3);
   EXPECT_EQ(dirs, (std::multiset<double>{1, 3}));
   EXPECT_EQ(Sounds().back(), SoundId("snd_item_stun"));
   EXPECT_EQ(Builtin("ds_list_size", {Global("col_list")}).Num(), 0);
@@ -244,13 +244,14 @@ TEST_F(HitsTest, TheStunsDrawsAreTheEngineGeneratorsInOrder) {
   std::vector<std::vector<double>> runs;
   for (int run = 0; run < 2; ++run) {
     Calls().clear();
+    Builtin("instance_destroy", {V(obj_item)});
     V b = NewBomber(1);
     for (int kind : {1, 2, 3, 64, 65}) SetCount(b, kind, 1);
     Builtin("random_set_seed", {V(1234.0)});
     On(b, "bmbr_ko_stun", {V(-1.0)});
     std::vector<double> dropped;
     for (int kind : {1, 2, 3, 64, 65}) dropped.push_back(Count(b, kind));
-    for (const auto& a : ArgsOf("midair_launch_custom_arc")) dropped.push_back(a[1]);
+    for (const auto& a : Flights()) dropped.push_back(a[1]);
     dropped.push_back(Builtin("random", {V(1.0)}).Num());
     runs.push_back(dropped);
   }

@@ -110,12 +110,15 @@ TEST_F(ItemPickupTest, OneBombKindAndOneActionItemAtATime) {
 
 TEST_F(ItemPickupTest, FeedbackVoicesStatisticsAndTheItemGetEffect) {
   V b = NewBomber(2);
+  // The second AI's favour of the mount item is brought up to date.
+  const V favour = Field(b, "nai_item_favor");
+  Builtin("ds_map_set", {favour, V(113.0), V(-1.0)});
   Pick(b, 64);
   EXPECT_EQ(Sounds(), (std::vector<double>{SoundId("vc_kick"), SoundId("snd_item")}));
   EXPECT_EQ(At(Global("bomberstat_item_pick"), 2), 1);
   EXPECT_EQ(Builtin("instance_number", {V(obj_item_get_gfx)}).Num(), 1);
   EXPECT_EQ(Builtin("instance_number", {V(obj_item)}).Num(), 0);
-  EXPECT_EQ(ArgsOf("nuai_item_favor_update").size(), 1u);
+  EXPECT_EQ(Builtin("ds_map_find_value", {favour, V(113.0)}).Num(), 6);
   Calls().clear();
   Pick(b, 7);
   EXPECT_EQ(Sounds(), (std::vector<double>{SoundId("vc_skull"), SoundId("snd_skull")}));
@@ -208,7 +211,11 @@ TEST_F(ItemPickupTest, SkullsVestsInvisibilityAndMergerTime) {
   SetField(b, "disease_countdown", V(50.0));
   Pick(b, 13, false, true);
   EXPECT_EQ(ArgsOf("bmbr_skull_throw").size(), 1u);
-  EXPECT_EQ(ArgsOf("bmbr_disease_infect_self").size(), 1u);
+  // The skull's own disease: a fresh one-minute countdown, one kind.
+  EXPECT_EQ(Num(b, "disease_countdown"), 780);
+  double kinds = 0;
+  for (int i = 0; i <= 10; ++i) kinds += At(Field(b, "disease"), i);
+  EXPECT_EQ(kinds, 1);
   EXPECT_EQ(Num(b, "disease_hard_item"), 1);
   EXPECT_EQ(Count(b, 13), 0);
   Pick(b, 15);

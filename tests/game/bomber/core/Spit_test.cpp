@@ -19,10 +19,11 @@ class SpitTest : public BomberTest {
   }
 
  public:
-  // The directions of the spits: direction of each launch from its speeds.
+  // The directions of the spits: direction of each flying item from its
+  // speeds.
   static std::vector<double> LaunchDirections() {
     std::vector<double> out;
-    for (const auto& a : ArgsOf("midair_launch_custom_arc")) {
+    for (const auto& a : Flights()) {
       const double xs = a[1], ys = a[2];
       out.push_back(ys > 0 ? 0 : xs > 0 ? 1 : ys < 0 ? 2 : 3);
     }
@@ -46,6 +47,7 @@ TEST_F(SpitTest, ScattersFanOutByCount) {
   };
   for (const Row& r : rows) {
     Calls().clear();
+    Builtin("instance_destroy", {V(obj_item)});
     V b = NewBomber();
     SetCount(b, 1, 5);
     SetCount(b, 2, 5);
@@ -66,7 +68,7 @@ TEST_F(SpitTest, AScatterStopsWhenNothingIsLeftAndDrawsTheDirectionFirst) {
   EXPECT_EQ(Num(b, "pr_bomb_kick"), 0);
   // Nothing held: only the direction is drawn.
   On(b, "bmbr_scatter_items", {V(-1.0), V(3.0)});
-  EXPECT_EQ(ArgsOf("midair_launch_custom_arc").size(), 1u);
+  EXPECT_EQ(Flights().size(), 1u);
 }
 
 TEST_F(SpitTest, EveryHeldKindIsEquallyLikely) {
@@ -98,17 +100,20 @@ TEST_F(SpitTest, CrownAndOrbsHopLightlyUnlessSpread) {
   SetCount(b, 124, 1);
   On(b, "bmbr_spit_item", {V(124.0), V(1.0)});
   On(b, "bmbr_spit_item", {V(0.6), V(3.0)});  // kind 1
+  // Each flight at 2 high with the speeds of its kind: an ordinary hop
+  // (3.2 across, 3 up), a light hop (a third across, 0.33 and 5 up) or,
+  // for a far-scattered crown, 3.2 and 1.
   const std::vector<std::vector<double>> expected = {
-      {2, 0, -3.2, 3, 0, -3, 3},
-      {2, 0, -3.2 / 3, 3, 0, -0.33, 5},
-      {2, 3.2 / 3, 0, 3, 0.33, 0, 5},
-      {2, 3.2, 0, 3, 1, 0, 5},
-      {2, -3.2, 0, 3, -3, 0, 3},
+      {2, 0, -3.2, 3},
+      {2, 0, -0.33, 5},
+      {2, 0.33, 0, 5},
+      {2, 1, 0, 5},
+      {2, -3.2, 0, 3},
   };
-  const auto launches = ArgsOf("midair_launch_custom_arc");
+  const auto launches = Flights();
   ASSERT_EQ(launches.size(), expected.size());
   for (size_t i = 0; i < expected.size(); ++i)
-    for (size_t j = 0; j < 7; ++j) EXPECT_NEAR(launches[i][j], expected[i][j], 1e-9) << i << " " << j;
+    for (size_t j = 0; j < 4; ++j) EXPECT_NEAR(launches[i][j], expected[i][j], 1e-9) << i << " " << j;
   EXPECT_EQ(Count(b, 1), 1);
   EXPECT_EQ(Count(b, 126), 1);
 }
@@ -169,6 +174,7 @@ TEST_F(SpitTest, ASurvivedHitGivesUpTheCrownOrUpToMaxOrbs) {
   };
   for (const Row& r : rows) {
     Calls().clear();
+    Builtin("instance_destroy", {V(obj_item)});
     V b = NewBomber();
     SetField(b, "dir", V(3.0));
     SetCount(b, 124, r.crown);

@@ -94,8 +94,13 @@ TEST_F(WalkSpeedTest, AMergingBomberCarriesTheSwallowedAndReleasesThemAll) {
   On(carrier, "bmbr_merger_inhale", {a});
   On(carrier, "bmbr_merger_inhale", {c});
   EXPECT_EQ(Sounds(), (std::vector<double>{SoundId("vc_merged"), SoundId("vc_merged")}));
-  EXPECT_EQ(ArgsOf("midair_launch_custom_arc")[0], (std::vector<double>{1, 1, 1, 0.5, 0.5, 0.5, 0.25}));
-  EXPECT_EQ(CallsOf("midair_launch_custom_arc")[1].self, IdOf(c));
+  // Both swallowed bombers took off on the light speeds (bombers fly
+  // light): 1 high, 0.5 and 0.5 across, 0.25 up.
+  for (const V& swallowed : {a, c}) {
+    EXPECT_TRUE(static_cast<bool>(Field(swallowed, "midair_mode")));
+    EXPECT_EQ((std::vector<double>{Num(swallowed, "z"), Num(swallowed, "xs"), Num(swallowed, "ys"), Num(swallowed, "zs")}),
+              (std::vector<double>{1, 0.5, 0.5, 0.25}));
+  }
   On(carrier, "bmbr_merger_carry");
   for (const V& swallowed : {a, c}) {
     EXPECT_FALSE(Visible(swallowed));

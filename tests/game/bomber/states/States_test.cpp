@@ -105,6 +105,11 @@ TEST_F(StatesTest, AutomaticRespawnPlacesCountsDownAndResets) {
 TEST_F(StatesTest, TheAirStateFliesUntilTheLandingAndKeepsTheKnockOutCredit) {
   V b = NewBomber();
   SetField(b, "ko_enforce_timer", V(3.0));
+  // High up and still: each step of the flight takes a bomber's gravity
+  // (0.22) off its rise, unless a landing lag holds it.
+  SetField(b, "midair_mode", V(true));
+  SetField(b, "z", V(50.0));
+  SetField(b, "zs", V(0.0));
   Enter(b, "bmbr_state_air");
   EXPECT_EQ(Num(b, "can_interact"), 0);
   EXPECT_EQ(Num(b, "can_walk"), 0);
@@ -116,7 +121,10 @@ TEST_F(StatesTest, TheAirStateFliesUntilTheLandingAndKeepsTheKnockOutCredit) {
   Step(b);
   EXPECT_EQ(Num(b, "midair_wraps"), 2);
   EXPECT_EQ(Num(b, "ko_enforce_timer"), 10);
-  EXPECT_EQ(ArgsOf("midair_behave").size(), 3u);
+  // The entry run and the first step flew; the second counted down the
+  // landing lag.
+  EXPECT_NEAR(Num(b, "zs"), -2 * 0.22, 1e-9);
+  EXPECT_EQ(Num(b, "midair_land_lag"), 1);
   EXPECT_EQ(Sprites().back(), 12);
   V plain = NewBomber(1);
   SetField(plain, "midair_bomber_sprite", V(int64_t{31}));
@@ -203,7 +211,11 @@ TEST_F(StatesTest, TheHyperLockWalksOntoTheTileAndHopsAfterThreeHundredFrames) {
   Step(b);
   EXPECT_EQ(Num(b, "state"), -1);
   EXPECT_EQ(Num(b, "invincible"), 30);
-  EXPECT_EQ(ArgsOf("midair_launch_1tilehop_arc"), (std::vector<std::vector<double>>{{0}}));
+  // It hops one tile down.
+  EXPECT_TRUE(static_cast<bool>(Field(b, "midair_mode")));
+  EXPECT_TRUE(static_cast<bool>(Field(b, "midair_1tile_hop")));
+  EXPECT_GT(Num(b, "ys"), 0);
+  EXPECT_EQ(Num(b, "xs"), 0);
 }
 
 TEST_F(StatesTest, TheJuggleGloveIsSlowAfterFrequentThrowsAndRefusedUnderACeiling) {

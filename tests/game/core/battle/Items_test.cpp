@@ -1,22 +1,26 @@
 // Items made on the field (lying, jumping along a line, thrown) with the
 // one-of-a-kind rule and their burnability; the ownership query.
+#include "support/BombCreation.h"
 #include "tests/game/core/battle/BattleFixture.h"
 
 namespace {
 
 class ItemsTest : public BattleTest {
  protected:
+  // A new item's flight fields (the item object's creation is not in the
+  // game's data yet).
+  void BeforeStart() override {
+    BeforeLinkUp() = [] {
+      standins::Install();
+      bomb_creation::Enter();
+    };
+  }
   void SetUp() override {
     BattleTest::SetUp();
     MakeArena(15, 13);
     SetGlobal("is_online_mode", V(false));
     SetGlobal("item_proof", V(1.0));
-    // The one-tile hop as it launches an item that is neither light nor in
-    // low gravity: with a trail.
-    qtx::SetStubStandIn("midair_launch_1tilehop_arc", [] {
-      SetField(qtx::self(), "leave_trail", V(2.0));
-      return V();
-    });
+    SetGlobal("low_gravity_mode", V(false));  // the match controller's start
   }
   static V Holder(double player, int item, double count) {
     const V b = NewInstance(obj_bomber);
@@ -71,7 +75,7 @@ TEST_F(ItemsTest, AThrownItemTakesTheTileUnderItsStartAndLiftsAboveNineThousandN
     EXPECT_EQ(Field(item, "hard_item").Num(), 0);
     EXPECT_EQ(Field(item, "zs").Num(), c.zs);
     EXPECT_EQ(!Field(item, "z").IsUndefined() && Field(item, "z").Num() == 9999, c.lifted) << c.zs;
-    // The hop's launch gives the item its trail; a fast throw takes it away.
+    // The launch leaves a trail of 2; a fast rise none.
     EXPECT_EQ(Field(item, "leave_trail").Num(), c.zs > 3 ? 0 : 2) << c.zs;
   }
 }
@@ -80,7 +84,9 @@ TEST_F(ItemsTest, ALerpItemFollowsItemProofUnlessHardIsGiven) {
   SetGlobal("item_proof", V(2.0));
   const V item = Inst(Script("create_lerp_item", {V(1), V(2), V(3), V(4), V(5), V(6), V(7), V(124)}, Caller()));
   EXPECT_EQ(Field(item, "hard_item").Num(), 1);
-  EXPECT_TRUE(Field(item, "midair_pr_light").IsUndefined());
+  // The crown's light-flight flags stay as the item's creation left them.
+  EXPECT_FALSE(static_cast<bool>(Field(item, "midair_pr_light")));
+  EXPECT_FALSE(static_cast<bool>(Field(item, "midair_pr_light_normal_hop")));
   EXPECT_EQ(Field(item, "state").Num(), 6);
   EXPECT_EQ(Field(item, "z2").Num(), 0);
   EXPECT_EQ(Field(item, "time").Num(), 7);

@@ -105,9 +105,13 @@ TEST_F(SpawnTest, ABomberTakesItsSlotsCharacterPaletteInputAndTeam) {
 // negative palette: the bomber is made without reading a missing record.
 TEST_F(SpawnTest, AnUnknownCharacterOrANegativePaletteDoesNotReadAMissingRecord) {
   Builtin("array_set", {Global("bomber_character"), V(0), V(77.0)});
+  // The sheet a bomber's creation gives it.
+  const V probe = NewInstance(obj_bomber);
+  const double own_sheet = Field(probe, "sheet").Num();
+  Builtin("instance_destroy", {probe});
   const V b = Inst(Script("game_spawn_bomber", {V(2), V(2), V(0)}));
   EXPECT_EQ(Field(b, "player").Num(), 0);
-  EXPECT_TRUE(Field(b, "sheet").IsUndefined());
+  EXPECT_EQ(Field(b, "sheet").Num(), own_sheet);
   Builtin("array_set", {Global("bomber_palette"), V(1), V(-3.0)});
   const V c = Inst(Script("game_spawn_bomber", {V(2), V(2), V(1)}));
   EXPECT_EQ(Field(c, "sheet").Num(), 10);

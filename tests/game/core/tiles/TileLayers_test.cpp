@@ -107,19 +107,25 @@ TEST_F(TilesTest, AHardResetPushesBombersOffAndDestroysTheItemAndTheBombFirst) {
   Arena(240, 208);
   const V bomb = NewAt(obj_bomb, 80, 80);
   Script("tilesy_set_layer2_ex", {V(5), V(5), V(TILE_BOMB), V(0), V(0), bomb});
-  // A grounded bomber on the tile; the reset is run by a gimmick.
+  // A grounded bomber on the tile (just spawned, so not hurt) hops one tile
+  // to the right; the reset is run by a gimmick.
   const V bomber = NewAt(obj_bomber, 80, 80, true);
   SetField(bomber, "gx", V(5.0));
   SetField(bomber, "gy", V(5.0));
   SetField(bomber, "can_ground", V(true));
   const V gimmick = NewAt(obj_item, 0, 0);
   Script("tilesy_hard_reset", {V(5), V(5)}, Self(gimmick));
-  ASSERT_EQ(CallsOf(kPushPlayer).size(), 1u);
-  EXPECT_EQ(CallsOf(kPushPlayer)[0],
-            (std::vector<double>{5, 5, 1, static_cast<double>(Script_FindByName("midair_launch_1tilehop_arc")), 1}));
+  EXPECT_EQ(Field(bomber, "state").Num(), Script_FindByName("bmbr_state_air"));
+  EXPECT_TRUE(static_cast<bool>(Field(bomber, "midair_1tile_hop")));
+  EXPECT_GT(Field(bomber, "xs").Num(), 0);
+  EXPECT_EQ(Field(bomber, "ys").Num(), 0);
+  EXPECT_EQ(Field(bomber, "hp").Num(), 1);
   EXPECT_FALSE(Exists(bomb));
   EXPECT_EQ(Layer(2, 5, 5), (std::vector<double>{0, 0, 0, -4}));
-  // An item already gone is skipped; the tile is reset all the same.
+  // An item already gone is skipped; the tile is reset all the same, and a
+  // bomber that is not grounded there is not pushed.
+  const V other = NewAt(obj_bomber, 96, 80);
+  SetField(other, "can_ground", V(false));  // up in the air (a bomber starts grounded)
   const V item = NewAt(obj_item, 96, 80);
   Script("tilesy_set_layer2_ex", {V(6), V(5), V(TILE_ITEM), V(0), V(0), item});
   Builtin("instance_destroy", {item});
@@ -127,7 +133,7 @@ TEST_F(TilesTest, AHardResetPushesBombersOffAndDestroysTheItemAndTheBombFirst) {
   Script("tilesy_hard_reset", {V(6), V(5)}, Self(gimmick));
   EXPECT_EQ(Kind(2, 6, 5), 0);
   EXPECT_EQ(Kind(1, 6, 5), 0);
-  EXPECT_EQ(CallsOf(kPushPlayer).size(), 1u);
+  EXPECT_EQ(Field(other, "state").Num(), -1);
   EXPECT_TRUE(Reports().empty());
 }
 

@@ -18,7 +18,6 @@
 
 inline constexpr char kClearMark[] = "npc_a_star_field_clear_mark";
 inline constexpr char kMarkInaccessible[] = "npc_a_star_field_mark_inaccessible";
-inline constexpr char kPushPlayer[] = "push_player_off_the_tile";
 inline constexpr char kVineCut[] = "tribal_vine_cut";
 
 class TilesTest : public GameFoldersTest {
@@ -31,11 +30,10 @@ class TilesTest : public GameFoldersTest {
     Calls().clear();
     qtx::SetStubStandIn(kClearMark, Record<kClearMark>);
     qtx::SetStubStandIn(kMarkInaccessible, Record<kMarkInaccessible>);
-    qtx::SetStubStandIn(kPushPlayer, Record<kPushPlayer>);
     qtx::SetStubStandIn(kVineCut, Record<kVineCut>);
   }
   void TearDown() override {
-    for (const char* name : {kClearMark, kMarkInaccessible, kPushPlayer, kVineCut}) qtx::SetStubStandIn(name, nullptr);
+    for (const char* name : {kClearMark, kMarkInaccessible, kVineCut}) qtx::SetStubStandIn(name, nullptr);
     GameFoldersTest::TearDown();
   }
 

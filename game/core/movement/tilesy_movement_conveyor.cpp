@@ -1,0 +1,8 @@
+#include "game/core/Movement.h"
+
+QTX_SCRIPT_FILE(tilesy_movement_conveyor)
+
+// The conveyor belt under the mover carries it one step on the full path;
+// argument0 opens a movement step with that predicate first (-1: the open
+// step goes on), and the answer tells whether it entered a new tile.
+QTX_SCRIPT(tilesy_movement_conveyor) { return movement_conveyor(arg(0), false); }
