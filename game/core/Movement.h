@@ -58,6 +58,9 @@ QTX_DECLARE_SCRIPT(tilesy_movement_conveyor)
 // direction, and the start of a flight when none runs (reset_peak false
 // leaves midair_peak_z).
 V midair_arc_dir(const V& direction);
+// The opening every launch shares: no forced end, the one-tile flag, low
+// gravity heeded, from the floor.
+void midair_arc_open(bool one_tile_hop);
 void midair_arc_speeds(const V& d, const V& speed, const V& zspeed);
 // Whether the flight started now (false: the object already flew).
 bool midair_arc_start(bool reset_peak);

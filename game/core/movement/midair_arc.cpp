@@ -14,8 +14,19 @@ QTX_SELF(midair_peak_z);
 QTX_SELF(midair_scr_launch);
 QTX_SELF(midair_pr_light);
 QTX_SELF(midair_pr_light_normal_hop);
+QTX_SELF(z);
+QTX_SELF(midair_force_end);
+QTX_SELF(midair_1tile_hop);
+QTX_SELF(midair_ignore_low_gravity);
 
 V midair_arc_dir(const V& direction) { return clamp(round(direction) % 4, 0, 3); }
+
+void midair_arc_open(bool one_tile_hop) {
+  midair_force_end = -1;
+  midair_1tile_hop = one_tile_hop;
+  midair_ignore_low_gravity = false;
+  z = 0;
+}
 
 void midair_arc_speeds(const V& d, const V& speed, const V& zspeed) {
   xs = dir_to_dx[d] * speed;

@@ -9,19 +9,13 @@ QTX_SELF(xs);
 QTX_SELF(ys);
 QTX_SELF(zs);
 QTX_SELF(z);
-QTX_SELF(midair_force_end);
-QTX_SELF(midair_1tile_hop);
-QTX_SELF(midair_ignore_low_gravity);
 QTX_SELF(leave_trail);
 
 // A hop of one tile: bounces, knocks and throws that move an object on by
 // one tile. A flying bomb records the new course as its action 3.
 QTX_SCRIPT(midair_launch_1tilehop_arc) {
   V d = midair_arc_dir(arg(0));
-  midair_force_end = -1;
-  midair_1tile_hop = true;
-  midair_ignore_low_gravity = false;
-  z = 0;
+  midair_arc_open(true);
   const bool item = object_index == obj_item;
   if (midair_is_light_normal_hop()) {
     midair_arc_speeds(d, 0.8, 2);

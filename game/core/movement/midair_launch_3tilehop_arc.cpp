@@ -5,18 +5,12 @@
 QTX_SCRIPT_FILE(midair_launch_3tilehop_arc)
 QTX_BUILTIN_VAR(object_index);
 QTX_SELF(z);
-QTX_SELF(midair_force_end);
-QTX_SELF(midair_1tile_hop);
-QTX_SELF(midair_ignore_low_gravity);
 QTX_SELF(leave_trail);
 
 // A hop of three tiles: kicked bombs meeting an obstacle, lobs, trapdoors.
 QTX_SCRIPT(midair_launch_3tilehop_arc) {
   V d = midair_arc_dir(arg(0));
-  midair_force_end = -1;
-  midair_1tile_hop = false;
-  midair_ignore_low_gravity = false;
-  z = 0;
+  midair_arc_open(false);
   if (midair_is_light_normal_hop()) {
     midair_arc_speeds(d, 1.6, 3.14);
   } else if (midair_is_light()) {

@@ -3,10 +3,6 @@
 #include "game/core/Objects.h"
 
 QTX_SCRIPT_FILE(midair_launch_juggle_arc)
-QTX_SELF(z);
-QTX_SELF(midair_force_end);
-QTX_SELF(midair_1tile_hop);
-QTX_SELF(midair_ignore_low_gravity);
 QTX_SELF(midair_juggle);
 QTX_SELF(midair_mode);
 QTX_SELF(pr_crumble);
@@ -15,10 +11,7 @@ QTX_SELF(pr_crumble);
 // again. A crumble bomb that starts to fly goes higher.
 QTX_SCRIPT(midair_launch_juggle_arc) {
   V d = midair_arc_dir(arg(0));
-  midair_force_end = -1;
-  midair_1tile_hop = false;
-  midair_ignore_low_gravity = false;
-  z = 0;
+  midair_arc_open(false);
   midair_juggle = true;
   if (midair_is_bomb() && pr_crumble && !midair_mode) {
     midair_arc_speeds(d, 2.04, 5);

@@ -4,20 +4,13 @@
 
 QTX_SCRIPT_FILE(midair_launch_seesaw_arc)
 QTX_BUILTIN_VAR(object_index);
-QTX_SELF(z);
 QTX_SELF(z_scalar);
-QTX_SELF(midair_force_end);
-QTX_SELF(midair_1tile_hop);
-QTX_SELF(midair_ignore_low_gravity);
 QTX_SELF(leave_trail);
 
 // The seesaw's throw: a high arc over six tiles, drawn flatter.
 QTX_SCRIPT(midair_launch_seesaw_arc) {
   V d = midair_arc_dir(arg(0));
-  midair_force_end = -1;
-  midair_1tile_hop = false;
-  midair_ignore_low_gravity = false;
-  z = 0;
+  midair_arc_open(false);
   z_scalar = 0.75;
   if (midair_is_light_normal_hop()) {
     midair_arc_speeds(d, 2.24, 4.55);

@@ -6,18 +6,12 @@ QTX_SCRIPT_FILE(midair_launch_spring_arc)
 QTX_BUILTIN_VAR(object_index);
 QTX_SELF(z);
 QTX_SELF(z_scalar);
-QTX_SELF(midair_force_end);
-QTX_SELF(midair_1tile_hop);
-QTX_SELF(midair_ignore_low_gravity);
 QTX_SELF(leave_trail);
 
 // A spring tile's throw: four tiles from one pixel up, drawn flatter.
 QTX_SCRIPT(midair_launch_spring_arc) {
   V d = midair_arc_dir(arg(0));
-  midair_force_end = -1;
-  midair_1tile_hop = false;
-  midair_ignore_low_gravity = false;
-  z = 0;
+  midair_arc_open(false);
   z_scalar = 0.75;
   z = 1;
   if (midair_is_light_normal_hop()) {
