@@ -57,8 +57,6 @@ QTX_STUB_SCRIPT(reload_reset)
 QTX_STUB_SCRIPT(reload_is_active)
 QTX_STUB_SCRIPT(reload_activate)
 
-// Battle flow: items on the field, the random mount.
-
 // Tile layers, movement.
 QTX_STUB_SCRIPT(tilesy_get_new_respawn_position)
 

@@ -17,12 +17,6 @@
 // Tile layers: respawn tiles, neo grass.
 QTX_STUB_SCRIPT(tilesy_shake_neo_grass)
 
-// Passability and spot queries.
-
-// Grid movement and airborne objects.
-
-// Battle flow: items on the field, the hurry-up.
-
 // Bomber states.
 QTX_STUB_SCRIPT(bmbr_state_detonator)
 QTX_STUB_SCRIPT(bmbr_state_drill)
@@ -40,8 +34,6 @@ QTX_STUB_SCRIPT(bmbr_state_squirt_gun)
 QTX_STUB_SCRIPT(bmbr_state_whip)
 QTX_STUB_SCRIPT(bmbr_state_zizir_green_dash)
 QTX_STUB_SCRIPT(bmbr_state_zizir_orange_block)
-
-// Bomber sprites.
 
 // Bomber bomb actions and bomb scripts.
 QTX_STUB_SCRIPT(billiard_ball_kick_request)
@@ -72,10 +64,6 @@ QTX_STUB_SCRIPT(reload_process)
 
 // AI driver.
 QTX_STUB_SCRIPT(ai_work)
-
-// Rendering support: depth by position.
-
-// Menu system: side panels.
 
 // Networked procedures and online positions.
 QTX_STUB_SCRIPT(net_apixelcord)

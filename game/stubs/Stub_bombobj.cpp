@@ -31,8 +31,6 @@ QTX_STUB_SCRIPT(tilesy_set_online_block)
 QTX_STUB_SCRIPT(tilesy_clear_my_online_block)
 QTX_STUB_SCRIPT(tilesy_panel_paint)
 
-// Passability.
-
 // Grid movement and airborne objects.
 QTX_STUB_SCRIPT(grabby_prepare_receiver)
 QTX_STUB_SCRIPT(grabby_generic_be_grabbed_by)
@@ -58,5 +56,3 @@ QTX_STUB_SCRIPT(item_power_animate)
 QTX_STUB_SCRIPT(item_power_draw)
 QTX_STUB_SCRIPT(item_egg_animate)
 QTX_STUB_SCRIPT(item_egg_draw)
-
-// Turbo mode.

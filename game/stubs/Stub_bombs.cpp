@@ -18,9 +18,6 @@ QTX_STUB_SCRIPT(bomb_propel_update_script)
 QTX_STUB_SCRIPT(tilesy_switch_surprise_floor)
 QTX_STUB_SCRIPT(tribal_vine_cut)
 QTX_STUB_SCRIPT(tilesy_burn_neo_grass)
-
-// Rendering support: queued creation and depth.
-
 // Online match: packed tiles and the cover-up list.
 QTX_STUB_SCRIPT(net_acord)
 QTX_STUB_SCRIPT(net_ensure_coverup_sanity)

@@ -8,10 +8,6 @@
 #include "game/online/Online.h"
 #include "game/render/Render.h"
 
-// Stage grid: wrap-passage neighbours, zone offsets; the ceiling layer.
-
-// Passability and spot queries.
-
 // Bombs: gravity, actions, animations and states.
 QTX_STUB_SCRIPT(midair_get_gravity)
 
@@ -20,7 +16,4 @@ QTX_STUB_SCRIPT(bmbr_state_online_get_zizir)
 QTX_STUB_SCRIPT(bmbr_state_zizir_robo_launch)
 QTX_STUB_SCRIPT(bmbr_lerp_to_nearest_safe_tile)
 QTX_STUB_SCRIPT(bmbr_lerp_to_nearest_safe_tile_impl)
-
-// Online: networked procedures, positions, the item registry.
-
 // Rendering support.

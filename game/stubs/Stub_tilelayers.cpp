@@ -3,10 +3,6 @@
 #include "game/core/Passability.h"
 #include "game/core/Tiles.h"
 #include "game/npc/Npc.h"
-
-// Pushing off a tile.
-// Passability and spot queries.
-
 // The path-finding fields of non-player characters.
 QTX_STUB_SCRIPT(npc_a_star_field_clear_mark)
 QTX_STUB_SCRIPT(npc_a_star_field_mark_inaccessible)
